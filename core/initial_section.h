@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+
+namespace strativa {
+
+class LayerColours;
+
+// The picture of a new lesson: sea water down to row 281, then five layers of
+// 15 rows, layer 1 at the bottom. The delivered "1TISOU.BMP" is made from it,
+// and it stands in for that file when the file cannot be used.
+inline constexpr int initialSurfaceTop = 282;
+inline constexpr int initialLayerCount = 5;
+inline constexpr int initialLayerRows = 15;
+
+QImage initialSection(const LayerColours& colours);
+
+} // namespace strativa

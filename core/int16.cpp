@@ -1,0 +1,13 @@
+#include "int16.h"
+
+#include <limits>
+
+namespace strativa {
+
+qint16 checked16(long long value) {
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        qFatal("16-bit value out of range: %lld", value);
+    return static_cast<qint16>(value);
+}
+
+} // namespace strativa

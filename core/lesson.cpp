@@ -1,0 +1,133 @@
+#include "lesson.h"
+
+#include "initial_section.h"
+#include "int16.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+const QString depositionSentence = u"海底や湖底などの流れのない水中で堆積します。 "_s;
+const QString endMessage = u"おしまい。STARTしなおして下さい。"_s;
+} // namespace
+
+Lesson::Lesson(Effects& effects, QString programDir, QString snapshotDir)
+    : effects_(effects), programDir_(programDir),
+      snapshots_(std::move(programDir), std::move(snapshotDir)) {}
+
+void Lesson::start() {
+    buttonsEnabled_ = true;
+    lessonEnded_ = false;
+    started_ = true;
+    history_.stepEvent.fill(0);
+    history_.historyFaults.fill(0);
+    history_.historyFolds.fill(0);
+    deleteSnapshots(); // counts the old lesson's steps by the list, so before it is cleared
+    state_.mediumColour = seaWater;
+    icons_.load(IconAnimation::Creature::Fish);
+    timers_.start(TimerId::Timer1);
+    colours_.reset();
+    showPicture(1);
+    state_.layerCount = initialLayerCount;
+    pastEvents_.clear();
+    pastEvents_.append(EventCode::Deposition);
+    explanation_ = depositionSentence;
+    history_.stepEvent[1] = qint16(EventCode::Deposition);
+    state_.surfaceTop = initialSurfaceTop;
+    state_.surfaceBottom = state_.surfaceTop;
+    state_.onLand = 0;
+    state_.faultRun = 0;
+    state_.foldRun = 0;
+    state_.underSea = 1;
+    playSound(u"chime01.wav"_s);
+}
+
+void Lesson::stepBack() {
+    const int n = stepCount();
+    if (n <= 1)
+        return;
+    snapshots_.remove(n);
+    showPicture(n - 1);
+    state_.surfaceTop = history_.historyTop[n - 1];
+    state_.surfaceBottom = history_.historyBottom[n - 1];
+    state_.layerCount = history_.historyLayers[n - 1];
+    if (stepEvent(n) == EventCode::Uplift) {
+        state_.mediumColour = seaWater;
+        icons_.load(IconAnimation::Creature::Fish);
+        state_.onLand = 0;
+        state_.underSea = 1;
+    }
+    if (stepEvent(n) == EventCode::Subsidence) {
+        state_.mediumColour = sky;
+        icons_.load(IconAnimation::Creature::Crow);
+        state_.onLand = 1;
+        state_.underSea = 0;
+    }
+    state_.faultRun = history_.historyFaults[n - 1];
+    state_.foldRun = history_.historyFolds[n - 1];
+    history_.historyFaults[n] = 0;
+    history_.historyFolds[n] = 0;
+    history_.stepEvent[n] = 0;
+    pastEvents_.removeLast();
+    playSound(u"boyon.wav"_s);
+}
+
+void Lesson::recordStep(EventCode code) {
+    const int m = stepCount();
+    if (m + 1 >= StepHistory::size)
+        qFatal("step %d is past the end of the history", m + 1);
+    history_.historyTop[m] = state_.surfaceTop;
+    history_.historyBottom[m] = state_.surfaceBottom;
+    history_.historyLayers[m] = state_.layerCount;
+    history_.stepEvent[m + 1] = qint16(code);
+    pastEvents_.append(code);
+}
+
+void Lesson::checkLessonEnd() {
+    if (stepCount() == maxSteps || state_.surfaceTop < highestGround ||
+        state_.layerCount > maxLayers) {
+        buttonsEnabled_ = false;
+        explanation_ = endMessage;
+        lessonEnded_ = true;
+    }
+}
+
+void Lesson::finishStep() {
+    saveSnapshot();
+    if (!lessonEnded_)
+        buttonsEnabled_ = true;
+}
+
+// What is shown afterwards is what was saved: the file read back when it was
+// written, the same picture kept in memory when it could not be.
+void Lesson::saveSnapshot() {
+    const int n = stepCount();
+    if (n < 2)
+        return; // the initial section is delivered, never written
+    snapshots_.save(n, surface_.image());
+    showPicture(n);
+}
+
+void Lesson::deleteSnapshots() {
+    const int c = stepCount();
+    for (int step = 2; step <= c; ++step)
+        snapshots_.remove(step);
+}
+
+void Lesson::playSound(const QString& fileName, bool wait) {
+    if (soundOn_ == 1)
+        effects_.playSound(QDir(programDir_).filePath(fileName), wait);
+}
+
+EventCode Lesson::stepEvent(int step) const {
+    if (step < 0 || step >= StepHistory::size)
+        return EventCode::None;
+    return EventCode(history_.stepEvent[step]);
+}
+
+void Lesson::showPicture(int step) { surface_.setImage(snapshots_.load(step, colours_)); }
+
+} // namespace strativa

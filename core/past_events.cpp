@@ -1,0 +1,10 @@
+#include "past_events.h"
+
+namespace strativa {
+
+// The step number right-aligned in three characters, then the list text.
+QString PastEvents::formatLine(int step, EventCode code) {
+    return QStringLiteral("%1").arg(step, 3) + listText(code);
+}
+
+} // namespace strativa

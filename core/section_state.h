@@ -1,0 +1,40 @@
+#pragma once
+
+#include "colours.h"
+
+#include <QRgb>
+#include <QtGlobal>
+
+#include <array>
+
+namespace strativa {
+
+// The numbers that describe the cross-section between events. Levels are
+// picture rows growing downward: higher ground has a smaller row number.
+struct SectionState {
+    qint16 surfaceTop = 0;    // highest point of the ground surface
+    qint16 surfaceBottom = 0; // lowest point; equal to surfaceTop when flat
+    qint16 layerCount = 0;
+    QRgb mediumColour = seaWater;
+    qint16 onLand = 0;
+    qint16 underSea = 0;
+    qint16 faultRun = 0;
+    qint16 foldRun = 0;
+
+    bool isFlat() const { return surfaceTop == surfaceBottom; }
+    bool operator==(const SectionState&) const = default;
+};
+
+// One entry per step number; entry 0 is never a step.
+struct StepHistory {
+    static constexpr int size = 16;
+    using Table = std::array<qint16, size>;
+    Table stepEvent{};
+    Table historyTop{};
+    Table historyBottom{};
+    Table historyLayers{};
+    Table historyFaults{};
+    Table historyFolds{};
+};
+
+} // namespace strativa

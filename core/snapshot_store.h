@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+namespace strativa {
+
+class LayerColours;
+
+// One bitmap file per step, named by the step number and "TISOU.BMP". Step 1
+// is the delivered initial section: it is read, never written or deleted.
+// Every saved picture is also kept in memory, so that a file that could not
+// be written, or was removed or damaged from outside, never loses a step the
+// pupil has seen.
+class SnapshotStore {
+public:
+    static constexpr int maxStep = 15;
+
+    // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
+    // read from `programDir`. Both are the program folder unless the program
+    // folder cannot be written.
+    SnapshotStore(QString programDir, QString snapshotDir);
+
+    static QString fileName(int step);
+    QString path(int step) const;
+    const QString& snapshotDir() const { return snapshotDir_; }
+
+    // Returns whether the file was written; the memory copy is kept anyway.
+    bool save(int step, const QImage& picture);
+    // The file when it is complete and of the right size, else the copy kept
+    // in memory, else (step 1) the initial section built from the colours.
+    QImage load(int step, const LayerColours& colours) const;
+    void remove(int step);
+
+    // Whether the latest load had to fall back on a copy kept in memory.
+    bool lastLoadFellBack() const { return lastLoadFellBack_; }
+
+private:
+    QString programDir_;
+    QString snapshotDir_;
+    std::array<QImage, maxStep + 1> kept_;
+    mutable bool lastLoadFellBack_ = false;
+};
+
+} // namespace strativa

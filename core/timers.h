@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+namespace strativa {
+
+// Timer1 moves the creature; Timer2 to Timer9 drive the eight animations.
+enum class TimerId { Timer1 = 1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9 };
+
+inline constexpr int timerCount = 9;
+
+constexpr int timerIndex(TimerId id) { return static_cast<int>(id); }
+
+constexpr int intervalMs(TimerId id) {
+    constexpr std::array<int, timerCount + 1> intervals{0, 1000, 50, 20, 20, 50, 20, 20, 50, 50};
+    return intervals[timerIndex(id)];
+}
+
+// Which timers run and when each was last started. The window's real timers
+// follow this: a timer whose start count changed is restarted, so that its
+// first tick comes one full interval after the start.
+class TimerBank {
+public:
+    bool running(TimerId id) const { return running_[timerIndex(id)]; }
+    unsigned starts(TimerId id) const { return starts_[timerIndex(id)]; }
+    void start(TimerId id) {
+        running_[timerIndex(id)] = true;
+        ++starts_[timerIndex(id)];
+    }
+    void stop(TimerId id) { running_[timerIndex(id)] = false; }
+
+private:
+    std::array<bool, timerCount + 1> running_{};
+    std::array<unsigned, timerCount + 1> starts_{};
+};
+
+} // namespace strativa

@@ -1,0 +1,115 @@
+#include "deposition.h"
+
+#include "int16.h"
+#include "lesson.h"
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+constexpr int linesPerLayer = 15;
+constexpr int flatLayers = 3;
+constexpr int unevenLayers = 2;
+} // namespace
+
+QString Deposition::refusal(const Lesson& lesson) const {
+    return lesson.state().onLand == 1 ? u"陸上では堆積は起こりません"_s : QString();
+}
+
+QString Deposition::explanation() const { return u"海底や湖底などの流れのない水中で堆積します。 "_s; }
+
+// Volcanic ash leaves the surface one row above its top row; one row down,
+// the new layers rest directly on the ash.
+void Deposition::prepare(Lesson& lesson) {
+    if (lesson.stepEvent(lesson.stepCount() - 1) == EventCode::VolcanicAsh)
+        lesson.state().surfaceTop = checked16(lesson.state().surfaceTop + 1);
+}
+
+void Deposition::finish(Lesson& lesson) {
+    lesson.state().faultRun = 0;
+    lesson.state().foldRun = 0;
+}
+
+void Deposition::tick(Lesson& lesson) {
+    SectionState& s = lesson.state();
+
+    if (depositionPhase == 1) {
+        s.surfaceTop = checked16(s.surfaceTop - 1);
+        if (layersDone < flatLayers)
+            drawLayerLine(lesson);
+        if (layersDone == flatLayers)
+            endAnimation(lesson);
+    }
+
+    if (depositionPhase == 2) {
+        if (fillRow <= s.surfaceBottom - s.surfaceTop) {
+            lesson.playSound(u"back.wav"_s);
+            Surface& surface = lesson.surface();
+            const int y = s.surfaceBottom - fillRow;
+            const QRgb band = bandColour(fillRow);
+            for (int x = 0; x <= Surface::size; ++x) {
+                if (surface.pixel(x, y) == s.mediumColour)
+                    surface.setPixel(x, y, band);
+            }
+            fillRow = checked16(fillRow + 1);
+        }
+        if (fillRow >= s.surfaceBottom - s.surfaceTop + 1) {
+            s.surfaceTop = checked16(s.surfaceTop - 1);
+            if (layersDone < unevenLayers)
+                drawLayerLine(lesson);
+            if (layersDone == unevenLayers)
+                endAnimation(lesson);
+        }
+    }
+
+    if (depositionPhase == 3) {
+        depositionPhase = 0;
+        lesson.finishStep();
+    }
+}
+
+void Deposition::drawLayerLine(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    if (linesInLayer < linesPerLayer) {
+        lesson.surface().drawLine(0, s.surfaceTop, Surface::size, s.surfaceTop,
+                                  lesson.colours().layer(s.layerCount + 1));
+        linesInLayer = checked16(linesInLayer + 1);
+        s.surfaceBottom = s.surfaceTop;
+        lesson.playSound(u"back.wav"_s);
+    }
+    if (linesInLayer == linesPerLayer) {
+        linesInLayer = 0;
+        layersDone = checked16(layersDone + 1);
+        s.layerCount = checked16(s.layerCount + 1);
+    }
+}
+
+void Deposition::endAnimation(Lesson& lesson) {
+    linesInLayer = 0;
+    layersDone = 0;
+    fillRow = 0;
+    depositionPhase = 3;
+    lesson.timers().stop(timer());
+}
+
+void Deposition::reset() {
+    depositionPhase = 0;
+    layersDone = 0;
+    linesInLayer = 0;
+    fillRow = 0;
+}
+
+QRgb Deposition::bandColour(int fillRow) {
+    if (fillRow <= 20)
+        return rgb(80, 80, 255);
+    if (fillRow <= 40)
+        return rgb(255, 80, 80);
+    if (fillRow <= 60)
+        return rgb(200, 200, 80);
+    if (fillRow <= 80)
+        return rgb(80, 200, 80);
+    return rgb(80, 200, 200);
+}
+
+} // namespace strativa

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "operation.h"
+
+#include <QRgb>
+#include <QtGlobal>
+
+namespace strativa {
+
+// Sediment settles in still water: three layers on a flat floor; on an uneven
+// floor the hollows are filled in bands first, then two layers go on top.
+class Deposition final : public Operation {
+public:
+    EventCode code() const override { return EventCode::Deposition; }
+    TimerId timer() const override { return TimerId::Timer2; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void choosePhase(bool flat) override { depositionPhase = flat ? 1 : 2; }
+    void finish(Lesson& lesson) override;
+    void tick(Lesson& lesson) override;
+    void reset() override;
+
+    // The colour of a filled hollow row, by its distance from the lowest point.
+    static QRgb bandColour(int fillRow);
+
+    qint16 depositionPhase = 0; // 0 idle, 1 flat, 2 uneven, 3 finishing
+    qint16 layersDone = 0;
+    qint16 linesInLayer = 0;
+    qint16 fillRow = 0;
+
+private:
+    void drawLayerLine(Lesson& lesson);
+    void endAnimation(Lesson& lesson);
+};
+
+} // namespace strativa

@@ -1,0 +1,114 @@
+#include "simulation.h"
+
+#include "deposition.h"
+#include "erosion.h"
+#include "fault.h"
+#include "fold.h"
+#include "lava_intrusion.h"
+#include "subsidence.h"
+#include "uplift.h"
+#include "volcanic_ash.h"
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+constexpr int stepBackButton = 9;
+}
+
+Simulation::Simulation(Effects& effects, QString programDir, QString snapshotDir)
+    : lesson_(effects, std::move(programDir), std::move(snapshotDir)),
+      operations_{std::make_unique<Deposition>(),   std::make_unique<Uplift>(),
+                  std::make_unique<Subsidence>(),   std::make_unique<Erosion>(),
+                  std::make_unique<Fault>(),        std::make_unique<Fold>(),
+                  std::make_unique<VolcanicAsh>(),  std::make_unique<LavaIntrusion>()} {}
+
+Simulation::~Simulation() = default;
+
+Operation& Simulation::operation(EventCode code) {
+    return *operations_[static_cast<int>(code) - 1];
+}
+
+void Simulation::start() {
+    for (auto& op : operations_) {
+        if (lesson_.timers().running(op->timer())) {
+            lesson_.timers().stop(op->timer());
+            op->reset();
+        }
+    }
+    lesson_.start();
+}
+
+void Simulation::press(int button) {
+    if (button == stepBackButton)
+        stepBack();
+    else if (button >= 1 && button <= operationCount)
+        command(EventCode(button));
+}
+
+// The command frame shared by all eight operations.
+void Simulation::command(EventCode code) {
+    if (!lesson_.buttonsEnabled())
+        return; // greyed out: before the first START, during an animation, after the end
+    Operation& op = operation(code);
+    lesson_.setButtonsEnabled(false);
+    if (const QString refusal = op.refusal(lesson_); !refusal.isEmpty()) {
+        lesson_.effects().caution(refusal);
+        lesson_.setButtonsEnabled(true);
+        return;
+    }
+    lesson_.recordStep(code);
+    lesson_.setExplanation(op.explanation());
+    op.prepare(lesson_);
+    op.choosePhase(lesson_.state().isFlat());
+    lesson_.timers().start(op.timer());
+    lesson_.checkLessonEnd();
+    op.finish(lesson_);
+}
+
+void Simulation::stepBack() {
+    if (lesson_.buttonsEnabled())
+        lesson_.stepBack();
+}
+
+void Simulation::tick(TimerId id) {
+    if (!lesson_.timers().running(id))
+        return; // a tick that was already on its way when the timer stopped
+    if (id == TimerId::Timer1) {
+        lesson_.tickIcons();
+        return;
+    }
+    for (auto& op : operations_) {
+        if (op->timer() == id) {
+            op->tick(lesson_);
+            return;
+        }
+    }
+}
+
+bool Simulation::animating() const {
+    for (const auto& op : operations_) {
+        if (lesson_.timers().running(op->timer()))
+            return true;
+    }
+    return false;
+}
+
+void Simulation::stopEverything() {
+    for (int t = 1; t <= timerCount; ++t)
+        lesson_.timers().stop(TimerId(t));
+}
+
+void Simulation::exitProgram() {
+    lesson_.deleteSnapshots();
+    stopEverything();
+    lesson_.playSound(u"owari.wav"_s, true);
+}
+
+void Simulation::closeProgram() {
+    lesson_.deleteSnapshots();
+    stopEverything();
+}
+
+} // namespace strativa

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lesson.h"
+#include "operation.h"
+
+#include <array>
+#include <memory>
+
+namespace strativa {
+
+// The lesson with its eight operations: every click and tick of the window
+// enters here. Buttons 1 to 8 run the command frame of their operation,
+// button 9 steps back.
+class Simulation {
+public:
+    Simulation(Effects& effects, QString programDir, QString snapshotDir);
+    ~Simulation();
+
+    // START. A running animation is abandoned first, so that it can never
+    // draw on the new lesson or save its picture as the initial section.
+    void start();
+    void press(int button);
+    void command(EventCode code);
+    void stepBack();
+    void tick(TimerId id);
+    void toggleSound() { lesson_.toggleSound(); }
+    // EXIT: the snapshots go, then the closing sound plays to its end.
+    void exitProgram();
+    // The main window is closed: the snapshots go, silently.
+    void closeProgram();
+
+    bool animating() const;
+    Lesson& lesson() { return lesson_; }
+    const Lesson& lesson() const { return lesson_; }
+    Operation& operation(EventCode code);
+
+private:
+    void stopEverything();
+
+    Lesson lesson_;
+    std::array<std::unique_ptr<Operation>, operationCount> operations_;
+};
+
+} // namespace strativa

@@ -1,0 +1,25 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+QFont uiFont(double pointSize) {
+    QFont font;
+    font.setFamilies(QStringList() << u"MotoyaLMaru"_s << u"Noto Sans CJK JP"_s
+                                   << u"IPAPGothic"_s << u"VL PGothic"_s << u"Sans Serif"_s);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QFont serifFont(double pointSize) {
+    QFont font;
+    font.setFamilies(QStringList() << u"Liberation Serif"_s << u"DejaVu Serif"_s
+                                   << u"Noto Serif CJK JP"_s << u"Serif"_s);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+} // namespace strativa

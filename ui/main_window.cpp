@@ -1,0 +1,227 @@
+#include "main_window.h"
+
+#include "fonts.h"
+#include "picture_view.h"
+#include "simulation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+
+struct ButtonSpec {
+    const char16_t* caption;
+    double pointSize;
+};
+
+constexpr std::array<ButtonSpec, 9> buttonSpecs{{
+    {u"堆積", 13.5},
+    {u"隆起", 13.5},
+    {u"沈降", 13.5},
+    {u"しん食", 13.5},
+    {u"断層", 13.5},
+    {u"しゅう曲", 13.5},
+    {u"火山活動（火山灰）", 9.75},
+    {u"火山活動（溶岩）", 9.75},
+    {u"１つ前にもどる", 12},
+}};
+
+constexpr int buttonLeft = 368, buttonPitch = 40;
+constexpr QSize buttonSize{121, 33};
+
+QLabel* borderedLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                      double pointSize) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(uiFont(pointSize));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
+    : QMainWindow(parent), simulation_(simulation) {
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Strativa"_s);
+    auto* client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    client->setPalette(palette);
+    client->setMinimumSize(clientSize);
+    setCentralWidget(client);
+    buildControls(client);
+    buildMenus();
+    buildTimers();
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+    move(initialPosition);
+    sync();
+}
+
+void MainWindow::buildControls(QWidget* client) {
+    picture_ = new PictureView(simulation_.lesson().surface(), client);
+    picture_->setObjectName(u"Picture1"_s);
+    picture_->move(0, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto* image = new QLabel(picture_);
+        image->setObjectName(u"Image%1"_s.arg(i + 1));
+        image->setAttribute(Qt::WA_TranslucentBackground);
+        image->resize(IconAnimation::iconSize, IconAnimation::iconSize);
+        image->hide();
+        images_[i] = image;
+    }
+
+    QWidget* previous = picture_;
+    for (int i = 0; i < 9; ++i) {
+        auto* button = new QPushButton(QString::fromUtf16(buttonSpecs[i].caption), client);
+        button->setObjectName(u"Command%1"_s.arg(i + 1));
+        button->setGeometry(QRect(QPoint(buttonLeft, buttonPitch * i), buttonSize));
+        button->setFont(uiFont(buttonSpecs[i].pointSize));
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            simulation_.press(i + 1);
+            sync();
+        });
+        setTabOrder(previous, button);
+        previous = button;
+        buttons_[i] = button;
+    }
+
+    list_ = new QListWidget(client);
+    list_->setObjectName(u"List1"_s);
+    list_->setGeometry(496, 24, 137, 326);
+    list_->setFont(uiFont(13.5));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabOrder(previous, list_);
+
+    auto* heading = borderedLabel(client, u"Label2"_s, QRect(496, 0, 137, 20), 12);
+    heading->setText(u"過去のできごと"_s);
+    explanation_ = borderedLabel(client, u"Label1"_s, QRect(8, 368, 625, 21), 13.5);
+}
+
+void MainWindow::buildMenus() {
+    auto addMenu = [this](const QString& name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const QString& name, const QString& caption, auto slot) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu* game = addMenu(u"game"_s, u"お勉強"_s);
+    addItem(game, u"START"_s, u"ＳＴＡＲＴ"_s, [this] {
+        simulation_.start();
+        sync();
+    });
+    addItem(game, u"EXIT"_s, u"ＥＸＩＴ"_s, [this] { exitProgram(); });
+
+    QMenu* help = addMenu(u"HELP"_s, u"説明"_s);
+    addItem(help, u"YOUGO"_s, u"用語解説"_s, [this] { emit termsHelpChosen(); });
+    addItem(help, u"SOUSA"_s, u"操作解説"_s, [this] { emit operationHelpChosen(); });
+    addItem(help, u"VER"_s, u"バージョン情報"_s, [this] { emit versionChosen(); });
+
+    QMenu* sound = addMenu(u"KOUKA"_s, u"効果音"_s);
+    soundItem_ = addItem(sound, u"NARU"_s, u"効果音を鳴らす"_s, [this] {
+        simulation_.toggleSound();
+        sync();
+    });
+    soundItem_->setCheckable(true);
+}
+
+void MainWindow::buildTimers() {
+    for (int t = 1; t <= timerCount; ++t) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(u"Timer%1"_s.arg(t));
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(intervalMs(TimerId(t)));
+        connect(timer, &QTimer::timeout, this, [this, t] {
+            simulation_.tick(TimerId(t));
+            sync();
+        });
+        timers_[t] = timer;
+    }
+}
+
+void MainWindow::sync() {
+    const Lesson& lesson = simulation_.lesson();
+    for (QPushButton* button : buttons_)
+        button->setEnabled(lesson.buttonsEnabled());
+    explanation_->setText(lesson.explanation());
+    const QStringList& lines = lesson.pastEvents().lines();
+    while (list_->count() > lines.size())
+        delete list_->takeItem(list_->count() - 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i < list_->count())
+            list_->item(i)->setText(lines[i]);
+        else
+            list_->addItem(lines[i]);
+    }
+    soundItem_->setChecked(lesson.soundOn());
+    picture_->refresh();
+    syncIcons();
+    syncTimers();
+}
+
+void MainWindow::syncIcons() {
+    const IconAnimation& icons = simulation_.lesson().icons();
+    if (icons.loads() != iconLoads_) {
+        iconLoads_ = icons.loads();
+        const QDir dir(simulation_.lesson().programDir());
+        for (int i = 0; i < 2; ++i)
+            images_[i]->setPixmap(QPixmap(dir.filePath(icons.frameFile(i + 1))));
+    }
+    const bool visible[2] = {icons.image1Visible(), icons.image2Visible()};
+    for (int i = 0; i < 2; ++i) {
+        images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);
+        images_[i]->setVisible(visible[i]);
+    }
+}
+
+void MainWindow::syncTimers() {
+    const TimerBank& bank = simulation_.lesson().timers();
+    for (int t = 1; t <= timerCount; ++t) {
+        const TimerId id = TimerId(t);
+        if (!bank.running(id)) {
+            timers_[t]->stop();
+        } else if (!timers_[t]->isActive() || bank.starts(id) != timerStarts_[t]) {
+            timers_[t]->start();
+        }
+        timerStarts_[t] = bank.starts(id);
+    }
+}
+
+void MainWindow::exitProgram() {
+    ending_ = true;
+    simulation_.exitProgram();
+    QApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ending_) {
+        ending_ = true;
+        simulation_.closeProgram();
+        QApplication::exit(0);
+    }
+    event->accept();
+}
+
+} // namespace strativa

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "timers.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace strativa {
+
+class PictureView;
+class Simulation;
+
+// Form1. It lays out the controls, forwards clicks and ticks to the
+// simulation and mirrors what the simulation holds into the widgets after
+// each of them. It decides nothing about geology.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize clientSize{638, 399};
+    static constexpr QPoint initialPosition{76, 106};
+
+    explicit MainWindow(Simulation& simulation, QWidget* parent = nullptr);
+
+    // Brings every widget in line with the simulation.
+    void sync();
+
+signals:
+    void termsHelpChosen();
+    void operationHelpChosen();
+    void versionChosen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls(QWidget* client);
+    void buildMenus();
+    void buildTimers();
+    void syncIcons();
+    void syncTimers();
+    void exitProgram();
+
+    Simulation& simulation_;
+    PictureView* picture_ = nullptr;
+    std::array<QLabel*, 2> images_{};
+    std::array<QPushButton*, 9> buttons_{};
+    QListWidget* list_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QAction* soundItem_ = nullptr;
+    std::array<QTimer*, timerCount + 1> timers_{};
+    std::array<unsigned, timerCount + 1> timerStarts_{};
+    unsigned iconLoads_ = ~0u;
+    bool ending_ = false;
+};
+
+} // namespace strativa

@@ -1,0 +1,35 @@
+#include "picture_view.h"
+
+#include "surface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace strativa {
+
+PictureView::PictureView(Surface& surface, QWidget* parent)
+    : QFrame(parent), surface_(surface) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFixedSize(Surface::size + 2, Surface::size + 2);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::refresh() {
+    const QRect changed = surface_.takeChanged();
+    if (!changed.isEmpty())
+        update(changed.translated(1, 1));
+}
+
+void PictureView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area(1, 1, Surface::size, Surface::size);
+    const QRect dirty = event->rect().intersected(area);
+    if (!dirty.isEmpty())
+        painter.drawImage(dirty.topLeft(), surface_.image(), dirty.translated(-1, -1));
+    painter.end();
+    if (!area.contains(event->rect()))
+        QFrame::paintEvent(event);
+}
+
+} // namespace strativa

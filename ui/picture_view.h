@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFrame>
+
+namespace strativa {
+
+class Surface;
+
+// Picture1: a one-pixel border around exactly 357 x 357 pixels of the
+// lesson's picture, shown one image pixel per device-independent pixel.
+class PictureView final : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureView(Surface& surface, QWidget* parent = nullptr);
+    // Repaints what changed on the surface since the last call.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Surface& surface_;
+};
+
+} // namespace strativa

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+struct Mix_Chunk;
+
+namespace strativa {
+
+// Plays WAV files through SDL2_mixer on one channel, so that a new sound
+// replaces the one still playing. The audio device is opened at the first
+// sound; without a device every call returns at once and plays nothing.
+class SdlSound {
+public:
+    SdlSound() = default;
+    ~SdlSound();
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    // Returns whether the sound started (and, with `wait`, played to its end).
+    bool play(const QString& path, bool wait);
+    bool deviceOpen() const { return open_; }
+
+private:
+    bool ensureOpen();
+
+    Mix_Chunk* current_ = nullptr;
+    bool open_ = false;
+    bool failed_ = false;
+    qint64 failedAtMs_ = 0;
+};
+
+} // namespace strativa

@@ -1,0 +1,19 @@
+#include "window_effects.h"
+
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+void WindowEffects::playSound(const QString& path, bool wait) { sound_.play(path, wait); }
+
+void WindowEffects::caution(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, u"注意！"_s, message, QMessageBox::Ok, window_);
+    box.setObjectName(u"caution"_s);
+    // Lines are separated by a carriage return alone; show them as lines.
+    box.setText(QString(message).replace(u'\r', u'\n'));
+    box.exec();
+}
+
+} // namespace strativa
