@@ -1,12 +1,71 @@
 #include "erosion.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+constexpr int flatCut = 10;
+
+void drawBand(Surface& surface, int y) { surface.fillBox(0, y, Surface::size, y + 1, black); }
+} // namespace
+
+QString Erosion::refusal(const Lesson& lesson) const {
+    return lesson.state().underSea == 1 ? u"海中ではしん食は起こりません"_s : QString();
+}
+
+QString Erosion::explanation() const { return u"地上にでると、雨、洪水などの流水で削られます。"_s; }
+
+// From here until the last tick surfaceBottom is the level the cut goes down to.
+void Erosion::prepare(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    if (s.isFlat())
+        s.surfaceBottom = checked16(s.surfaceBottom + flatCut);
+}
+
+void Erosion::finish(Lesson& lesson) {
+    lesson.state().faultRun = 0;
+    lesson.state().foldRun = 0;
+}
+
 void Erosion::tick(Lesson& lesson) {
+    if (erosionPhase == 0) {
+        const int depth = lesson.state().surfaceBottom - lesson.state().surfaceTop;
+        if (cutRows < depth)
+            cutRow(lesson);
+        if (cutRows == depth)
+            endCut(lesson);
+    }
+
+    if (erosionPhase == 1) {
+        erosionPhase = 0;
+        lesson.finishStep();
+    }
+}
+
+void Erosion::cutRow(Lesson& lesson) {
+    const int y = lesson.state().surfaceTop + cutRows;
+    drawBand(lesson.surface(), y);
+    lesson.surface().drawLine(0, y, Surface::size, y, lesson.state().mediumColour);
+    cutRows = checked16(cutRows + 1);
+    lesson.playSound(u"back.wav"_s);
+}
+
+void Erosion::endCut(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    drawBand(lesson.surface(), s.surfaceTop + cutRows);
+    cutRows = 0;
+    erosionPhase = 1;
+    s.surfaceTop = s.surfaceBottom;
     lesson.timers().stop(timer());
-    lesson.finishStep();
+}
+
+void Erosion::reset() {
+    erosionPhase = 0;
+    cutRows = 0;
 }
 
 } // namespace strativa

@@ -2,15 +2,30 @@
 
 #include "operation.h"
 
+#include <QtGlobal>
+
 namespace strativa {
 
+// Running water wears the land down: 10 rows of a flat surface, or an uneven
+// one down to its lowest point. A black band two rows high travels down ahead
+// of the cut and stays as the erosion surface.
 class Erosion final : public Operation {
 public:
     EventCode code() const override { return EventCode::Erosion; }
     TimerId timer() const override { return TimerId::Timer5; }
-    QString explanation() const override { return {}; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override;
+
+    qint16 erosionPhase = 0; // 0 idle or cutting, 1 finishing
+    qint16 cutRows = 0;
+
+private:
+    void cutRow(Lesson& lesson);
+    void endCut(Lesson& lesson);
 };
 
 } // namespace strativa

@@ -2,15 +2,32 @@
 
 #include "operation.h"
 
+#include <QtGlobal>
+
 namespace strativa {
 
+// The sea level rises and the section sinks: the hollows are flooded from the
+// lowest point up, then the water climbs from the highest point to the top of
+// the picture, and the crow gives way to a fish.
 class Subsidence final : public Operation {
 public:
     EventCode code() const override { return EventCode::Subsidence; }
     TimerId timer() const override { return TimerId::Timer4; }
-    QString explanation() const override { return {}; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void choosePhase(bool flat) override { subsidencePhase = flat ? 1 : 2; }
+    void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override;
+
+    // 0 idle, 1 above the highest point, 2 the hollows, 3 finishing
+    qint16 subsidencePhase = 0;
+    qint16 floodRow = 0; // hollow rows flooded, counted up from the lowest point
+    qint16 waterRow = 0; // rows flooded above the highest point
+
+private:
+    void endAnimation(Lesson& lesson);
 };
 
 } // namespace strativa

@@ -1,12 +1,70 @@
 #include "uplift.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+QString Uplift::refusal(const Lesson& lesson) const {
+    return lesson.state().onLand == 1 ? u"すでに隆起して、陸上になっています。"_s : QString();
+}
+
+QString Uplift::explanation() const { return u"海水面が下がり地上にでてきました。"_s; }
+
+void Uplift::prepare(Lesson& lesson) {
+    lesson.icons().hide();
+    lesson.timers().stop(TimerId::Timer1);
+}
+
+void Uplift::finish(Lesson& lesson) {
+    lesson.state().onLand = 1;
+    lesson.state().underSea = 0;
+    lesson.playSound(u"awa.wav"_s);
+}
+
 void Uplift::tick(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    Surface& surface = lesson.surface();
+
+    if (skyRow <= s.surfaceTop) {
+        surface.drawLine(0, skyRow, Surface::size, skyRow, sky);
+        skyRow = checked16(skyRow + 1);
+    }
+
+    // Between the highest and the lowest point only the water in the hollows
+    // becomes sky; the rock of the hills stays.
+    if (upliftPhase == 2 && skyRow >= s.surfaceTop + 1 && skyRow <= s.surfaceBottom) {
+        for (int x = 0; x <= Surface::size; ++x) {
+            if (surface.pixel(x, skyRow) == s.mediumColour)
+                surface.setPixel(x, skyRow, sky);
+        }
+        skyRow = checked16(skyRow + 1);
+    }
+
+    if (skyRow == s.surfaceBottom)
+        endAnimation(lesson);
+
+    if (upliftPhase == 3) {
+        upliftPhase = 0;
+        lesson.finishStep();
+    }
+}
+
+void Uplift::endAnimation(Lesson& lesson) {
     lesson.timers().stop(timer());
-    lesson.finishStep();
+    lesson.state().mediumColour = sky;
+    lesson.icons().load(IconAnimation::Creature::Crow);
+    lesson.icons().showFirstFrame();
+    lesson.timers().start(TimerId::Timer1);
+    skyRow = 0;
+    upliftPhase = 3;
+}
+
+void Uplift::reset() {
+    upliftPhase = 0;
+    skyRow = 0;
 }
 
 } // namespace strativa
