@@ -76,7 +76,9 @@ bool SdlSound::play(const QString& path, bool wait) {
     const qint64 deadline = nowMs() + lengthMs + 1000;
     while (Mix_Playing(channel) && nowMs() < deadline)
         SDL_Delay(2);
-    SDL_Delay(bufferFrames * 1000 / sampleRate + 1); // the last buffer still sounding
+    // The mixer lets go of a sound when it has mixed its last buffer; the
+    // device still has that buffer and the one before it to play.
+    SDL_Delay(2 * bufferFrames * 1000 / sampleRate + 10);
     return true;
 }
 

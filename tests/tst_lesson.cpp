@@ -1,0 +1,449 @@
+#include "bitmap_file.h"
+#include "deposition.h"
+#include "initial_section.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+using test::Rig;
+
+namespace {
+
+const QString depositionSentence = u"海底や湖底などの流れのない水中で堆積します。 "_s;
+const QString endMessage = u"おしまい。STARTしなおして下さい。"_s;
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// The snapshot files present in the folder, by step number.
+QList<int> snapshotSteps(const QString& folder) {
+    QList<int> steps;
+    for (int n = 1; n <= 15; ++n) {
+        if (QFile::exists(QDir(folder).filePath(QString::number(n) + u"TISOU.BMP"_s)))
+            steps.append(n);
+    }
+    return steps;
+}
+
+QList<int> range(int from, int to) {
+    QList<int> r;
+    for (int n = from; n <= to; ++n)
+        r.append(n);
+    return r;
+}
+
+// Records a step and finishes it at once, with a mark in the picture so that
+// every snapshot differs from the one before.
+void quickStep(Rig& rig, EventCode code) {
+    rig.lesson().recordStep(code);
+    const int n = rig.lesson().stepCount();
+    rig.surface().drawLine(0, n, Surface::size, n, rgb(n * 10, 0, 0));
+    rig.lesson().finishStep();
+}
+
+} // namespace
+
+class LessonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingHappensBeforeTheFirstStart();
+    void firstStartSetsUpTheInitialSection();
+    void startRightAfterStartDeletesNothing();
+    void startAfterTwelveStepsDeletesTheirSnapshotsAndKeepsTheInitialSection();
+    void startRestoresTheAshColour();
+    void startAfterTheEndGivesAFreshLesson();
+    void startDuringAnAnimationAbandonsIt();
+    void chimePlaysOnlyWithSoundOn();
+
+    void endRuleLimits_data();
+    void endRuleLimits();
+    void refusedOperationNeverEndsTheLesson();
+    void fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled();
+
+    void snapshotOfStepTenHasTwoDigitName();
+    void failedSnapshotWriteKeepsThePictureForStepBack();
+    void damagedSnapshotFallsBackOnThePictureThePupilSaw();
+    void missingInitialSectionIsRebuiltFromTheColourTable();
+
+    void stepBackFromTenLoadsStepNine();
+    void stepBackFromTwoReturnsToTheInitialSection();
+    void stepBackOverUpliftReturnsToTheSea();
+    void stepBackOverSubsidenceReturnsToLand();
+    void stepBackAtStepOneDoesNothing();
+    void stepBackTakesFaultAndFoldRunsFromTheHistory();
+
+    void creatureCrossesFromRightToLeftAndWraps();
+    void laterStartDoesNotMoveTheCreatureBack();
+};
+
+void LessonTest::nothingHappensBeforeTheFirstStart() {
+    Rig rig;
+    QVERIFY(!rig.lesson().buttonsEnabled());
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(!rig.lesson().icons().image1Visible() && !rig.lesson().icons().image2Visible());
+    const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
+    for (int button = 1; button <= 9; ++button)
+        rig.simulation.press(button);
+    QVERIFY(!rig.simulation.animating());
+    QCOMPARE(rig.lesson().stepCount(), 0);
+    QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
+    QCOMPARE(rig.surface().pixel(100, 300), seaWater);
+}
+
+void LessonTest::firstStartSetsUpTheInitialSection() {
+    Rig rig;
+    rig.simulation.start();
+    const Lesson& lesson = rig.lesson();
+    QCOMPARE(lesson.pastEvents().lines(), QStringList{u"  1：堆積"_s});
+    QCOMPARE(lesson.explanation(), depositionSentence);
+    QCOMPARE(lesson.stepEvent(1), EventCode::Deposition);
+    for (int k = 2; k < StepHistory::size; ++k)
+        QCOMPARE(lesson.stepEvent(k), EventCode::None);
+    SectionState expected;
+    expected.surfaceTop = expected.surfaceBottom = 282;
+    expected.layerCount = 5;
+    expected.mediumColour = seaWater;
+    expected.underSea = 1;
+    QCOMPARE(lesson.state(), expected);
+    QVERIFY(lesson.buttonsEnabled());
+    QVERIFY(lesson.timers().running(TimerId::Timer1));
+    QCOMPARE(lesson.icons().creature(), IconAnimation::Creature::Fish);
+    const auto delivered = readBitmap(rig.folder.file(u"1TISOU.BMP"_s), QSize(357, 357));
+    QVERIFY(delivered.has_value());
+    QCOMPARE(rig.surface().image(), *delivered);
+}
+
+void LessonTest::startRightAfterStartDeletesNothing() {
+    Rig rig;
+    rig.simulation.start();
+    const SectionState first = rig.state();
+    rig.simulation.start();
+    QCOMPARE(rig.state(), first);
+    QCOMPARE(rig.lesson().stepCount(), 1);
+    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>{1});
+}
+
+void LessonTest::startAfterTwelveStepsDeletesTheirSnapshotsAndKeepsTheInitialSection() {
+    Rig rig;
+    rig.simulation.start();
+    const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
+    for (int n = 2; n <= 12; ++n)
+        quickStep(rig, EventCode::Deposition);
+    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 12));
+    rig.simulation.start();
+    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>{1});
+    QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
+    QCOMPARE(rig.lesson().pastEvents().lines(), QStringList{u"  1：堆積"_s});
+}
+
+void LessonTest::startRestoresTheAshColour() {
+    Rig rig;
+    rig.simulation.start();
+    rig.lesson().colours().switchAsh();
+    QCOMPARE(rig.lesson().colours().ash(), rgb(160, 160, 160));
+    rig.simulation.start();
+    QCOMPARE(rig.lesson().colours().ash(), rgb(192, 192, 192));
+}
+
+void LessonTest::startAfterTheEndGivesAFreshLesson() {
+    Rig rig;
+    rig.simulation.start();
+    rig.state().layerCount = 23;
+    rig.simulation.command(EventCode::Deposition);
+    test::runToEnd(rig.simulation, TimerId::Timer2);
+    QVERIFY(rig.lesson().lessonEnded());
+    QVERIFY(!rig.lesson().buttonsEnabled());
+    rig.simulation.start();
+    QVERIFY(!rig.lesson().lessonEnded());
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QCOMPARE(rig.lesson().explanation(), depositionSentence);
+}
+
+void LessonTest::startDuringAnAnimationAbandonsIt() {
+    Rig rig;
+    rig.simulation.start();
+    const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
+    const QImage initialPicture = rig.surface().image();
+    rig.simulation.command(EventCode::Deposition);
+    for (int i = 0; i < 10; ++i)
+        rig.simulation.tick(TimerId::Timer2);
+    rig.simulation.start();
+    QVERIFY(!rig.simulation.animating());
+    rig.simulation.tick(TimerId::Timer2); // a tick already on its way
+    QCOMPARE(rig.surface().image(), initialPicture);
+    QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
+    // The next deposition starts from scratch.
+    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.state().surfaceTop, 237);
+    QCOMPARE(rig.state().layerCount, 8);
+    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>({1, 2}));
+}
+
+void LessonTest::chimePlaysOnlyWithSoundOn() {
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(rig.effects.sounds.isEmpty());
+    rig.simulation.toggleSound();
+    rig.simulation.start();
+    QCOMPARE(rig.effects.sounds, QStringList{u"chime01.wav"_s});
+    QCOMPARE(rig.effects.waits, QList<bool>{false});
+    rig.simulation.toggleSound();
+    QVERIFY(!rig.lesson().soundOn());
+    rig.simulation.start();
+    QCOMPARE(rig.effects.sounds.size(), 1);
+}
+
+void LessonTest::endRuleLimits_data() {
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("14 steps") << 14 << 282 << 5 << false;
+    QTest::newRow("15 steps") << 15 << 282 << 5 << true;
+    QTest::newRow("ground at row 133") << 3 << 133 << 5 << false;
+    QTest::newRow("ground at row 132") << 3 << 132 << 5 << true;
+    QTest::newRow("22 layers") << 3 << 282 << 22 << false;
+    QTest::newRow("23 layers") << 3 << 282 << 23 << true;
+}
+
+void LessonTest::endRuleLimits() {
+    QFETCH(int, steps);
+    QFETCH(int, top);
+    QFETCH(int, layers);
+    QFETCH(bool, ends);
+    Rig rig;
+    rig.simulation.start();
+    while (rig.lesson().stepCount() < steps)
+        rig.lesson().recordStep(EventCode::Deposition);
+    rig.state().surfaceTop = qint16(top);
+    rig.state().layerCount = qint16(layers);
+    rig.lesson().checkLessonEnd();
+    QCOMPARE(rig.lesson().lessonEnded(), ends);
+    QCOMPARE(rig.lesson().buttonsEnabled(), !ends);
+    QCOMPARE(rig.lesson().explanation(), ends ? endMessage : depositionSentence);
+}
+
+void LessonTest::refusedOperationNeverEndsTheLesson() {
+    Rig rig;
+    rig.simulation.start();
+    rig.state().layerCount = 30;
+    rig.state().onLand = 1;
+    rig.simulation.command(EventCode::Deposition);
+    QCOMPARE(rig.effects.cautions, QStringList{u"陸上では堆積は起こりません"_s});
+    QVERIFY(!rig.lesson().lessonEnded());
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QCOMPARE(rig.lesson().stepCount(), 1);
+}
+
+void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
+    Rig rig;
+    rig.simulation.start();
+    for (int n = 2; n <= 14; ++n)
+        quickStep(rig, EventCode::Deposition);
+    rig.simulation.command(EventCode::Deposition);
+    QVERIFY(rig.lesson().lessonEnded());
+    QCOMPARE(rig.lesson().explanation(), endMessage);
+    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer2), 45);
+    QVERIFY(!rig.lesson().buttonsEnabled());
+    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 15));
+    const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->pixel(0, 237), rig.lesson().colours().layer(8));
+    rig.simulation.stepBack();
+    QCOMPARE(rig.lesson().stepCount(), 15); // disabled with the rest
+}
+
+void LessonTest::snapshotOfStepTenHasTwoDigitName() {
+    Rig rig;
+    rig.simulation.start();
+    for (int n = 2; n <= 10; ++n)
+        quickStep(rig, EventCode::Deposition);
+    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 10));
+    QVERIFY(QFile::exists(rig.folder.file(u"10TISOU.BMP"_s)));
+    const auto saved = readBitmap(rig.folder.file(u"10TISOU.BMP"_s), QSize(357, 357));
+    QVERIFY(saved.has_value());
+    QCOMPARE(*saved, rig.surface().image());
+}
+
+void LessonTest::failedSnapshotWriteKeepsThePictureForStepBack() {
+    Rig rig;
+    rig.simulation.start();
+    quickStep(rig, EventCode::Deposition);
+    // A folder where the file should go makes every write of step 3 fail.
+    QVERIFY(QDir(rig.folder.path()).mkdir(u"3TISOU.BMP"_s));
+    quickStep(rig, EventCode::Deposition);
+    const QImage third = rig.surface().image();
+    QCOMPARE(third.pixel(0, 3), rgb(30, 0, 0));
+    quickStep(rig, EventCode::Deposition);
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().image(), third);
+}
+
+void LessonTest::damagedSnapshotFallsBackOnThePictureThePupilSaw() {
+    Rig rig;
+    rig.simulation.start();
+    quickStep(rig, EventCode::Deposition);
+    const QImage second = rig.surface().image();
+    quickStep(rig, EventCode::Deposition);
+    QFile file(rig.folder.file(u"2TISOU.BMP"_s));
+    QVERIFY(file.resize(1000));
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().image(), second);
+    QVERIFY(rig.lesson().snapshots().lastLoadFellBack());
+}
+
+void LessonTest::missingInitialSectionIsRebuiltFromTheColourTable() {
+    Rig rig;
+    const auto delivered = readBitmap(rig.folder.file(u"1TISOU.BMP"_s), QSize(357, 357));
+    QVERIFY(QFile::remove(rig.folder.file(u"1TISOU.BMP"_s)));
+    rig.simulation.start();
+    QCOMPARE(rig.surface().image(), *delivered);
+    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QVERIFY(!QFile::exists(rig.folder.file(u"1TISOU.BMP"_s)));
+}
+
+void LessonTest::stepBackFromTenLoadsStepNine() {
+    Rig rig;
+    rig.simulation.toggleSound();
+    rig.simulation.start();
+    for (int n = 2; n <= 10; ++n)
+        quickStep(rig, EventCode::Deposition);
+    const auto ninth = readBitmap(rig.folder.file(u"9TISOU.BMP"_s), QSize(357, 357));
+    rig.effects.clear();
+    rig.simulation.stepBack();
+    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 9));
+    QCOMPARE(rig.surface().image(), *ninth);
+    QCOMPARE(rig.lesson().pastEvents().lines().size(), 9);
+    QCOMPARE(rig.lesson().stepEvent(10), EventCode::None);
+    QCOMPARE(rig.effects.sounds, QStringList{u"boyon.wav"_s});
+}
+
+void LessonTest::stepBackFromTwoReturnsToTheInitialSection() {
+    Rig rig;
+    rig.simulation.start();
+    const QImage initial = rig.surface().image();
+    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().image(), initial);
+    QCOMPARE(rig.state().surfaceTop, 282);
+    QCOMPARE(rig.state().surfaceBottom, 282);
+    QCOMPARE(rig.state().layerCount, 5);
+    QCOMPARE(rig.state().faultRun, 0);
+    QCOMPARE(rig.state().foldRun, 0);
+    QCOMPARE(rig.lesson().explanation(), depositionSentence);
+}
+
+void LessonTest::stepBackOverUpliftReturnsToTheSea() {
+    Rig rig;
+    rig.simulation.start();
+    rig.lesson().recordStep(EventCode::Uplift);
+    rig.state().onLand = 1;
+    rig.state().underSea = 0;
+    rig.state().mediumColour = sky;
+    rig.lesson().icons().load(IconAnimation::Creature::Crow);
+    rig.lesson().finishStep();
+    rig.simulation.stepBack();
+    QCOMPARE(rig.state().mediumColour, seaWater);
+    QCOMPARE(rig.state().onLand, 0);
+    QCOMPARE(rig.state().underSea, 1);
+    QCOMPARE(rig.lesson().icons().frameFile(1), u"サカナ１.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(2), u"サカナ２.ICO"_s);
+    rig.simulation.command(EventCode::Deposition);
+    QVERIFY(rig.effects.cautions.isEmpty());
+}
+
+void LessonTest::stepBackOverSubsidenceReturnsToLand() {
+    Rig rig;
+    rig.simulation.start();
+    rig.lesson().recordStep(EventCode::Uplift);
+    rig.lesson().finishStep();
+    rig.lesson().recordStep(EventCode::Subsidence);
+    rig.lesson().finishStep();
+    rig.simulation.stepBack();
+    QCOMPARE(rig.state().mediumColour, sky);
+    QCOMPARE(rig.state().onLand, 1);
+    QCOMPARE(rig.state().underSea, 0);
+    QCOMPARE(rig.lesson().icons().frameFile(1), u"カラス１.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(2), u"カラス２.ICO"_s);
+}
+
+void LessonTest::stepBackAtStepOneDoesNothing() {
+    Rig rig;
+    rig.simulation.toggleSound();
+    rig.simulation.start();
+    rig.effects.clear();
+    const SectionState before = rig.state();
+    rig.simulation.stepBack();
+    QCOMPARE(rig.state(), before);
+    QCOMPARE(rig.lesson().stepCount(), 1);
+    QVERIFY(rig.effects.sounds.isEmpty());
+}
+
+// Fault (2), uplift (3), fold (4), step back: the runs come from the history
+// of step 3, which holds none, so both are 0 although a fault came before.
+void LessonTest::stepBackTakesFaultAndFoldRunsFromTheHistory() {
+    Rig rig;
+    rig.simulation.start();
+    StepHistory& h = rig.lesson().history();
+    rig.lesson().recordStep(EventCode::Fault);
+    rig.state().faultRun = 1;
+    h.historyFaults[2] = 1;
+    rig.lesson().finishStep();
+    rig.lesson().recordStep(EventCode::Uplift);
+    rig.lesson().finishStep();
+    rig.lesson().recordStep(EventCode::Fold);
+    rig.state().foldRun = 1;
+    h.historyFolds[4] = 1;
+    rig.lesson().finishStep();
+    rig.simulation.stepBack();
+    QCOMPARE(rig.state().faultRun, 0);
+    QCOMPARE(rig.state().foldRun, 0);
+    QCOMPARE(h.historyFolds[4], 0);
+    rig.simulation.stepBack();
+    QCOMPARE(rig.state().faultRun, 1);
+}
+
+void LessonTest::creatureCrossesFromRightToLeftAndWraps() {
+    Rig rig;
+    rig.simulation.start();
+    const IconAnimation& icons = rig.lesson().icons();
+    QVERIFY(!icons.image1Visible() && !icons.image2Visible());
+    QList<int> lefts;
+    for (int i = 0; i < 40; ++i) {
+        rig.simulation.tick(TimerId::Timer1);
+        lefts.append(icons.left());
+        QCOMPARE(icons.image1Visible(), i % 2 == 0);
+        QCOMPARE(icons.image2Visible(), i % 2 == 1);
+    }
+    QCOMPARE(lefts.first(), 342);
+    QCOMPARE(lefts[1], 332);
+    QCOMPARE(lefts[37], -28);
+    QCOMPARE(lefts[38], 352);
+    QCOMPARE(lefts[39], 342);
+}
+
+void LessonTest::laterStartDoesNotMoveTheCreatureBack() {
+    Rig rig;
+    rig.simulation.start();
+    for (int i = 0; i < 5; ++i)
+        rig.simulation.tick(TimerId::Timer1);
+    const bool visible = rig.lesson().icons().image1Visible();
+    rig.simulation.start();
+    QCOMPARE(rig.lesson().icons().left(), 302);
+    QCOMPARE(rig.lesson().icons().image1Visible(), visible);
+    // Deposition leaves the creature swimming.
+    rig.simulation.command(EventCode::Deposition);
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+}
+
+QTEST_GUILESS_MAIN(LessonTest)
+#include "tst_lesson.moc"

@@ -1,0 +1,227 @@
+#include "main_window.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+
+namespace {
+
+template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
+    T* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no child %s", qPrintable(name));
+    return widget;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controlsSitWhereTheyBelong_data();
+    void controlsSitWhereTheyBelong();
+    void windowHasItsCaptionClientAreaAndBackground();
+    void captionsFitTheirButtons();
+    void menusHoldTheirItemsWithoutShortcuts();
+    void timersHaveTheirIntervalsAndAllStop();
+    void resizingMovesNothing();
+    void listAndExplanationMirrorTheLesson();
+    void buttonsAreGreyedUntilStart();
+
+private:
+    std::unique_ptr<test::Rig> rig_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void MainWindowTest::init() {
+    rig_ = std::make_unique<test::Rig>();
+    window_ = std::make_unique<MainWindow>(rig_->simulation);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup() {
+    window_.reset();
+    rig_.reset();
+}
+
+void MainWindowTest::controlsSitWhereTheyBelong_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+    const QStringList captions = {u"堆積"_s, u"隆起"_s, u"沈降"_s, u"しん食"_s, u"断層"_s,
+                                  u"しゅう曲"_s, u"火山活動（火山灰）"_s, u"火山活動（溶岩）"_s,
+                                  u"１つ前にもどる"_s};
+    const QList<double> sizes = {13.5, 13.5, 13.5, 13.5, 13.5, 13.5, 9.75, 9.75, 12};
+    for (int i = 0; i < 9; ++i) {
+        const QString name = u"Command%1"_s.arg(i + 1);
+        QTest::newRow(qPrintable(name))
+            << name << QRect(368, 40 * i, 121, 33) << captions[i] << sizes[i];
+    }
+    QTest::newRow("Picture1") << u"Picture1"_s << QRect(0, 0, 359, 359) << QString() << 0.0;
+    QTest::newRow("List1") << u"List1"_s << QRect(496, 24, 137, 326) << QString() << 13.5;
+    QTest::newRow("Label2") << u"Label2"_s << QRect(496, 0, 137, 20) << u"過去のできごと"_s << 12.0;
+    QTest::newRow("Label1") << u"Label1"_s << QRect(8, 368, 625, 21) << QString() << 13.5;
+}
+
+void MainWindowTest::controlsSitWhereTheyBelong() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    QWidget* widget = child(*window_, name);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(button->text(), text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->frameShape(), QFrame::Box);
+        QCOMPARE(label->lineWidth(), 1);
+    }
+    if (points > 0)
+        QCOMPARE(widget->font().pointSizeF(), points);
+}
+
+void MainWindowTest::windowHasItsCaptionClientAreaAndBackground() {
+    QCOMPARE(window_->windowTitle(), u"Strativa"_s);
+    QWidget* client = window_->centralWidget();
+    QCOMPARE(client->size(), QSize(638, 399));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(window_->pos(), QPoint(76, 106));
+    auto* image1 = child<QLabel>(*window_, u"Image1"_s);
+    QCOMPARE(image1->parentWidget()->objectName(), u"Picture1"_s);
+    QCOMPARE(image1->size(), QSize(32, 32));
+    QVERIFY(!image1->isVisible());
+    QVERIFY(!child(*window_, u"Image2"_s)->isVisible());
+    // The picture shows plain sea blue before any lesson.
+    const QImage shot = child(*window_, u"Picture1"_s)->grab().toImage();
+    QCOMPARE(shot.pixel(1, 1), seaWater);
+    QCOMPARE(shot.pixel(357, 357), seaWater);
+}
+
+void MainWindowTest::captionsFitTheirButtons() {
+    for (int i = 1; i <= 9; ++i) {
+        auto* button = child<QPushButton>(*window_, u"Command%1"_s.arg(i));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(textWidth <= room.width(), qPrintable(button->text()));
+        QVERIFY(button->fontMetrics().height() <= room.height());
+    }
+}
+
+void MainWindowTest::menusHoldTheirItemsWithoutShortcuts() {
+    struct Item {
+        QString menu, menuCaption, name, caption;
+    };
+    const QList<Item> items = {
+        {u"game"_s, u"お勉強"_s, u"START"_s, u"ＳＴＡＲＴ"_s},
+        {u"game"_s, u"お勉強"_s, u"EXIT"_s, u"ＥＸＩＴ"_s},
+        {u"HELP"_s, u"説明"_s, u"YOUGO"_s, u"用語解説"_s},
+        {u"HELP"_s, u"説明"_s, u"SOUSA"_s, u"操作解説"_s},
+        {u"HELP"_s, u"説明"_s, u"VER"_s, u"バージョン情報"_s},
+        {u"KOUKA"_s, u"効果音"_s, u"NARU"_s, u"効果音を鳴らす"_s},
+    };
+    QStringList menuOrder;
+    for (QAction* action : window_->menuBar()->actions())
+        menuOrder.append(action->menu()->objectName());
+    QCOMPARE(menuOrder, QStringList({u"game"_s, u"HELP"_s, u"KOUKA"_s}));
+    for (const Item& item : items) {
+        auto* menu = window_->findChild<QMenu*>(item.menu);
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), item.menuCaption);
+        auto* action = window_->findChild<QAction*>(item.name);
+        QVERIFY(action);
+        QVERIFY(menu->actions().contains(action));
+        QCOMPARE(action->text(), item.caption);
+        QVERIFY(action->shortcut().isEmpty());
+        QCOMPARE(action->isCheckable(), item.name == u"NARU"_s);
+    }
+    auto* naru = window_->findChild<QAction*>(u"NARU"_s);
+    QVERIFY(!naru->isChecked());
+    naru->trigger();
+    QVERIFY(naru->isChecked());
+    QVERIFY(rig_->lesson().soundOn());
+    naru->trigger();
+    QVERIFY(!naru->isChecked());
+    QVERIFY(!rig_->lesson().soundOn());
+}
+
+void MainWindowTest::timersHaveTheirIntervalsAndAllStop() {
+    const QList<int> intervals = {1000, 50, 20, 20, 50, 20, 20, 50, 50};
+    for (int t = 1; t <= 9; ++t) {
+        auto* timer = window_->findChild<QTimer*>(u"Timer%1"_s.arg(t));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), intervals[t - 1]);
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QVERIFY(!timer->isActive());
+    }
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    QVERIFY(window_->findChild<QTimer*>(u"Timer1"_s)->isActive());
+    child<QPushButton>(*window_, u"Command1"_s)->click();
+    QVERIFY(window_->findChild<QTimer*>(u"Timer2"_s)->isActive());
+}
+
+void MainWindowTest::resizingMovesNothing() {
+    QList<QRect> before;
+    const QList<QWidget*> controls = window_->centralWidget()->findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls)
+        before.append(w->geometry());
+    window_->resize(1000, 800);
+    QApplication::processEvents();
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), before[i]);
+    window_->showMaximized();
+    QApplication::processEvents();
+    QCOMPARE(child(*window_, u"Picture1"_s)->size(), QSize(359, 359));
+}
+
+void MainWindowTest::listAndExplanationMirrorTheLesson() {
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), u"  1：堆積"_s);
+    QCOMPARE(child<QLabel>(*window_, u"Label1"_s)->text(),
+             u"海底や湖底などの流れのない水中で堆積します。 "_s);
+    child<QPushButton>(*window_, u"Command1"_s)->click();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), u"  2：堆積"_s);
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(!child(*window_, u"Command%1"_s.arg(i))->isEnabled());
+    // Let the real timer draw the deposition to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(child(*window_, u"Command1"_s)->isEnabled(), 10000);
+    const QImage shot = child(*window_, u"Picture1"_s)->grab().toImage();
+    QCOMPARE(shot.pixel(1 + 100, 1 + 237), rig_->lesson().colours().layer(8));
+    child<QPushButton>(*window_, u"Command9"_s)->click();
+    QCOMPARE(list->count(), 1);
+}
+
+void MainWindowTest::buttonsAreGreyedUntilStart() {
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(!child(*window_, u"Command%1"_s.arg(i))->isEnabled());
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(child(*window_, u"Command%1"_s.arg(i))->isEnabled());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
