@@ -115,9 +115,11 @@ void MainWindow::buildControls(QWidget* client) {
 }
 
 void MainWindow::buildMenus() {
+    menuBar()->setFont(uiFont(10.5));
     auto addMenu = [this](const QString& name, const QString& caption) {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->setObjectName(name);
+        menu->setFont(uiFont(10.5));
         return menu;
     };
     auto addItem = [this](QMenu* menu, const QString& name, const QString& caption, auto slot) {
