@@ -10,14 +10,18 @@ namespace strativa {
 namespace {
 constexpr int flatCut = 10;
 
-void drawBand(Surface& surface, int y) { surface.fillBox(0, y, Surface::size, y + 1, black); }
+void drawBand(Surface& surface, int y) {
+    surface.fillBox(0, y, Surface::size, y + 1, black);
+}
 } // namespace
 
 QString Erosion::refusal(const Lesson& lesson) const {
     return lesson.state().underSea == 1 ? u"海中ではしん食は起こりません"_s : QString();
 }
 
-QString Erosion::explanation() const { return u"地上にでると、雨、洪水などの流水で削られます。"_s; }
+QString Erosion::explanation() const {
+    return u"地上にでると、雨、洪水などの流水で削られます。"_s;
+}
 
 // From here until the last tick surfaceBottom is the level the cut goes down to.
 void Erosion::prepare(Lesson& lesson) {

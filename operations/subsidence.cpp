@@ -11,7 +11,9 @@ QString Subsidence::refusal(const Lesson& lesson) const {
     return lesson.state().underSea == 1 ? u"すでに沈降して、海中になっています"_s : QString();
 }
 
-QString Subsidence::explanation() const { return u"海水面が上昇し海底に沈みました。"_s; }
+QString Subsidence::explanation() const {
+    return u"海水面が上昇し海底に沈みました。"_s;
+}
 
 void Subsidence::prepare(Lesson& lesson) {
     lesson.icons().hide();

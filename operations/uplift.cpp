@@ -11,7 +11,9 @@ QString Uplift::refusal(const Lesson& lesson) const {
     return lesson.state().onLand == 1 ? u"すでに隆起して、陸上になっています。"_s : QString();
 }
 
-QString Uplift::explanation() const { return u"海水面が下がり地上にでてきました。"_s; }
+QString Uplift::explanation() const {
+    return u"海水面が下がり地上にでてきました。"_s;
+}
 
 void Uplift::prepare(Lesson& lesson) {
     lesson.icons().hide();
