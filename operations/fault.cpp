@@ -1,12 +1,133 @@
 #include "fault.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+constexpr int faultThrow = 20;
+constexpr int firstSourceRow = 336; // its copy lands on the bottom row
+constexpr int markFreeColumn = 180; // from here on open space gets no mark
+constexpr int runLimit = 2;
+
+// How far the trace moves right from one row to the next.
+qint16 traceStep(int surfaceTop) {
+    return roundHalfEven((360.0 - surfaceTop) / (714 - 2 * surfaceTop));
+}
+enum class LevelDrop { None, Top, Bottom };
+
+// Which level drops by the throw at the end of a fault. p, q and r are the
+// events of the three steps before it; the first row that holds applies, and
+// r is looked at only after a fault and a fold.
+LevelDrop levelDrop(bool flat, EventCode p, EventCode q, EventCode r) {
+    constexpr EventCode fault = EventCode::Fault;
+    constexpr EventCode fold = EventCode::Fold;
+    if (flat)
+        return LevelDrop::Bottom;
+    if (p == fold && q != fault)
+        return LevelDrop::Top;
+    if (p == fault && q != fold)
+        return LevelDrop::Bottom;
+    if (p == fold && q == fault)
+        return r == fold ? LevelDrop::Top : LevelDrop::Bottom;
+    if (p == fault && q == fold)
+        return r == fold ? LevelDrop::Top : LevelDrop::Bottom;
+    return LevelDrop::None; // an uneven surface after any other event
+}
+} // namespace
+
+QString Fault::refusal(const Lesson& lesson) const {
+    if (lesson.state().faultRun != runLimit)
+        return {};
+    return u"これ以上断層を実行すると、エラーします。\r"
+           u"　　堆積、浸食、火山活動（火山灰）\r"
+           u"のどれかを実行すると、できるようになります。"_s;
+}
+
+QString Fault::explanation() const {
+    return u"急に大きな力が加えられると断層ができます。"_s;
+}
+
+void Fault::prepare(Lesson& lesson) {
+    faultColumn = roundHalfEven(lesson.state().surfaceTop / 2.0);
+    lesson.timers().stop(TimerId::Timer1);
+}
+
+void Fault::finish(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    s.faultRun = checked16(s.faultRun + 1);
+    lesson.history().historyFaults[lesson.stepCount()] = s.faultRun;
+}
+
 void Fault::tick(Lesson& lesson) {
+    const int rows = rowCount(lesson.state().surfaceTop);
+
+    if (faultRow < rows) {
+        lesson.playSound(u"type.wav"_s);
+        shiftRow(lesson);
+        faultColumn = checked16(faultColumn + traceStep(lesson.state().surfaceTop));
+        faultRow = checked16(faultRow + 1);
+    }
+
+    if (faultRow == rows)
+        endAnimation(lesson);
+}
+
+// Rows 336 up to surfaceTop - 31. A surface at or below the bottom row leaves
+// no rock in the picture to break: then nothing is shifted (the trace step
+// would divide by zero at 357, and past 368 the count would never be reached)
+// and the step ends in its first tick with the level rule alone.
+int Fault::rowCount(int surfaceTop) {
+    if (surfaceTop >= Surface::size)
+        return 0;
+    return firstSourceRow + 32 - surfaceTop;
+}
+
+void Fault::shiftRow(Lesson& lesson) {
+    const SectionState& s = lesson.state();
+    Surface& surface = lesson.surface();
+    const int y = firstSourceRow - faultRow;
+    for (int x = 0; x <= faultColumn; ++x)
+        surface.setPixel(x, y + faultThrow, surface.pixel(x, y));
+
+    // The trace is marked in rock; in open space only on a flat surface and
+    // left of column 180, so that the mark stops at the ground surface.
+    const bool openSpace = surface.pixel(faultColumn, y) == s.mediumColour;
+    if (!openSpace || (s.isFlat() && faultColumn < markFreeColumn))
+        surface.drawLine(faultColumn, y + faultThrow, faultColumn - 2, y + faultThrow, black);
+}
+
+void Fault::endAnimation(Lesson& lesson) {
+    faultRow = 0;
     lesson.timers().stop(timer());
+    faultColumn = 0;
+    adjustLevels(lesson);
+    lesson.timers().start(TimerId::Timer1);
     lesson.finishStep();
+}
+
+void Fault::adjustLevels(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    const int n = lesson.stepCount();
+    switch (levelDrop(s.isFlat(), lesson.stepEvent(n - 1), lesson.stepEvent(n - 2),
+                      lesson.stepEvent(n - 3))) {
+    case LevelDrop::Top:
+        s.surfaceTop = checked16(s.surfaceTop + faultThrow);
+        break;
+    case LevelDrop::Bottom:
+        s.surfaceBottom = checked16(s.surfaceBottom + faultThrow);
+        break;
+    case LevelDrop::None:
+        break;
+    }
+}
+
+void Fault::reset() {
+    faultColumn = 0;
+    faultRow = 0;
 }
 
 } // namespace strativa

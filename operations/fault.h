@@ -2,15 +2,35 @@
 
 #include "operation.h"
 
+#include <QtGlobal>
+
 namespace strativa {
 
+// A sudden break: everything left of an inclined trace drops 20 rows, one row
+// a tick from near the bottom upward, and a short black mark follows the trace.
+// No third fault in a row until deposition, erosion or volcanic ash.
 class Fault final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fault; }
     TimerId timer() const override { return TimerId::Timer6; }
-    QString explanation() const override { return {}; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override;
+
+    // The rows the animation shifts, one a tick, for a surface whose highest
+    // point lies at `surfaceTop`.
+    static int rowCount(int surfaceTop);
+
+    qint16 faultColumn = 0; // trace column on the row being shifted
+    qint16 faultRow = 0;    // rows shifted so far
+
+private:
+    void shiftRow(Lesson& lesson);
+    void endAnimation(Lesson& lesson);
+    static void adjustLevels(Lesson& lesson);
 };
 
 } // namespace strativa

@@ -1,12 +1,129 @@
 #include "fold.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+constexpr int columnCount = 357;
+constexpr int amplitude = 20;
+constexpr double pi = 3.1415; // the wave's shape is fixed by this value, not by the exact one
+constexpr int bottomRow = Surface::size - 1;
+constexpr QRgb basement = rgb(255, 80, 255);
+constexpr int runLimit = 2;
+
+// Whether the fold arches the surface (its highest point 20 rows higher, its
+// lowest 20 rows lower). p, q and r are the events of the three steps before
+// it; the first row that holds applies, and r is looked at only after a fault
+// and a fold.
+bool arches(bool flat, EventCode p, EventCode q, EventCode r) {
+    constexpr EventCode fault = EventCode::Fault;
+    constexpr EventCode fold = EventCode::Fold;
+    if (flat)
+        return true;
+    if (p == fold && q != fault)
+        return true;
+    if (p == fold && q == fault)
+        return r != fault;
+    if (p == fault && q == fold)
+        return r != fault;
+    return false; // among them every fold right after a fault not preceded by a fold
+}
+} // namespace
+
+QString Fold::refusal(const Lesson& lesson) const {
+    if (lesson.state().foldRun != runLimit)
+        return {};
+    return u"これ以上しゅう曲を実行すると、エラーします。\r"
+           u"　　堆積、浸食、火山活動（火山灰）\r"
+           u"のどれかを実行すると、できるようになります。"_s;
+}
+
+QString Fold::explanation() const {
+    return u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s;
+}
+
+void Fold::prepare(Lesson& lesson) {
+    lesson.timers().stop(TimerId::Timer1);
+}
+
+void Fold::finish(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    s.foldRun = checked16(s.foldRun + 1);
+    lesson.history().historyFolds[lesson.stepCount()] = s.foldRun;
+}
+
 void Fold::tick(Lesson& lesson) {
+    if (foldColumn < columnCount) {
+        foldColumn = checked16(foldColumn + 1);
+        const int x = foldColumn;
+        lesson.playSound(u"type.wav"_s);
+        foldOffset = offsetAt(x);
+        if (foldOffset >= 0)
+            raiseColumn(lesson, x, foldOffset);
+        else
+            lowerColumn(lesson, x, -foldOffset);
+    }
+
+    if (foldColumn == columnCount)
+        endAnimation(lesson);
+}
+
+qint16 Fold::offsetAt(int x) {
+    return roundHalfEven(amplitude * std::sin(x * pi / 180));
+}
+
+// Everything from the surface down moves d rows up; the bottom d + 1 rows of
+// the column become basement.
+void Fold::raiseColumn(Lesson& lesson, int x, int d) {
+    Surface& surface = lesson.surface();
+    for (int y = lesson.state().surfaceTop; y <= bottomRow; ++y) {
+        surface.setPixel(x, y - d, surface.pixel(x, y));
+        if (y == bottomRow)
+            surface.drawLine(x, bottomRow - d, x, Surface::size, basement);
+    }
+}
+
+// Everything from the surface down moves e rows down, bottom first, and open
+// space follows it down. Black pixels (fault marks, erosion surfaces) move
+// with the rock like every other colour, as they do in the raised half.
+void Fold::lowerColumn(Lesson& lesson, int x, int e) {
+    Surface& surface = lesson.surface();
+    const QRgb medium = lesson.state().mediumColour;
+    for (int y = Surface::size; y >= lesson.state().surfaceTop; --y) {
+        const QRgb c = surface.pixel(x, y);
+        surface.setPixel(x, y, medium);
+        if (y + e <= Surface::size && x < Surface::size)
+            surface.setPixel(x, y + e, c);
+    }
+}
+
+void Fold::endAnimation(Lesson& lesson) {
     lesson.timers().stop(timer());
+    foldColumn = 0;
+    adjustLevels(lesson);
+    lesson.timers().start(TimerId::Timer1);
     lesson.finishStep();
+}
+
+void Fold::adjustLevels(Lesson& lesson) {
+    SectionState& s = lesson.state();
+    const int n = lesson.stepCount();
+    if (arches(s.isFlat(), lesson.stepEvent(n - 1), lesson.stepEvent(n - 2),
+               lesson.stepEvent(n - 3))) {
+        s.surfaceTop = checked16(s.surfaceTop - amplitude);
+        s.surfaceBottom = checked16(s.surfaceBottom + amplitude);
+    }
+}
+
+void Fold::reset() {
+    foldColumn = 0;
+    foldOffset = 0;
 }
 
 } // namespace strativa

@@ -2,15 +2,36 @@
 
 #include "operation.h"
 
+#include <QtGlobal>
+
 namespace strativa {
 
+// Slow compression bends the layers into one sine wave across the section,
+// one column a tick from left to right: the left half is raised into an arch
+// with pink basement below it, the right half lowered into a trough with open
+// space above it. No third fold in a row until deposition, erosion or ash.
 class Fold final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fold; }
     TimerId timer() const override { return TimerId::Timer7; }
-    QString explanation() const override { return {}; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override;
+
+    // Rows column x is raised by (positive) or lowered by (negative).
+    static qint16 offsetAt(int x);
+
+    qint16 foldColumn = 0; // the column handled by the latest tick
+    qint16 foldOffset = 0;
+
+private:
+    static void raiseColumn(Lesson& lesson, int x, int d);
+    static void lowerColumn(Lesson& lesson, int x, int e);
+    void endAnimation(Lesson& lesson);
+    static void adjustLevels(Lesson& lesson);
 };
 
 } // namespace strativa

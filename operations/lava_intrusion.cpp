@@ -1,12 +1,53 @@
 #include "lava_intrusion.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+constexpr int deepestSurface = 340;
+// The first circle just touches the bottom edge; each next one lies two
+// columns left and one row up.
+constexpr int firstCentreX = 200;
+constexpr int firstCentreY = 367;
+} // namespace
+
+QString LavaIntrusion::refusal(const Lesson& lesson) const {
+    if (lesson.state().surfaceBottom <= deepestSurface)
+        return {};
+    return u"地下の深いところで溶岩の進入があったようです。\r"
+           u"画面に表示できませんでしたので無視します。"_s;
+}
+
+QString LavaIntrusion::explanation() const {
+    return u"火山活動で、溶岩が進入してきました。"_s;
+}
+
+void LavaIntrusion::prepare(Lesson& lesson) {
+    lesson.timers().stop(TimerId::Timer1);
+}
+
 void LavaIntrusion::tick(Lesson& lesson) {
-    lesson.timers().stop(timer());
-    lesson.finishStep();
+    const int circles = circleCount(lesson.state().surfaceBottom);
+    Surface& surface = lesson.surface();
+    surface.setFillColour(lavaColour);
+
+    if (lavaStep < circles) {
+        surface.drawCircle(firstCentreX - 2 * lavaStep, firstCentreY - lavaStep, radius,
+                           lavaColour);
+        lesson.playSound(u"back.wav"_s);
+        lavaStep = checked16(lavaStep + 1);
+    }
+
+    if (lavaStep == circles) {
+        lesson.timers().stop(timer());
+        lavaStep = 0;
+        lesson.timers().start(TimerId::Timer1);
+        lesson.finishStep();
+    }
 }
 
 } // namespace strativa

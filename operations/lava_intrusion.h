@@ -1,16 +1,34 @@
 #pragma once
 
+#include "colours.h"
 #include "operation.h"
+
+#include <QtGlobal>
 
 namespace strativa {
 
+// Magma forces its way up from below: a dark red band of filled circles enters
+// at the bottom edge and climbs up and to the left, one circle a tick, until
+// its front lies just below the lowest point of the ground surface. The
+// section state does not change. Refused when that point lies too deep for
+// the band to be seen.
 class LavaIntrusion final : public Operation {
 public:
     EventCode code() const override { return EventCode::LavaIntrusion; }
     TimerId timer() const override { return TimerId::Timer9; }
-    QString explanation() const override { return {}; }
+    QString refusal(const Lesson& lesson) const override;
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override { lavaStep = 0; }
+
+    static constexpr int radius = 10;
+    static constexpr QRgb lavaColour = rgb(170, 0, 0);
+
+    // The circles drawn for a surface whose lowest point lies at `surfaceBottom`.
+    static int circleCount(int surfaceBottom) { return 352 - surfaceBottom; }
+
+    qint16 lavaStep = 0; // circles drawn so far
 };
 
 } // namespace strativa

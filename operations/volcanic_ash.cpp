@@ -1,12 +1,93 @@
 #include "volcanic_ash.h"
 
+#include "int16.h"
 #include "lesson.h"
+
+using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+constexpr int blanketRows = 20;
+constexpr int coverRows = 5;
+} // namespace
+
+QString VolcanicAsh::explanation() const {
+    return u"近くの火山が爆発して火山灰が降り積もりました。"_s;
+}
+
+void VolcanicAsh::prepare(Lesson& lesson) {
+    lesson.timers().stop(TimerId::Timer1);
+}
+
+// Faults and folds become possible again. Their history entries stay as they
+// are: a step back over the ash restores the counters of the step before it.
+void VolcanicAsh::finish(Lesson& lesson) {
+    lesson.state().faultRun = 0;
+    lesson.state().foldRun = 0;
+}
+
 void VolcanicAsh::tick(Lesson& lesson) {
-    lesson.timers().stop(timer());
-    lesson.finishStep();
+    SectionState& s = lesson.state();
+
+    if (ashPhase == 1) {
+        if (ashRow < blanketRows)
+            drawAshLine(lesson, s.surfaceTop - ashRow);
+        if (ashRow == blanketRows) {
+            ashRow = 0;
+            s.surfaceTop = checked16(s.surfaceTop - blanketRows);
+            s.surfaceBottom = s.surfaceTop;
+            ashPhase = 3;
+        }
+    }
+
+    if (ashPhase == 2) {
+        const int depth = s.surfaceBottom - s.surfaceTop;
+        if (ashRow < depth)
+            fillHollowRow(lesson);
+        if (ashRow >= depth && ashRow < depth + coverRows)
+            drawAshLine(lesson, s.surfaceBottom - ashRow);
+        if (ashRow == depth + coverRows) {
+            ashRow = 0;
+            ashPhase = 3;
+            s.surfaceTop = checked16(s.surfaceTop - coverRows);
+            s.surfaceBottom = s.surfaceTop;
+        }
+    }
+
+    // The grey switches after the snapshot, so that this fall keeps its grey
+    // and the next one is told apart from it.
+    if (ashPhase == 3) {
+        lesson.finishStep();
+        ashPhase = 0;
+        lesson.timers().start(TimerId::Timer1);
+        lesson.timers().stop(timer());
+        lesson.colours().switchAsh();
+    }
+}
+
+void VolcanicAsh::drawAshLine(Lesson& lesson, int y) {
+    lesson.surface().drawLine(0, y, Surface::size, y, lesson.colours().ash());
+    ashRow = checked16(ashRow + 1);
+    lesson.playSound(u"back.wav"_s);
+}
+
+// Only open space takes ash: rock and fault marks in the row stay.
+void VolcanicAsh::fillHollowRow(Lesson& lesson) {
+    lesson.playSound(u"back.wav"_s);
+    const SectionState& s = lesson.state();
+    Surface& surface = lesson.surface();
+    const int y = s.surfaceBottom - ashRow;
+    for (int x = 0; x <= Surface::size; ++x) {
+        if (surface.pixel(x, y) == s.mediumColour)
+            surface.setPixel(x, y, lesson.colours().ash());
+    }
+    ashRow = checked16(ashRow + 1);
+}
+
+void VolcanicAsh::reset() {
+    ashPhase = 0;
+    ashRow = 0;
 }
 
 } // namespace strativa

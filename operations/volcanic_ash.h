@@ -2,15 +2,30 @@
 
 #include "operation.h"
 
+#include <QtGlobal>
+
 namespace strativa {
 
+// Ash from a nearby eruption, one row a tick: a blanket of 20 rows on a flat
+// surface; on an uneven one the hollows are filled where there is open space,
+// then 5 full rows go on top. Successive falls alternate between two greys.
 class VolcanicAsh final : public Operation {
 public:
     EventCode code() const override { return EventCode::VolcanicAsh; }
     TimerId timer() const override { return TimerId::Timer8; }
-    QString explanation() const override { return {}; }
+    QString explanation() const override;
+    void prepare(Lesson& lesson) override;
+    void choosePhase(bool flat) override { ashPhase = flat ? 1 : 2; }
+    void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
-    void reset() override {}
+    void reset() override;
+
+    qint16 ashPhase = 0; // 0 idle, 1 flat, 2 uneven, 3 finishing
+    qint16 ashRow = 0;   // rows laid so far
+
+private:
+    void drawAshLine(Lesson& lesson, int y);
+    void fillHollowRow(Lesson& lesson);
 };
 
 } // namespace strativa
