@@ -6,6 +6,7 @@ namespace strativa {
 
 namespace {
 
+// clang-format off
 constexpr std::array<QRgb, LayerColours::entries + 1> startTable{
     0,
     rgb(255, 0, 0),     rgb(0, 255, 0),     rgb(255, 255, 0),   rgb(255, 0, 255),
@@ -15,6 +16,7 @@ constexpr std::array<QRgb, LayerColours::entries + 1> startTable{
     rgb(255, 100, 100), rgb(100, 255, 100), rgb(255, 255, 100), rgb(255, 100, 255),
     rgb(255, 150, 150), rgb(150, 255, 150), rgb(255, 255, 150), LayerColours::ashLight,
 };
+// clang-format on
 
 // Orange, lavender and pale brown: none of them occurs in the table.
 constexpr std::array<QRgb, 3> beyondTable{rgb(255, 180, 80), rgb(180, 140, 255),
@@ -22,7 +24,9 @@ constexpr std::array<QRgb, 3> beyondTable{rgb(255, 180, 80), rgb(180, 140, 255),
 
 } // namespace
 
-void LayerColours::reset() { table_ = startTable; }
+void LayerColours::reset() {
+    table_ = startTable;
+}
 
 QRgb LayerColours::layer(int k) const {
     if (k >= 1 && k <= entries)
@@ -32,6 +36,8 @@ QRgb LayerColours::layer(int k) const {
     return table_[1];
 }
 
-void LayerColours::switchAsh() { table_[ashEntry] = ash() == ashLight ? ashDark : ashLight; }
+void LayerColours::switchAsh() {
+    table_[ashEntry] = ash() == ashLight ? ashDark : ashLight;
+}
 
 } // namespace strativa

@@ -128,6 +128,8 @@ EventCode Lesson::stepEvent(int step) const {
     return EventCode(history_.stepEvent[step]);
 }
 
-void Lesson::showPicture(int step) { surface_.setImage(snapshots_.load(step, colours_)); }
+void Lesson::showPicture(int step) {
+    surface_.setImage(snapshots_.load(step, colours_));
+}
 
 } // namespace strativa

@@ -14,7 +14,9 @@ namespace strativa {
 SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
 
-QString SnapshotStore::fileName(int step) { return QString::number(step) + u"TISOU.BMP"_s; }
+QString SnapshotStore::fileName(int step) {
+    return QString::number(step) + u"TISOU.BMP"_s;
+}
 
 QString SnapshotStore::path(int step) const {
     return QDir(step == 1 ? programDir_ : snapshotDir_).filePath(fileName(step));

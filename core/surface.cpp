@@ -5,7 +5,9 @@
 
 namespace strativa {
 
-Surface::Surface() : image_(size, size, QImage::Format_RGB32) { clear(); }
+Surface::Surface() : image_(size, size, QImage::Format_RGB32) {
+    clear();
+}
 
 QRgb Surface::pixel(int x, int y) const {
     if (!inside(x, y))
@@ -84,6 +86,8 @@ void Surface::clear() {
     touch(image_.rect());
 }
 
-QRect Surface::takeChanged() { return std::exchange(changed_, QRect()); }
+QRect Surface::takeChanged() {
+    return std::exchange(changed_, QRect());
+}
 
 } // namespace strativa

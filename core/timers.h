@@ -9,7 +9,9 @@ enum class TimerId { Timer1 = 1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7,
 
 inline constexpr int timerCount = 9;
 
-constexpr int timerIndex(TimerId id) { return static_cast<int>(id); }
+constexpr int timerIndex(TimerId id) {
+    return static_cast<int>(id);
+}
 
 constexpr int intervalMs(TimerId id) {
     constexpr std::array<int, timerCount + 1> intervals{0, 1000, 50, 20, 20, 50, 20, 20, 50, 50};

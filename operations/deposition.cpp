@@ -17,7 +17,9 @@ QString Deposition::refusal(const Lesson& lesson) const {
     return lesson.state().onLand == 1 ? u"陸上では堆積は起こりません"_s : QString();
 }
 
-QString Deposition::explanation() const { return u"海底や湖底などの流れのない水中で堆積します。 "_s; }
+QString Deposition::explanation() const {
+    return u"海底や湖底などの流れのない水中で堆積します。 "_s;
+}
 
 // Volcanic ash leaves the surface one row above its top row; one row down,
 // the new layers rest directly on the ash.

@@ -2,7 +2,9 @@
 
 namespace strativa {
 
-QString Operation::refusal(const Lesson&) const { return {}; }
+QString Operation::refusal(const Lesson&) const {
+    return {};
+}
 void Operation::prepare(Lesson&) {}
 void Operation::choosePhase(bool) {}
 void Operation::finish(Lesson&) {}

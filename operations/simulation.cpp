@@ -19,10 +19,10 @@ constexpr int stepBackButton = 9;
 
 Simulation::Simulation(Effects& effects, QString programDir, QString snapshotDir)
     : lesson_(effects, std::move(programDir), std::move(snapshotDir)),
-      operations_{std::make_unique<Deposition>(),   std::make_unique<Uplift>(),
-                  std::make_unique<Subsidence>(),   std::make_unique<Erosion>(),
-                  std::make_unique<Fault>(),        std::make_unique<Fold>(),
-                  std::make_unique<VolcanicAsh>(),  std::make_unique<LavaIntrusion>()} {}
+      operations_{std::make_unique<Deposition>(),  std::make_unique<Uplift>(),
+                  std::make_unique<Subsidence>(),  std::make_unique<Erosion>(),
+                  std::make_unique<Fault>(),       std::make_unique<Fold>(),
+                  std::make_unique<VolcanicAsh>(), std::make_unique<LavaIntrusion>()} {}
 
 Simulation::~Simulation() = default;
 

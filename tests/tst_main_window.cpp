@@ -64,8 +64,14 @@ void MainWindowTest::controlsSitWhereTheyBelong_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("points");
-    const QStringList captions = {u"堆積"_s, u"隆起"_s, u"沈降"_s, u"しん食"_s, u"断層"_s,
-                                  u"しゅう曲"_s, u"火山活動（火山灰）"_s, u"火山活動（溶岩）"_s,
+    const QStringList captions = {u"堆積"_s,
+                                  u"隆起"_s,
+                                  u"沈降"_s,
+                                  u"しん食"_s,
+                                  u"断層"_s,
+                                  u"しゅう曲"_s,
+                                  u"火山活動（火山灰）"_s,
+                                  u"火山活動（溶岩）"_s,
                                   u"１つ前にもどる"_s};
     const QList<double> sizes = {13.5, 13.5, 13.5, 13.5, 13.5, 13.5, 9.75, 9.75, 12};
     for (int i = 0; i < 9; ++i) {
@@ -182,8 +188,8 @@ void MainWindowTest::timersHaveTheirIntervalsAndAllStop() {
 
 void MainWindowTest::resizingMovesNothing() {
     QList<QRect> before;
-    const QList<QWidget*> controls = window_->centralWidget()->findChildren<QWidget*>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls =
+        window_->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* w : controls)
         before.append(w->geometry());
     window_->resize(1000, 800);

@@ -8,8 +8,8 @@ namespace strativa {
 
 QFont uiFont(double pointSize) {
     QFont font;
-    font.setFamilies(QStringList() << u"MotoyaLMaru"_s << u"Noto Sans CJK JP"_s
-                                   << u"IPAPGothic"_s << u"VL PGothic"_s << u"Sans Serif"_s);
+    font.setFamilies(QStringList() << u"MotoyaLMaru"_s << u"Noto Sans CJK JP"_s << u"IPAPGothic"_s
+                                   << u"VL PGothic"_s << u"Sans Serif"_s);
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -7,8 +7,7 @@
 
 namespace strativa {
 
-PictureView::PictureView(Surface& surface, QWidget* parent)
-    : QFrame(parent), surface_(surface) {
+PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), surface_(surface) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setFixedSize(Surface::size + 2, Surface::size + 2);

@@ -6,7 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace strativa {
 
-void WindowEffects::playSound(const QString& path, bool wait) { sound_.play(path, wait); }
+void WindowEffects::playSound(const QString& path, bool wait) {
+    sound_.play(path, wait);
+}
 
 void WindowEffects::caution(const QString& message) {
     QMessageBox box(QMessageBox::Warning, u"注意！"_s, message, QMessageBox::Ok, window_);

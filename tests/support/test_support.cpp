@@ -11,7 +11,9 @@ void RecordingEffects::playSound(const QString& path, bool wait) {
     waits.append(wait);
 }
 
-QString deliveredDataDir() { return QStringLiteral(STRATIVA_DATA_DIR); }
+QString deliveredDataDir() {
+    return QStringLiteral(STRATIVA_DATA_DIR);
+}
 
 ProgramFolder::ProgramFolder() {
     const QDir data(deliveredDataDir());
