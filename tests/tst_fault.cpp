@@ -1,0 +1,292 @@
+#include "fault.h"
+#include "test_support.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+using test::Rig;
+
+Q_DECLARE_METATYPE(QList<strativa::EventCode>)
+
+namespace {
+
+const QString refusalMessage = u"これ以上断層を実行すると、エラーします。\r"
+                               u"　　堆積、浸食、火山活動（火山灰）\r"
+                               u"のどれかを実行すると、できるようになります。"_s;
+
+// Whether every step was accepted and its animation came to an end.
+bool performAll(Rig& rig, const QList<EventCode>& steps) {
+    return std::ranges::all_of(
+        steps, [&](EventCode code) { return test::perform(rig.simulation, code) > 0; });
+}
+
+// The START picture: sea water down to row 281, then layers 5 down to 1 of
+// 15 rows each.
+QRgb startPicture(const Rig& rig, int y) {
+    return y < 282 ? seaWater : rig.simulation.lesson().colours().layer((371 - y) / 15);
+}
+
+} // namespace
+
+class FaultTest : public QObject {
+    Q_OBJECT
+private slots:
+    void faultOnTheStartSectionDropsTheLeftSideAlongTheTrace();
+    void commandExplainsAndCountsTheRun();
+    void creatureStandsStillWhileTheFaultAnimates();
+
+    void levelRuleLooksAtTheStepsBefore_data();
+    void levelRuleLooksAtTheStepsBefore();
+    void flatSurfaceComesBeforeEveryOtherRow();
+
+    void runLimit_data();
+    void runLimit();
+
+    void groundAtOrBelowTheBottomRow_data();
+    void groundAtOrBelowTheBottomRow();
+    void erodedDownBelowThePictureTheLessonGoesOn_data();
+    void erodedDownBelowThePictureTheLessonGoesOn();
+};
+
+// Source rows 336 up to 251 land 20 rows lower, on rows 356 up to 271, left
+// of and including the trace column, which runs 141, 142, ... 226 from the
+// bottom up. The three-pixel mark ends at the trace column while the source
+// pixel there is rock (rows 336 to 282); above that it is open space.
+void FaultTest::faultOnTheStartSectionDropsTheLeftSideAlongTheTrace() {
+    Rig rig;
+    rig.simulation.start();
+    rig.simulation.toggleSound();
+    rig.effects.clear();
+    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), 86);
+    QCOMPARE(rig.effects.count(u"type.wav"_s), 86);
+    QCOMPARE(rig.effects.sounds.size(), 86);
+
+    const Surface& surface = rig.surface();
+    for (int y = 0; y < Surface::size; ++y) {
+        const int k = 356 - y; // the tick that wrote this row
+        const int trace = 141 + k;
+        const bool shifted = y >= 271;
+        const bool marked = shifted && y - 20 >= 282;
+        for (int x = 0; x < Surface::size; ++x) {
+            QRgb expected = startPicture(rig, y);
+            if (shifted && x <= trace)
+                expected = startPicture(rig, y - 20);
+            if (marked && x >= trace - 2 && x <= trace)
+                expected = black;
+            if (surface.pixel(x, y) != expected)
+                QFAIL(qPrintable(u"pixel (%1, %2)"_s.arg(x).arg(y)));
+        }
+    }
+    QCOMPARE(rig.state().surfaceTop, 282);
+    QCOMPARE(rig.state().surfaceBottom, 302);
+    QCOMPARE(rig.state().faultRun, 1);
+    QCOMPARE(rig.lesson().history().historyFaults[2], 1);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
+}
+
+void FaultTest::commandExplainsAndCountsTheRun() {
+    Rig rig;
+    rig.simulation.start();
+    rig.simulation.command(EventCode::Fault);
+    const Lesson& lesson = rig.lesson();
+    QCOMPARE(lesson.explanation(), u"急に大きな力が加えられると断層ができます。"_s);
+    QCOMPARE(lesson.pastEvents().lines().last(), u"  2：断層"_s);
+    QCOMPARE(lesson.state().faultRun, 1);
+    QCOMPARE(lesson.history().historyFaults[2], 1);
+    QVERIFY(!lesson.buttonsEnabled());
+    QCOMPARE(rig.simulation.operation(EventCode::Fault).timer(), TimerId::Timer6);
+    QVERIFY(lesson.timers().running(TimerId::Timer6));
+    QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).faultColumn, 141);
+}
+
+void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
+    Rig rig;
+    rig.simulation.start();
+    const unsigned starts = rig.lesson().timers().starts(TimerId::Timer1);
+    rig.simulation.command(EventCode::Fault);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    for (int tick = 0; tick < 85; ++tick)
+        rig.simulation.tick(TimerId::Timer6);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    rig.simulation.tick(TimerId::Timer6);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer6));
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QCOMPARE(rig.lesson().timers().starts(TimerId::Timer1), starts + 1);
+    const Fault& fault = static_cast<Fault&>(rig.simulation.operation(EventCode::Fault));
+    QCOMPARE(fault.faultColumn, 0);
+    QCOMPARE(fault.faultRow, 0);
+}
+
+// The steps after START, the last of them a fault, and the levels it leaves.
+void FaultTest::levelRuleLooksAtTheStepsBefore_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("flat: bottom drops") << QList{Fault} << 282 << 302;
+    QTest::newRow("flat after deposition") << QList{Deposition, Fault} << 237 << 257;
+    QTest::newRow("after a fold: top drops") << QList{Fold, Fault} << 282 << 302;
+    QTest::newRow("after a fault: bottom drops") << QList{Fault, Fault} << 282 << 322;
+    QTest::newRow("fault fold fault: bottom drops") << QList{Fault, Fold, Fault} << 282 << 322;
+    QTest::newRow("fold fault fold fault: top drops")
+        << QList{Fold, Fault, Fold, Fault} << 282 << 322;
+    QTest::newRow("fold fold fault fault: top drops")
+        << QList{Fold, Fold, Fault, Fault} << 282 << 322;
+    QTest::newRow("fold fault fault: bottom drops") << QList{Fold, Fault, Fault} << 282 << 322;
+    QTest::newRow("uneven after uplift") << QList{Fold, Uplift, Fault} << 262 << 302;
+    QTest::newRow("uneven after subsidence")
+        << QList{Fold, Uplift, Subsidence, Fault} << 262 << 302;
+    QTest::newRow("uneven after lava") << QList{Fold, LavaIntrusion, Fault} << 262 << 302;
+}
+
+void FaultTest::levelRuleLooksAtTheStepsBefore() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, steps));
+    QCOMPARE(rig.state().surfaceTop, top);
+    QCOMPARE(rig.state().surfaceBottom, bottom);
+}
+
+// No real lesson has a flat surface right after a fold, so the fold is only
+// recorded: the flat row still wins over "after a fold".
+void FaultTest::flatSurfaceComesBeforeEveryOtherRow() {
+    Rig rig;
+    rig.simulation.start();
+    rig.lesson().recordStep(EventCode::Fold);
+    rig.lesson().finishStep();
+    QVERIFY(performAll(rig, {EventCode::Fault}));
+    QCOMPARE(rig.state().surfaceTop, 282);
+    QCOMPARE(rig.state().surfaceBottom, 302);
+}
+
+// The steps after START, and whether one more fault is then accepted. Folds,
+// uplift and lava leave the run of faults alone; deposition, erosion and ash
+// end it.
+void FaultTest::runLimit_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("fault") << QList{Fault} << true;
+    QTest::newRow("fault fault") << QList{Fault, Fault} << false;
+    QTest::newRow("fault fold fault") << QList{Fault, Fold, Fault} << false;
+    QTest::newRow("fault fault lava") << QList{Fault, Fault, LavaIntrusion} << false;
+    QTest::newRow("fault fault uplift") << QList{Fault, Fault, Uplift} << false;
+    QTest::newRow("fault fault ash") << QList{Fault, Fault, VolcanicAsh} << true;
+    QTest::newRow("fault fault deposition") << QList{Fault, Fault, Deposition} << true;
+    QTest::newRow("fault fault uplift erosion") << QList{Fault, Fault, Uplift, Erosion} << true;
+}
+
+void FaultTest::runLimit() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, steps));
+    const QStringList lines = rig.lesson().pastEvents().lines();
+    const SectionState state = rig.state();
+    const QImage picture = rig.surface().image();
+    const QString explanation = rig.lesson().explanation();
+    rig.effects.clear();
+
+    rig.simulation.command(EventCode::Fault);
+
+    QCOMPARE(rig.simulation.animating(), accepted);
+    if (accepted)
+        return;
+    QCOMPARE(rig.effects.cautions, QStringList{refusalMessage});
+    QCOMPARE(rig.lesson().pastEvents().lines(), lines);
+    QCOMPARE(rig.state(), state);
+    QCOMPARE(rig.surface().image(), picture);
+    QCOMPARE(rig.lesson().explanation(), explanation);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+}
+
+// A fault on ground whose top row lies at the bottom row or deeper, given by
+// hand. Down to row 356 the rows 336 up to surfaceTop - 31 are shifted and the
+// trace moves right by two columns a row at 356; below that there is no rock
+// in the picture to break, and the step ends at once with the level rule.
+void FaultTest::groundAtOrBelowTheBottomRow_data() {
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("356: last row of ground") << 356 << 12;
+    QTest::newRow("357: just below") << 357 << 1;
+    QTest::newRow("367") << 367 << 1;
+    QTest::newRow("368") << 368 << 1;
+    QTest::newRow("372") << 372 << 1;
+}
+
+void FaultTest::groundAtOrBelowTheBottomRow() {
+    QFETCH(int, top);
+    QFETCH(int, ticks);
+    Rig rig;
+    rig.simulation.start();
+    rig.surface().fillBox(0, 0, Surface::size, Surface::size, seaWater);
+    rig.surface().fillBox(0, 356, Surface::size, 356, rgb(255, 0, 0));
+    rig.state().surfaceTop = rig.state().surfaceBottom = qint16(top);
+    rig.simulation.toggleSound();
+    rig.effects.clear();
+    const QImage before = rig.surface().image();
+
+    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), ticks);
+
+    QCOMPARE(rig.effects.count(u"type.wav"_s), ticks == 1 ? 0 : ticks);
+    QCOMPARE(rig.state().surfaceTop, top);
+    QCOMPARE(rig.state().surfaceBottom, top + 20);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    if (ticks == 1) {
+        QCOMPARE(rig.surface().image(), before);
+        return;
+    }
+    // Open space is marked only left of column 180 on a flat surface.
+    QCOMPARE(rig.surface().pixel(178, 356), black);
+    QCOMPARE(rig.surface().pixel(176, 356), black);
+    QCOMPARE(rig.surface().pixel(180, 355), seaWater);
+    QCOMPARE(rig.surface().pixel(100, 356), seaWater);
+    QCOMPARE(rig.surface().pixel(179, 356), rgb(255, 0, 0));
+}
+
+// Erosion can plane the ground down to the bottom row and below it. Each
+// lesson ends with a fault on such ground, which must end like any other.
+void FaultTest::erodedDownBelowThePictureTheLessonGoesOn_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("surface at 357")
+        << QList{Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion, Fault, VolcanicAsh} << 357
+        << 377;
+    QTest::newRow("surface at 372")
+        << QList{Uplift, Erosion, Fault, Fault, Erosion, Fault, Fault, Erosion} << 372 << 392;
+}
+
+void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, steps));
+    QCOMPARE(rig.state().surfaceTop, top);
+    const QImage before = rig.surface().image();
+
+    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), 1);
+
+    QCOMPARE(rig.state().surfaceTop, top);
+    QCOMPARE(rig.state().surfaceBottom, bottom);
+    QCOMPARE(rig.surface().image(), before);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(performAll(rig, {EventCode::Erosion}));
+    QCOMPARE(rig.state().surfaceTop, bottom);
+}
+
+QTEST_GUILESS_MAIN(FaultTest)
+#include "tst_fault.moc"
