@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+
+namespace strativa::datagen {
+
+// The sizes the program icon is delivered in: PNG files for the desktop and
+// the entries of the icon file.
+inline constexpr int programIconPngSizes[] = {16, 32, 48, 64, 128, 256};
+inline constexpr int programIconIcoSizes[] = {16, 32, 48, 256};
+
+// The program icon, drawn at `size` pixels: folded rock layers in the
+// program's first five layer colours under sea water, in a rounded frame.
+QImage programIcon(int size);
+
+} // namespace strativa::datagen
