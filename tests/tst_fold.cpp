@@ -1,0 +1,269 @@
+#include "fold.h"
+#include "test_support.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+using test::Rig;
+
+Q_DECLARE_METATYPE(QList<strativa::EventCode>)
+
+namespace {
+
+const QString refusalMessage = u"これ以上しゅう曲を実行すると、エラーします。\r"
+                               u"　　堆積、浸食、火山活動（火山灰）\r"
+                               u"のどれかを実行すると、できるようになります。"_s;
+constexpr QRgb pink = rgb(255, 80, 255);
+
+// Whether every step was accepted and its animation came to an end.
+bool performAll(Rig& rig, const QList<EventCode>& steps) {
+    return std::ranges::all_of(
+        steps, [&](EventCode code) { return test::perform(rig.simulation, code) > 0; });
+}
+
+// The START picture: sea water down to row 281, then layers 5 down to 1 of
+// 15 rows each.
+QRgb startPicture(const Rig& rig, int y) {
+    return y < 282 ? seaWater : rig.simulation.lesson().colours().layer((371 - y) / 15);
+}
+
+// The first row of column x that is not open space.
+int groundTop(const Surface& surface, int x, QRgb medium) {
+    int y = 0;
+    while (y < Surface::size && surface.pixel(x, y) == medium)
+        ++y;
+    return y;
+}
+
+} // namespace
+
+class FoldTest : public QObject {
+    Q_OBJECT
+private slots:
+    void foldOnTheStartSectionBendsItIntoOneWave();
+    void surfaceFollowsTheWave_data();
+    void surfaceFollowsTheWave();
+    void creatureStandsStillWhileTheFoldAnimates();
+
+    void levelRuleLooksAtTheStepsBefore_data();
+    void levelRuleLooksAtTheStepsBefore();
+
+    void runLimit_data();
+    void runLimit();
+
+    void loweredColumnsKeepTheErosionSurface();
+    void foldOnGroundBelowThePictureEnds();
+};
+
+void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
+    Rig rig;
+    rig.simulation.start();
+    const QImage before = rig.surface().image();
+    rig.simulation.command(EventCode::Fold);
+    QCOMPARE(rig.lesson().explanation(), u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s);
+    QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：しゅう曲"_s);
+    QCOMPARE(rig.state().foldRun, 1);
+    QCOMPARE(rig.lesson().history().historyFolds[2], 1);
+    rig.simulation.toggleSound();
+    rig.effects.clear();
+
+    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer7), 357);
+
+    QCOMPARE(rig.effects.count(u"type.wav"_s), 357);
+    QCOMPARE(rig.effects.sounds.size(), 357);
+    QCOMPARE(rig.state().surfaceTop, 262);
+    QCOMPARE(rig.state().surfaceBottom, 302);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QCOMPARE(static_cast<Fold&>(rig.simulation.operation(EventCode::Fold)).foldColumn, 0);
+
+    const Surface& surface = rig.surface();
+    // Column 90, raised by 20: the ground from row 282 down moved up, pink below.
+    for (int y = 0; y < 262; ++y)
+        QCOMPARE(surface.pixel(90, y), seaWater);
+    for (int y = 262; y < 336; ++y)
+        QCOMPARE(surface.pixel(90, y), startPicture(rig, y + 20));
+    for (int y = 336; y < Surface::size; ++y)
+        QCOMPARE(surface.pixel(90, y), pink);
+    // Column 270, lowered by 20: open space down to row 301, rows 337 to 356 lost.
+    for (int y = 0; y < 302; ++y)
+        QCOMPARE(surface.pixel(270, y), seaWater);
+    for (int y = 302; y < Surface::size; ++y)
+        QCOMPARE(surface.pixel(270, y), startPicture(rig, y - 20));
+    // Column 0 is never handled; columns with offset 0 only get a pink bottom row.
+    for (int y = 0; y < Surface::size; ++y)
+        QCOMPARE(surface.pixel(0, y), before.pixel(0, y));
+    for (int x : {1, 179, 180, 181}) {
+        for (int y = 0; y < 356; ++y)
+            QCOMPARE(surface.pixel(x, y), before.pixel(x, y));
+        QCOMPARE(surface.pixel(x, 356), pink);
+    }
+}
+
+// The ground top of each column after a fold of the START section: row 282
+// less the column's offset.
+void FoldTest::surfaceFollowsTheWave_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("top");
+    QTest::newRow("1") << 1 << 282;
+    QTest::newRow("2") << 2 << 281;
+    QTest::newRow("46") << 46 << 268;
+    QTest::newRow("47") << 47 << 267;
+    QTest::newRow("77") << 77 << 263;
+    QTest::newRow("78") << 78 << 262;
+    QTest::newRow("102") << 102 << 262;
+    QTest::newRow("103") << 103 << 263;
+    QTest::newRow("133") << 133 << 267;
+    QTest::newRow("134") << 134 << 268;
+    QTest::newRow("178") << 178 << 281;
+    QTest::newRow("179") << 179 << 282;
+    QTest::newRow("181") << 181 << 282;
+    QTest::newRow("182") << 182 << 283;
+    QTest::newRow("257") << 257 << 301;
+    QTest::newRow("258") << 258 << 302;
+    QTest::newRow("282") << 282 << 302;
+    QTest::newRow("283") << 283 << 301;
+    QTest::newRow("356") << 356 << 283;
+}
+
+void FoldTest::surfaceFollowsTheWave() {
+    QFETCH(int, x);
+    QFETCH(int, top);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, {EventCode::Fold}));
+    QCOMPARE(groundTop(rig.surface(), x, seaWater), top);
+}
+
+void FoldTest::creatureStandsStillWhileTheFoldAnimates() {
+    Rig rig;
+    rig.simulation.start();
+    rig.simulation.command(EventCode::Fold);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    for (int tick = 0; tick < 356; ++tick)
+        rig.simulation.tick(TimerId::Timer7);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    rig.simulation.tick(TimerId::Timer7);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Timer7));
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+}
+
+// The steps after START, the last of them a fold, and the levels it leaves.
+void FoldTest::levelRuleLooksAtTheStepsBefore_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("flat: arch") << QList{Fold} << 262 << 302;
+    QTest::newRow("fold fold: arch again") << QList{Fold, Fold} << 242 << 322;
+    QTest::newRow("fault fold fold: arch") << QList{Fault, Fold, Fold} << 262 << 322;
+    QTest::newRow("fault fault fold fold: none") << QList{Fault, Fault, Fold, Fold} << 282 << 322;
+    QTest::newRow("fold fault fold: arch") << QList{Fold, Fault, Fold} << 262 << 322;
+    QTest::newRow("fault fault fold: none") << QList{Fault, Fault, Fold} << 282 << 322;
+    QTest::newRow("fault fold: none") << QList{Fault, Fold} << 282 << 302;
+    QTest::newRow("fault fold fault fold: none") << QList{Fault, Fold, Fault, Fold} << 282 << 322;
+    QTest::newRow("after lava: none") << QList{Fold, LavaIntrusion, Fold} << 262 << 302;
+    QTest::newRow("after uplift: none") << QList{Fold, Uplift, Fold} << 262 << 302;
+}
+
+void FoldTest::levelRuleLooksAtTheStepsBefore() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, steps));
+    QCOMPARE(rig.state().surfaceTop, top);
+    QCOMPARE(rig.state().surfaceBottom, bottom);
+}
+
+// The steps after START, and whether one more fold is then accepted. Faults,
+// uplift and lava leave the run of folds alone; deposition, erosion and ash
+// end it.
+void FoldTest::runLimit_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("fold") << QList{Fold} << true;
+    QTest::newRow("fold fold") << QList{Fold, Fold} << false;
+    QTest::newRow("fold fault fold") << QList{Fold, Fault, Fold} << false;
+    QTest::newRow("fold fold lava") << QList{Fold, Fold, LavaIntrusion} << false;
+    QTest::newRow("fold fold uplift") << QList{Fold, Fold, Uplift} << false;
+    QTest::newRow("fold fold ash") << QList{Fold, Fold, VolcanicAsh} << true;
+    QTest::newRow("fold fold deposition") << QList{Fold, Fold, Deposition} << true;
+    QTest::newRow("fold fold uplift erosion") << QList{Fold, Fold, Uplift, Erosion} << true;
+}
+
+void FoldTest::runLimit() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, steps));
+    const QStringList lines = rig.lesson().pastEvents().lines();
+    const SectionState state = rig.state();
+    const QImage picture = rig.surface().image();
+    const QString explanation = rig.lesson().explanation();
+    rig.effects.clear();
+
+    rig.simulation.command(EventCode::Fold);
+
+    QCOMPARE(rig.simulation.animating(), accepted);
+    if (accepted)
+        return;
+    QCOMPARE(rig.effects.cautions, QStringList{refusalMessage});
+    QCOMPARE(rig.lesson().pastEvents().lines(), lines);
+    QCOMPARE(rig.state(), state);
+    QCOMPARE(rig.surface().image(), picture);
+    QCOMPARE(rig.lesson().explanation(), explanation);
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+}
+
+// The erosion surface, two black rows at 247 and 248 under three layers, is
+// bent with the rock on both sides of the wave; no sea water is left inside
+// the rock.
+void FoldTest::loweredColumnsKeepTheErosionSurface() {
+    using enum EventCode;
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, {Deposition, Uplift, Erosion, Subsidence, Deposition}));
+    QCOMPARE(rig.surface().pixel(270, 247), black);
+    QCOMPARE(rig.surface().pixel(270, 248), black);
+
+    QVERIFY(performAll(rig, {Fold}));
+
+    const Surface& surface = rig.surface();
+    QCOMPARE(surface.pixel(90, 227), black);
+    QCOMPARE(surface.pixel(90, 228), black);
+    QCOMPARE(surface.pixel(270, 267), black);
+    QCOMPARE(surface.pixel(270, 268), black);
+    QCOMPARE(surface.pixel(270, 266), rig.lesson().colours().layer(9));
+    for (int x = 1; x < Surface::size; ++x) {
+        const int top = groundTop(surface, x, seaWater);
+        QVERIFY(top >= 182 && top <= 222);
+        for (int y = top; y < Surface::size; ++y) {
+            if (surface.pixel(x, y) == seaWater)
+                QFAIL(qPrintable(u"sea water inside the rock at (%1, %2)"_s.arg(x).arg(y)));
+        }
+    }
+}
+
+// Erosion can plane the ground down below the bottom row; a fold there has
+// nothing to bend in the picture, but it runs its columns and ends.
+void FoldTest::foldOnGroundBelowThePictureEnds() {
+    using enum EventCode;
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig, {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion}));
+    QCOMPARE(rig.state().surfaceTop, 362);
+    QCOMPARE(test::perform(rig.simulation, Fold), 357);
+    QCOMPARE(rig.state().surfaceTop, 342);
+    QCOMPARE(rig.state().surfaceBottom, 382);
+    QVERIFY(rig.lesson().buttonsEnabled());
+}
+
+QTEST_GUILESS_MAIN(FoldTest)
+#include "tst_fold.moc"
