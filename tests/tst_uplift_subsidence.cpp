@@ -44,11 +44,13 @@ public:
         SectionState state;
         int steps;
         bool animating;
+        bool ended;
     };
 
     void playSound(const QString& path, bool) override {
         moments.append({QFileInfo(path).fileName(), simulation->lesson().state(),
-                        simulation->lesson().stepCount(), simulation->animating()});
+                        simulation->lesson().stepCount(), simulation->animating(),
+                        simulation->lesson().lessonEnded()});
     }
     void caution(const QString&) override {}
 
@@ -181,19 +183,23 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd_data() {
     QTest::addColumn<EventCode>("code");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("explanation");
+    QTest::addColumn<bool>("ending");
     QTest::newRow("uplift") << EventCode::Uplift << u"  3：隆起"_s
-                            << u"海水面が下がり地上にでてきました。"_s;
+                            << u"海水面が下がり地上にでてきました。"_s << false;
     QTest::newRow("subsidence") << EventCode::Subsidence << u"  3：沈降"_s
-                                << u"海水面が上昇し海底に沈みました。"_s;
+                                << u"海水面が上昇し海底に沈みました。"_s << false;
+    QTest::newRow("uplift that ends the lesson")
+        << EventCode::Uplift << u"  3：隆起"_s << u"おしまい。STARTしなおして下さい。"_s << true;
 }
 
 // The step is in the list and the history, and the flags are set, from the
 // command on; the picture's medium changes only with the last row. "awa.wav"
-// starts once, after the flags.
+// starts once, after the end rule and the flags.
 void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     QFETCH(EventCode, code);
     QFETCH(QString, line);
     QFETCH(QString, explanation);
+    QFETCH(bool, ending);
 
     test::ProgramFolder folder;
     ProbeEffects probe;
@@ -205,6 +211,8 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     test::perform(simulation,
                   code == EventCode::Uplift ? EventCode::Deposition : EventCode::Uplift);
     simulation.toggleSound();
+    if (ending)
+        lesson.state().layerCount = 23;
     const SectionState before = lesson.state();
     const QRgb newMedium = code == EventCode::Uplift ? sky : seaWater;
     const qint16 land = code == EventCode::Uplift ? 1 : 0;
@@ -226,6 +234,7 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     QCOMPARE(probe.moments[0].state.underSea, 1 - land);
     QCOMPARE(probe.moments[0].steps, 3);
     QVERIFY(probe.moments[0].animating);
+    QCOMPARE(probe.moments[0].ended, ending);
 
     const TimerId timer = simulation.operation(code).timer();
     while (true) {
