@@ -17,6 +17,7 @@ constexpr int runLimit = 2;
 qint16 traceStep(int surfaceTop) {
     return roundHalfEven((360.0 - surfaceTop) / (714 - 2 * surfaceTop));
 }
+
 enum class LevelDrop { None, Top, Bottom };
 
 // Which level drops by the throw at the end of a fault. p, q and r are the
@@ -114,14 +115,9 @@ void Fault::adjustLevels(Lesson& lesson) {
     const int n = lesson.stepCount();
     switch (levelDrop(s.isFlat(), lesson.stepEvent(n - 1), lesson.stepEvent(n - 2),
                       lesson.stepEvent(n - 3))) {
-    case LevelDrop::Top:
-        s.surfaceTop = checked16(s.surfaceTop + faultThrow);
-        break;
-    case LevelDrop::Bottom:
-        s.surfaceBottom = checked16(s.surfaceBottom + faultThrow);
-        break;
-    case LevelDrop::None:
-        break;
+    case LevelDrop::Top: s.surfaceTop = checked16(s.surfaceTop + faultThrow); break;
+    case LevelDrop::Bottom: s.surfaceBottom = checked16(s.surfaceBottom + faultThrow); break;
+    case LevelDrop::None: break;
     }
 }
 
