@@ -1,0 +1,38 @@
+#pragma once
+
+#include "effects.h"
+#include "simulation.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace strativa::sheet {
+
+// Keeps the caution boxes' texts instead of showing them; plays nothing.
+class QuietEffects final : public Effects {
+public:
+    void playSound(const QString&, bool) override {}
+    void caution(const QString& message) override { cautions.append(message); }
+    QStringList cautions;
+};
+
+// The program's simulation with no window, no sound and no clock, its
+// snapshots in a temporary folder of its own. START has been chosen.
+class HeadlessLesson {
+public:
+    explicit HeadlessLesson(const QString& programDir);
+
+    // Presses the operation's button and, when it is accepted, runs its
+    // animation to the end. Returns the caution text of a refusal, or empty.
+    QString perform(EventCode code);
+
+    Simulation& simulation() { return simulation_; }
+    const Lesson& lesson() const { return simulation_.lesson(); }
+
+private:
+    QTemporaryDir snapshots_;
+    QuietEffects effects_;
+    Simulation simulation_;
+};
+
+} // namespace strativa::sheet

@@ -1,0 +1,73 @@
+#include "replay.h"
+
+#include "headless_lesson.h"
+
+using namespace Qt::StringLiterals;
+
+namespace strativa::sheet {
+
+namespace {
+
+const QString nothingToStepBack = u"1つ目の地層より前にはもどれません。"_s;
+
+Step currentStep(const Lesson& lesson, EventCode code, const QString& explanation) {
+    return {code, lesson.surface().image(), lesson.pastEvents().lines().last(), explanation};
+}
+
+// Why the lesson would not take this action now, empty when it takes it.
+QString blockedBecause(const Lesson& lesson, const Action& action) {
+    if (!lesson.buttonsEnabled())
+        return lesson.explanation(); // the end message of an ended lesson
+    if (action.isStepBack() && lesson.stepCount() == 1)
+        return nothingToStepBack;
+    return {};
+}
+
+} // namespace
+
+QStringList ReplayResult::listLines() const {
+    QStringList lines;
+    for (const Step& step : steps)
+        lines.append(step.listLine);
+    return lines;
+}
+
+ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal) {
+    HeadlessLesson headless(programDir);
+    Simulation& simulation = headless.simulation();
+    const Lesson& lesson = simulation.lesson();
+    ReplayResult result;
+    result.steps.append(currentStep(lesson, EventCode::Deposition, lesson.explanation()));
+
+    for (int i = 0; i < actions.size(); ++i) {
+        const Action& action = actions[i];
+        QString refusal = blockedBecause(lesson, action);
+        if (refusal.isEmpty() && action.isStepBack()) {
+            simulation.stepBack();
+            result.steps.removeLast();
+            continue;
+        }
+        if (refusal.isEmpty())
+            refusal = headless.perform(action.code);
+        if (refusal.isEmpty()) {
+            result.steps.append(
+                currentStep(lesson, action.code, simulation.operation(action.code).explanation()));
+            continue;
+        }
+        result.refusals.append({int(i + 1), action.word, refusal});
+        if (onRefusal == OnRefusal::Stop) {
+            result.stopped = true;
+            break;
+        }
+    }
+    return result;
+}
+
+QString describeRefusal(const Refusal& refusal) {
+    QString text = u"event %1 (%2) was not carried out:"_s.arg(refusal.index).arg(refusal.word);
+    for (const QString& line : refusal.message.split(u'\r'))
+        text += u"\n    "_s + line;
+    return text;
+}
+
+} // namespace strativa::sheet
