@@ -14,7 +14,9 @@ int main(int argc, char* argv[]) {
 
     const QString programDir = strativa::programFolder();
     strativa::WindowEffects effects;
-    strativa::Simulation simulation(effects, programDir, strativa::snapshotFolder(programDir));
+    strativa::closeOnTerminationSignals();
+    const strativa::SnapshotFolder snapshotFolder(programDir);
+    strativa::Simulation simulation(effects, programDir, snapshotFolder.path());
     strativa::MainWindow window(simulation);
     effects.setParentWindow(&window);
     window.show();

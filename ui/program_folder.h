@@ -1,14 +1,46 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace strativa {
 
 // The folder that holds the executable and its data files.
 QString programFolder();
 
-// Where the lesson's snapshots go: the program folder when it can be written,
-// otherwise a folder of this user's own.
-QString snapshotFolder(const QString& programDir);
+// Where this run keeps the lesson's snapshots, for as long as the object
+// lives. That is the program folder itself when this run can write it and no
+// other running instance uses it. Otherwise (an installed program nobody may
+// write into, or a second pupil at the same time) it is a folder of this
+// instance's own, readable by its user only, in the user's runtime folder,
+// else the cache or temporary folder; it is removed again with the object.
+class SnapshotFolder {
+public:
+    explicit SnapshotFolder(const QString& programDir);
+    ~SnapshotFolder();
+    SnapshotFolder(const SnapshotFolder&) = delete;
+    SnapshotFolder& operator=(const SnapshotFolder&) = delete;
+
+    const QString& path() const { return path_; }
+    // Whether the snapshots go to a folder of this instance's own.
+    bool isPrivate() const { return own_ != nullptr; }
+
+    // The name of the lock that marks the program folder as in use, and a
+    // private folder as alive.
+    static QString lockName();
+
+private:
+    std::unique_ptr<QLockFile> programLock_;
+    std::unique_ptr<QTemporaryDir> own_;
+    std::unique_ptr<QLockFile> ownLock_;
+    QString path_;
+};
+
+// SIGTERM, SIGINT and SIGHUP close the windows as the pupil would, so that
+// the lesson's snapshots and a private snapshot folder go away then as well.
+void closeOnTerminationSignals();
 
 } // namespace strativa
