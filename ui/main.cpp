@@ -1,24 +1,32 @@
+#include "help_shell.h"
 #include "main_window.h"
 #include "program_folder.h"
+#include "program_icon.h"
 #include "simulation.h"
+#include "version_box.h"
 #include "window_effects.h"
 
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
 
+// No display name is set: the platform would add it to every caption, and
+// the help prompt's caption must read just "用語解説" or "操作解説".
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"strativa"_s);
-    QApplication::setApplicationDisplayName(u"Strativa"_s);
 
     const QString programDir = strativa::programFolder();
+    QApplication::setWindowIcon(strativa::programIcon(programDir));
     strativa::WindowEffects effects;
     strativa::closeOnTerminationSignals();
     const strativa::SnapshotFolder snapshotFolder(programDir);
     strativa::Simulation simulation(effects, programDir, snapshotFolder.path());
     strativa::MainWindow window(simulation);
     effects.setParentWindow(&window);
+    strativa::VersionBox versionBox(programDir);
+    strativa::HelpShell help(programDir);
+    strativa::connectHelpMenu(window, help, versionBox);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,43 @@
+#include "help_prompt.h"
+
+#include "fonts.h"
+#include "program_icon.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+HelpPrompt::HelpPrompt(const QString& programDir, QWidget* parent) : QWidget(parent, Qt::Dialog) {
+    setObjectName(u"Form3"_s);
+    setWindowIcon(programIcon(programDir));
+    setFixedSize(clientSize);
+    move(initialPosition);
+
+    auto* label = new QLabel(u"［ｆ・１］を押して下さい。"_s, this);
+    label->setObjectName(u"Label1"_s);
+    label->setFont(uiFont(18));
+    label->setGeometry(16, 24, 326, 24);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void HelpPrompt::showWithCaption(const QString& caption) {
+    setWindowTitle(caption);
+    show();
+    raise();
+    activateWindow();
+}
+
+// The modifiers are not looked at: Shift+F1 and Ctrl+F1 hide the prompt too.
+void HelpPrompt::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        hide();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace strativa

@@ -1,0 +1,97 @@
+#include "help_viewer.h"
+
+#include "fonts.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+constexpr QSize initialSize{620, 600};
+constexpr QPoint initialPosition{96, 60};
+
+QPushButton* toolButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(uiFont(12));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(u"helpViewer"_s);
+    resize(initialSize);
+    move(initialPosition);
+
+    back_ = toolButton(this, u"back"_s, u"◀ もどる"_s);
+    forward_ = toolButton(this, u"forward"_s, u"すすむ ▶"_s);
+    contents_ = toolButton(this, u"contents"_s, u"もくじ"_s);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(u"browser"_s);
+    browser_->setFont(uiFont(12));
+    browser_->setOpenExternalLinks(false);
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(back_);
+    tools->addWidget(forward_);
+    tools->addWidget(contents_);
+    tools->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(browser_);
+
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(contents_, &QPushButton::clicked, this, &HelpViewer::showContents);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this] { setWindowTitle(browser_->documentTitle()); });
+}
+
+void HelpViewer::openFile(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+        browser_->verticalScrollBar()->setValue(0);
+    } else {
+        showMissing(path);
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+QUrl HelpViewer::source() const {
+    return browser_->source();
+}
+
+// The top of the file shown is its contents page.
+void HelpViewer::showContents() {
+    QUrl page = browser_->source();
+    if (page.isEmpty())
+        return;
+    page.setFragment(QString());
+    browser_->setSource(page, QTextDocument::HtmlResource);
+    browser_->verticalScrollBar()->setValue(0);
+}
+
+void HelpViewer::showMissing(const QString& path) {
+    browser_->clearHistory();
+    browser_->setHtml(u"<p>説明のファイル「%1」が見つかりません。</p>"_s.arg(
+        QFileInfo(path).fileName().toHtmlEscaped()));
+    setWindowTitle(u"説明"_s);
+}
+
+} // namespace strativa

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QTextBrowser;
+class QUrl;
+
+namespace strativa {
+
+// The program's own help window: shows a help file (HTML) from its contents
+// page, follows links between its topics and to the other help file, and
+// goes back and forward. It is an ordinary window beside the main window.
+class HelpViewer final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Shows the file at its contents page and brings the window to the front.
+    void openFile(const QString& path);
+
+    // The page shown, with its anchor when the page is a topic.
+    QUrl source() const;
+    QTextBrowser& browser() { return *browser_; }
+
+private:
+    void showContents();
+    void showMissing(const QString& path);
+
+    QTextBrowser* browser_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* contents_ = nullptr;
+};
+
+} // namespace strativa

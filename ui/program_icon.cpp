@@ -1,0 +1,42 @@
+#include "program_icon.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+
+// A little section of sea over four layers, as the program draws one.
+QPixmap drawnIcon() {
+    QPixmap picture(32, 32);
+    picture.fill(QColor(0, 0, 255));
+    QPainter painter(&picture);
+    const QColor layers[] = {QColor(255, 100, 100), QColor(255, 0, 255), QColor(255, 255, 0),
+                             QColor(0, 255, 0)};
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(0, 16 + 4 * i, 32, 4, layers[i]);
+    return picture;
+}
+
+} // namespace
+
+QIcon programIcon(const QString& programDir) {
+    const QDir dir(programDir);
+    QStringList files{dir.filePath(u"strativa.ico"_s)};
+    for (int size : {16, 32, 48, 64, 128, 256})
+        files.append(dir.filePath(u"strativa-%1.png"_s.arg(size)));
+    QIcon icon;
+    for (const QString& file : files) {
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    if (icon.isNull())
+        icon.addPixmap(drawnIcon());
+    return icon;
+}
+
+} // namespace strativa
