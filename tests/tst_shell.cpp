@@ -149,8 +149,8 @@ void ShellTest::endingTheProgram_data() {
     QTest::addColumn<QStringList>("sounds");
     QTest::addColumn<QList<bool>>("waits");
     QTest::newRow("EXIT, sound off") << u"EXIT"_s << false << QStringList() << QList<bool>();
-    QTest::newRow("EXIT, sound on") << u"EXIT"_s << true << QStringList{u"owari.wav"_s}
-                                    << QList<bool>{true};
+    QTest::newRow("EXIT, sound on")
+        << u"EXIT"_s << true << QStringList{u"owari.wav"_s} << QList<bool>{true};
     QTest::newRow("close, sound on") << u"close"_s << true << QStringList() << QList<bool>();
 }
 
