@@ -65,8 +65,19 @@ int run(const SheetOptions& options) {
     QString error;
     if (!writeSheetFolder(options.outDir, {result.steps, options.columns, options.scale}, &error))
         return complain(cannotWrite, error + u"; nothing was written"_s);
-    say(stdout, u"%1 steps written to %2"_s.arg(result.steps.size()).arg(options.outDir));
+    const qsizetype steps = result.steps.size();
+    say(stdout,
+        u"%1 step%2 written to %3"_s.arg(steps).arg(steps == 1 ? u""_s : u"s"_s, options.outDir));
     return ok;
+}
+
+// The headless platform's remark about a missing runtime folder says nothing
+// to a teacher; every other message goes through.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(u"QStandardPaths:"_s))
+        return;
+    std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(),
+               stderr);
 }
 
 } // namespace
@@ -75,6 +86,7 @@ int main(int argc, char* argv[]) {
     // No window is ever shown; fonts and PDF output still need a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"strativa-sheet"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(STRATIVA_VERSION));

@@ -87,8 +87,11 @@ QString stepFileName(int step) {
 bool writeSheetFolder(const QString& outDir, const SheetFiles& files, QString* error) {
     const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(outDir)));
     const QString parent = target.absolutePath();
-    if (!QFileInfo(parent).isDir())
-        return fail(error, u"the folder %1 does not exist"_s.arg(parent));
+    if (!QFileInfo(parent).isDir()) {
+        const bool exists = QFileInfo::exists(parent);
+        return fail(error, exists ? u"%1 is not a folder"_s.arg(parent)
+                                  : u"the folder %1 does not exist"_s.arg(parent));
+    }
     if (target.exists() && !target.isDir())
         return fail(error, u"%1 exists and is not a folder"_s.arg(target.filePath()));
     if (target.isDir() && !holdsOnlySheetFiles(QDir(target.filePath())))

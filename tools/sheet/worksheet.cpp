@@ -4,12 +4,16 @@
 #include "event_code.h"
 #include "surface.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -306,6 +310,31 @@ void drawAnswerPage(QPainter& p, const QList<Step>& steps) {
     }
 }
 
+// Qt stamps the PDF with the time of writing and offers no way to set it. For
+// reproducible output the stamp is rewritten, same length, to the time in
+// SOURCE_DATE_EPOCH, the usual convention of reproducible builds.
+bool stampCreationDate(const QString& path) {
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (!ok)
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    static const QRegularExpression stamp(u"/CreationDate \\(D:(\\d{14})Z\\)"_s);
+    const auto match = stamp.match(QString::fromLatin1(bytes));
+    if (!match.hasMatch())
+        return true;
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc())
+                                .toString(u"yyyyMMddHHmmss"_s)
+                                .toLatin1();
+    if (date.size() != 14)
+        return true;
+    bytes.replace(match.capturedStart(1), 14, date);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 QString worksheetTitle() {
@@ -329,7 +358,7 @@ bool writeWorksheet(const QString& path, const QList<Step>& steps, const QList<i
     writer.newPage();
     drawAnswerPage(painter, steps);
     painter.end();
-    if (QFileInfo(path).size() == 0) {
+    if (QFileInfo(path).size() == 0 || !stampCreationDate(path)) {
         if (error)
             *error = u"nothing could be written to %1"_s.arg(path);
         return false;
