@@ -131,6 +131,7 @@ QString helpText() {
            u"  --scale K                 enlarge the step pictures K times (1 to 16)\n"
            u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356)\n"
            u"  --on-refusal=stop         a refused event ends the replay, nothing is written\n"
+           u"                            (the default)\n"
            u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
            u"  --random N                a random history of N events (1 to 14)\n"
            u"  --seed S                  the seed of that history; the same seed, the same sheet\n"
@@ -138,7 +139,10 @@ QString helpText() {
            u"  --version                 the version\n"
            u"\n"
            u"Words (separated by blanks or commas):\n"_s +
-           wordListText() + u"\n"_s;
+           wordListText() +
+           u"\n\n"
+           u"Exit status: 0 written, 1 bad arguments, 2 the folder cannot be written,\n"
+           u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n"_s;
 }
 
 } // namespace strativa::sheet
