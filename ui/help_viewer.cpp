@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace strativa {
 
 namespace {
-constexpr QSize initialSize{620, 600};
+constexpr QSize initialSize{640, 640};
 constexpr QPoint initialPosition{96, 60};
 
 QPushButton* toolButton(QWidget* parent, const QString& name, const QString& caption) {
