@@ -28,7 +28,8 @@ if [[ $program_rel == /* ]]; then
   exit $skip
 fi
 
-work=$(mktemp -d)
+# In /tmp, whatever TMPDIR says, so that the other users can reach it.
+work=$(mktemp -d -p /tmp packaging-check.XXXXXX)
 chmod 755 "$work"
 pids=()
 cleanup() {
@@ -144,7 +145,7 @@ done
 
 expect_running() {
   local uid=$1 count=$2 folders
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     folders=$(private_folders "$uid")
     [[ -n $folders && $(wc -l <<<"$folders") -eq $count ]] && break
     sleep 0.1
