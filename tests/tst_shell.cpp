@@ -376,7 +376,8 @@ void ShellTest::viewerFollowsLinksBetweenTheFilesAndGoesBack() {
     auto* forward = viewer.findChild<QPushButton*>(u"forward"_s);
     QVERIFY(!back->isEnabled());
 
-    browser.setSource(QUrl(u"Stratops.hlp#taiseki"_s));
+    // As a click on the link does: relative to the page shown.
+    browser.setSource(viewer.source().resolved(QUrl(u"Stratops.hlp#taiseki"_s)));
     QCOMPARE(viewer.source().fileName(), u"Stratops.hlp"_s);
     QCOMPARE(viewer.source().fragment(), u"taiseki"_s);
     QVERIFY(browser.toPlainText().contains(u"陸上では堆積は起こりません"_s));
@@ -400,7 +401,7 @@ void ShellTest::reopeningBringsTheOneViewerBackToTheContents() {
     shell.help.openHelp();
     HelpViewer* viewer = shell.help.viewer();
     viewer->resize(400, 300);
-    viewer->browser().setSource(QUrl(u"#wakaru"_s));
+    viewer->browser().setSource(viewer->source().resolved(QUrl(u"#wakaru"_s)));
     QVERIFY(viewer->browser().verticalScrollBar()->value() > 0);
     viewer->hide();
 

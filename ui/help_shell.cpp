@@ -48,9 +48,11 @@ void HelpShell::openHelp() {
 bool HelpShell::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
-    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1)
         return false;
-    openHelp();
+    if (!key->isAutoRepeat()) // F1 held down opens the help once
+        openHelp();
     return watched != prompt_.get();
 }
 
