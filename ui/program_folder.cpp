@@ -16,8 +16,9 @@ namespace strativa {
 
 namespace {
 
-// A lock whose owner counts as gone only when its process has ended; the
-// default would also give up a lock older than 30 seconds.
+// A lock whose owner counts as gone only when its process has ended. Where
+// the file system has no native locks (some network folders) the default
+// would also give up a lock older than 30 seconds, in the middle of a lesson.
 std::unique_ptr<QLockFile> takeLock(const QString& path) {
     auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);
