@@ -14,7 +14,6 @@ constexpr int columnCount = 357;
 constexpr int amplitude = 20;
 constexpr double pi = 3.1415; // the wave's shape is fixed by this value, not by the exact one
 constexpr int bottomRow = Surface::size - 1;
-constexpr QRgb basement = rgb(255, 80, 255);
 constexpr int runLimit = 2;
 
 // Whether the fold arches the surface (its highest point 20 rows higher, its
@@ -85,7 +84,7 @@ void Fold::raiseColumn(Lesson& lesson, int x, int d) {
     for (int y = lesson.state().surfaceTop; y <= bottomRow; ++y) {
         surface.setPixel(x, y - d, surface.pixel(x, y));
         if (y == bottomRow)
-            surface.drawLine(x, bottomRow - d, x, Surface::size, basement);
+            surface.drawLine(x, bottomRow - d, x, Surface::size, basementColour);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "operation.h"
 
+#include <QRgb>
 #include <QtGlobal>
 
 namespace strativa {
@@ -20,6 +21,9 @@ public:
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
+
+    // The rock pushed up from below under a raised column.
+    static constexpr QRgb basementColour = 0xffff50ffu; // (255,80,255)
 
     // Rows column x is raised by (positive) or lowered by (negative).
     static qint16 offsetAt(int x);

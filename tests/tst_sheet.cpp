@@ -226,7 +226,7 @@ void SheetTest::coloursAreNamedByWhatLaidThem_data() {
     QTest::newRow("filled hollow")
         << u"しゅう曲 堆積"_s << QPoint(270, 300) << int(RockKind::HollowFill);
     QTest::newRow("basement under the arch")
-        << u"しゅう曲"_s << QPoint(90, 350) << int(RockKind::Other);
+        << u"しゅう曲"_s << QPoint(90, 350) << int(RockKind::Basement);
 }
 
 void SheetTest::coloursAreNamedByWhatLaidThem() {

@@ -15,6 +15,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"strativa"_s);
+    QGuiApplication::setDesktopFileName(u"org.strativa.Strativa"_s);
 
     const QString programDir = strativa::programFolder();
     QApplication::setWindowIcon(strativa::programIcon(programDir));

@@ -2,6 +2,7 @@
 
 #include "colours.h"
 #include "deposition.h"
+#include "fold.h"
 #include "lava_intrusion.h"
 #include "layer_colours.h"
 
@@ -60,6 +61,8 @@ RockKind kindOf(QRgb colour) {
         return RockKind::Ash;
     if (colour == LavaIntrusion::lavaColour)
         return RockKind::Lava;
+    if (colour == Fold::basementColour)
+        return RockKind::Basement;
     if (colour == black)
         return RockKind::Black;
     if (colour == seaWater)
@@ -79,6 +82,7 @@ QString kindName(RockKind kind) {
     case RockKind::HollowFill: return u"くぼみをうめた地層"_s;
     case RockKind::Ash: return u"火山灰の層"_s;
     case RockKind::Lava: return u"溶岩"_s;
+    case RockKind::Basement: return u"しゅう曲でもち上がった下の岩石"_s;
     case RockKind::Black: return u"しん食面・断層のあと"_s;
     case RockKind::Water: return u"海水"_s;
     case RockKind::Sky: return u"空気"_s;

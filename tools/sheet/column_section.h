@@ -22,7 +22,7 @@ struct Run {
 QList<Run> columnRuns(const QImage& picture, int x);
 
 // What a colour of the section stands for, as the legend names it.
-enum class RockKind { Layer, HollowFill, Ash, Lava, Black, Water, Sky, Other };
+enum class RockKind { Layer, HollowFill, Ash, Lava, Basement, Black, Water, Sky, Other };
 
 RockKind kindOf(QRgb colour);
 QString kindName(RockKind kind);
