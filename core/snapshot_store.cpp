@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace strativa {
@@ -25,15 +27,18 @@ QString SnapshotStore::path(int step) const {
 bool SnapshotStore::save(int step, const QImage& picture) {
     if (step < 2 || step > maxStep)
         return false;
-    kept_[step] = picture;
+    keepSpare(std::exchange(kept_[step], picture));
     return writeBitmap(path(step), picture);
 }
 
 QImage SnapshotStore::load(int step, const LayerColours& colours) const {
     lastLoadFellBack_ = false;
-    const QSize size(Surface::size, Surface::size);
-    if (auto fromFile = readBitmap(path(step), size))
-        return *fromFile;
+    if (step == 1)
+        readySpares();
+    QImage picture = takeSpare();
+    if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture))
+        return picture;
+    keepSpare(std::move(picture));
     lastLoadFellBack_ = true;
     if (step >= 2 && step <= maxStep && !kept_[step].isNull())
         return kept_[step];
@@ -46,8 +51,33 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxStep)
         return;
-    kept_[step] = QImage();
+    keepSpare(std::exchange(kept_[step], QImage()));
     QFile::remove(path(step));
+}
+
+QImage SnapshotStore::takeSpare() const {
+    if (spares_.empty())
+        return {};
+    QImage spare = std::move(spares_.back());
+    spares_.pop_back();
+    return spare;
+}
+
+// Only a picture no one else shares can be read into again.
+void SnapshotStore::keepSpare(QImage picture) const {
+    if (picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
+        picture.size() == QSize(Surface::size, Surface::size) &&
+        spares_.size() < std::size_t(maxStep))
+        spares_.push_back(std::move(picture));
+}
+
+// Filled once, so that its memory is handed out now rather than in a tick.
+void SnapshotStore::readySpares() const {
+    while (spares_.size() < std::size_t(maxStep)) {
+        QImage spare(Surface::size, Surface::size, QImage::Format_RGB32);
+        spare.fill(Surface::background);
+        spares_.push_back(std::move(spare));
+    }
 }
 
 } // namespace strativa

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace strativa {
 
@@ -38,9 +39,17 @@ public:
     bool lastLoadFellBack() const { return lastLoadFellBack_; }
 
 private:
+    // Pictures no step holds any more keep their memory for the next pictures
+    // read: on this kind of machine fresh memory for a whole picture costs
+    // more than a tick. The start of a lesson makes enough for all its steps.
+    QImage takeSpare() const;
+    void keepSpare(QImage picture) const;
+    void readySpares() const;
+
     QString programDir_;
     QString snapshotDir_;
     std::array<QImage, maxStep + 1> kept_;
+    mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
 };
 

@@ -9,17 +9,20 @@ Surface::Surface() : image_(size, size, QImage::Format_RGB32) {
     clear();
 }
 
-QRgb Surface::pixel(int x, int y) const {
-    if (!inside(x, y))
-        return outside;
-    return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+// bits() gives the image pixels no one else shares (and copies those of a
+// read-only buffer), so writing through the pointer never reaches a copy.
+void Surface::adoptPixels() {
+    writable_ = reinterpret_cast<QRgb*>(image_.bits());
+    pixels_ = writable_;
+    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
 }
 
-void Surface::setPixel(int x, int y, QRgb colour) {
-    if (!inside(x, y))
-        return;
-    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour | 0xff000000u;
-    touch(QRect(x, y, 1, 1));
+// A picture just handed in is read where it lies; it is copied only if it is
+// still shared when the first pixel is written.
+void Surface::sharePixels() {
+    writable_ = nullptr;
+    pixels_ = reinterpret_cast<const QRgb*>(image_.constBits());
+    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
 }
 
 void Surface::drawLine(int x1, int y1, int x2, int y2, QRgb colour) {
@@ -54,11 +57,12 @@ void Surface::fillBox(int x1, int y1, int x2, int y2, QRgb colour) {
     if (box.isEmpty())
         return;
     const QRgb c = colour | 0xff000000u;
+    QRgb* pixels = writablePixels();
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        QRgb* line = pixels + y * stride_;
         std::fill(line + box.left(), line + box.right() + 1, c);
     }
-    touch(box);
+    touch(box.left(), box.top(), box.right(), box.bottom());
 }
 
 void Surface::drawCircle(int cx, int cy, int radius, QRgb outline) {
@@ -77,17 +81,24 @@ bool Surface::setImage(const QImage& image) {
     if (image.size() != image_.size())
         return false;
     image_ = image.convertToFormat(QImage::Format_RGB32);
-    touch(image_.rect());
+    sharePixels();
+    touchAll();
     return true;
 }
 
 void Surface::clear() {
     image_.fill(background);
-    touch(image_.rect());
+    adoptPixels();
+    touchAll();
 }
 
 QRect Surface::takeChanged() {
-    return std::exchange(changed_, QRect());
+    if (changedRight_ < 0)
+        return {};
+    const QRect changed(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_));
+    changedLeft_ = changedTop_ = size;
+    changedRight_ = changedBottom_ = -1;
+    return changed;
 }
 
 } // namespace strativa

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
+
 namespace strativa {
 
 // The persistent 357 x 357 picture of the cross-section. Coordinates are
@@ -19,8 +21,17 @@ public:
 
     Surface();
 
-    QRgb pixel(int x, int y) const;
-    void setPixel(int x, int y, QRgb colour);
+    QRgb pixel(int x, int y) const {
+        if (!inside(x, y))
+            return outside;
+        return pixels_[y * stride_ + x];
+    }
+    void setPixel(int x, int y, QRgb colour) {
+        if (!inside(x, y))
+            return;
+        writablePixels()[y * stride_ + x] = colour | 0xff000000u;
+        touch(x, y, x, y);
+    }
     // Both end points are painted, as the line primitive of the window does.
     void drawLine(int x1, int y1, int x2, int y2, QRgb colour);
     // A box given by two corners, both included.
@@ -41,11 +52,32 @@ public:
 
 private:
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < size && y < size; }
-    void touch(const QRect& r) { changed_ |= r; }
+    // The animations read and set a few hundred single pixels a tick, so the
+    // pixels are reached through pointers kept beside the image. A picture
+    // handed in, or a copy of the image taken by someone else, shares its
+    // pixels; the first write after that gives this surface pixels of its own,
+    // leaving the other image as it was.
+    QRgb* writablePixels() {
+        if (!writable_ || !image_.isDetached())
+            adoptPixels();
+        return writable_;
+    }
+    void adoptPixels();
+    void sharePixels();
+    void touch(int x1, int y1, int x2, int y2) {
+        changedLeft_ = std::min(changedLeft_, x1);
+        changedTop_ = std::min(changedTop_, y1);
+        changedRight_ = std::max(changedRight_, x2);
+        changedBottom_ = std::max(changedBottom_, y2);
+    }
+    void touchAll() { touch(0, 0, size - 1, size - 1); }
 
     QImage image_;
+    const QRgb* pixels_ = nullptr;
+    QRgb* writable_ = nullptr; // null until the pixels are this surface's own
+    qsizetype stride_ = size;  // pixels from one row to the next
     QRgb fillColour_ = initialFillColour;
-    QRect changed_;
+    int changedLeft_ = size, changedTop_ = size, changedRight_ = -1, changedBottom_ = -1;
 };
 
 } // namespace strativa

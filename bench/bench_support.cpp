@@ -1,0 +1,119 @@
+#include "bench_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa::bench {
+
+ProgramFolder::ProgramFolder() {
+    const QDir data(QStringLiteral(STRATIVA_DATA_DIR));
+    for (const QString& name : data.entryList(QDir::Files)) {
+        if (name.endsWith(u"TISOU.BMP"_s) && name != u"1TISOU.BMP"_s)
+            continue; // snapshots a manual run of the program left behind
+        QFile::copy(data.filePath(name), dir_.filePath(name));
+    }
+}
+
+Bench::Bench(Effects* effects)
+    : simulation(effects ? *effects : quiet, folder.path(), folder.path()) {}
+
+int runToEnd(Simulation& simulation, TimerId timer) {
+    int ticks = 0;
+    while (simulation.lesson().timers().running(timer)) {
+        simulation.tick(timer);
+        ++ticks;
+    }
+    return ticks;
+}
+
+int perform(Simulation& simulation, EventCode code) {
+    simulation.command(code);
+    return runToEnd(simulation, simulation.operation(code).timer());
+}
+
+const std::vector<Scenario>& scenarios() {
+    using E = EventCode;
+    // Uneven ground comes from a fold (an arch of 20 rows up and 20 down),
+    // or for the fold itself from a fault; erosion and subsidence need land.
+    static const std::vector<Scenario> all{
+        {u"deposition flat"_s, E::Deposition, {}},
+        {u"deposition uneven"_s, E::Deposition, {E::Fold}},
+        {u"uplift flat"_s, E::Uplift, {}},
+        {u"uplift uneven"_s, E::Uplift, {E::Fold}},
+        {u"subsidence flat"_s, E::Subsidence, {E::Uplift}},
+        {u"subsidence uneven"_s, E::Subsidence, {E::Uplift, E::Fold}},
+        {u"erosion flat"_s, E::Erosion, {E::Uplift}},
+        {u"erosion uneven"_s, E::Erosion, {E::Uplift, E::Fold}},
+        {u"fault flat"_s, E::Fault, {}},
+        {u"fault uneven"_s, E::Fault, {E::Fold}},
+        {u"fold flat"_s, E::Fold, {}},
+        {u"fold uneven"_s, E::Fold, {E::Fault}},
+        {u"volcanic ash flat"_s, E::VolcanicAsh, {}},
+        {u"volcanic ash uneven"_s, E::VolcanicAsh, {E::Fold}},
+        {u"lava intrusion flat"_s, E::LavaIntrusion, {}},
+        {u"lava intrusion uneven"_s, E::LavaIntrusion, {E::Fold}},
+    };
+    return all;
+}
+
+void prepare(Simulation& simulation, const Scenario& scenario) {
+    simulation.start();
+    for (EventCode code : scenario.groundwork)
+        perform(simulation, code);
+}
+
+QString operationName(EventCode code) {
+    switch (code) {
+    case EventCode::Deposition: return u"deposition"_s;
+    case EventCode::Uplift: return u"uplift"_s;
+    case EventCode::Subsidence: return u"subsidence"_s;
+    case EventCode::Erosion: return u"erosion"_s;
+    case EventCode::Fault: return u"fault"_s;
+    case EventCode::Fold: return u"fold"_s;
+    case EventCode::VolcanicAsh: return u"volcanic ash"_s;
+    case EventCode::LavaIntrusion: return u"lava intrusion"_s;
+    case EventCode::None: break;
+    }
+    return u"none"_s;
+}
+
+Stats statsOf(std::vector<double> values) {
+    Stats s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        const auto i = static_cast<std::size_t>(std::ceil(q * double(values.size()))) - 1;
+        return values[std::min(i, values.size() - 1)];
+    };
+    const std::size_t n = values.size();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    s.p99 = at(0.99);
+    s.worst = values.back();
+    s.mean = std::accumulate(values.begin(), values.end(), 0.0) / double(n);
+    return s;
+}
+
+double nowMs(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void chooseDefaultPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int roundsFromArguments(const QStringList& arguments, int fallback) {
+    const qsizetype i = arguments.indexOf(u"--rounds"_s);
+    if (i < 0 || i + 1 >= arguments.size())
+        return fallback;
+    return std::max(1, arguments[i + 1].toInt());
+}
+
+} // namespace strativa::bench

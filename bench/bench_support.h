@@ -1,0 +1,78 @@
+#pragma once
+
+#include "effects.h"
+#include "event_code.h"
+#include "simulation.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace strativa::bench {
+
+// Plays nothing and shows nothing; a caution box in a benchmark means the
+// prepared section was not the one intended, so it is counted.
+class QuietEffects final : public Effects {
+public:
+    void playSound(const QString&, bool) override {}
+    void caution(const QString&) override { ++cautions; }
+    int cautions = 0;
+};
+
+// A temporary program folder holding copies of the delivered data files, on
+// the same kind of disk as the build.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A simulation on its own program folder: the benchmarks' lesson, quiet
+// unless other effects are handed in.
+struct Bench {
+    explicit Bench(Effects* effects = nullptr);
+    ProgramFolder folder;
+    QuietEffects quiet;
+    Simulation simulation;
+};
+
+// Ticks an operation's timer by hand until it stops; returns the ticks.
+int runToEnd(Simulation& simulation, TimerId timer);
+int perform(Simulation& simulation, EventCode code);
+
+// One operation on flat or uneven ground: START, the events that make the
+// ground, then the measured event.
+struct Scenario {
+    QString name;
+    EventCode code;
+    std::vector<EventCode> groundwork;
+};
+const std::vector<Scenario>& scenarios();
+// START and the groundwork, animated by hand; the measured event not yet begun.
+void prepare(Simulation& simulation, const Scenario& scenario);
+
+QString operationName(EventCode code);
+
+struct Stats {
+    double median = 0;
+    double p99 = 0;
+    double worst = 0;
+    double mean = 0;
+};
+Stats statsOf(std::vector<double> values);
+
+double nowMs(const QElapsedTimer& clock);
+
+// The window benchmarks run on the offscreen platform unless a display or a
+// platform is given; call before the application object is made.
+void chooseDefaultPlatform();
+
+// Rounds of a measurement from the command line: "--rounds N".
+int roundsFromArguments(const QStringList& arguments, int fallback);
+
+} // namespace strativa::bench
