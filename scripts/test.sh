@@ -1,6 +1,26 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the whole test suite.
+# Sets everything up, then runs the whole test suite twice: in the ordinary
+# build, and again in a second build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where the first report of either fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+build_dir=${STRATIVA_BUILD_DIR:-build}
+sanitize_dir=${STRATIVA_SANITIZE_BUILD_DIR:-$build_dir-asan}
+jobs=$(nproc)
+
 scripts/setup.sh
-ctest --test-dir "${STRATIVA_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+
+STRATIVA_BUILD_DIR=$sanitize_dir \
+  STRATIVA_CMAKE_ARGS="${STRATIVA_CMAKE_ARGS:-} -DSTRATIVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug" \
+  scripts/setup.sh
+# Leaks are looked for too, except inside the session bus and font libraries,
+# which keep caches for the life of the process that the X11 platform of the
+# window test starts and never frees.
+suppressions=$sanitize_dir/leak-suppressions.txt
+printf '%s\n' leak:libdbus-1.so leak:libfontconfig.so >"$suppressions"
+ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(realpath "$suppressions"):print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$sanitize_dir" --output-on-failure -j"$jobs"
