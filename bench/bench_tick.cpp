@@ -208,14 +208,33 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
              }));
 }
 
-void printIconTick(MainWindow& window, Simulation& simulation) {
+void printWindowTable(MainWindow& window, Simulation& simulation) {
     simulation.start();
     window.sync();
     deliverRepaint();
-    std::printf("\ncreature (Timer1) tick in microseconds\n");
+    Lesson& lesson = simulation.lesson();
+    const auto showButtons = [&](bool enabled) {
+        lesson.setButtonsEnabled(enabled);
+        window.sync();
+        deliverRepaint();
+    };
+    std::printf("\nthe window alone in microseconds (sync + repaint)\n");
     std::printf("  %-44s %8s %8s %8s\n", "", "median", "p99", "max");
-    printRow("tick + sync + repaint", repeat(300, [&] {
+    printRow("creature (Timer1) tick", repeat(300, [&] {
                  simulation.tick(TimerId::Timer1);
+                 window.sync();
+                 deliverRepaint();
+             }));
+    printRow("nine buttons enabled",
+             repeat(
+                 300, [&] { showButtons(true); }, [&] { showButtons(false); }));
+    printRow("nine buttons disabled",
+             repeat(
+                 300, [&] { showButtons(false); }, [&] { showButtons(true); }));
+    int flip = 0;
+    printRow("explanation line changed", repeat(300, [&] {
+                 lesson.setExplanation(++flip % 2 ? u"おしまい。STARTしなおして下さい。"_s
+                                                  : u"海水面が下がり地上にでてきました。"_s);
                  window.sync();
                  deliverRepaint();
              }));
@@ -250,7 +269,7 @@ int main(int argc, char* argv[]) {
         simulation.toggleSound();
     printTickTable(window, simulation, counter, rounds);
     printSnapshotTable(window, simulation);
-    printIconTick(window, simulation);
+    printWindowTable(window, simulation);
     if (bench.quiet.cautions > 0)
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     bench.quiet.cautions);

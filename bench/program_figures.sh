@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Start time, memory and CPU use of the real program under Xvfb. The program
+# runs unchanged from a copy of the build's program folder; the probe library
+# (bench/program_probe.cpp) is loaded into it to take the measurements and to
+# click through the fixed lesson.
+#
+#   bench/program_figures.sh [build-dir] [start-runs]
+#
+# Prints the time to the first painted window of every start, their median,
+# the CPU use while idle and during every step of the lesson (program and X
+# server, in % of one core), and the peak resident memory, with sound off and
+# with sound on (SDL's dummy audio driver).
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-9}
+probe="$build/bench/libstrativa_probe.so"
+for needed in "$build/program/strativa" "$probe"; do
+    [[ -e $needed ]] || { echo "missing $needed: build the project first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/program" "$work/runtime"
+chmod 700 "$work/runtime"
+find "$build/program" -maxdepth 1 -type f ! -name '[0-9]*TISOU.BMP' -exec cp {} "$work/program/" \;
+cp "$build/program/1TISOU.BMP" "$work/program/"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+
+# Runs the program with the probe and the settings given (NAME=value ...);
+# the launch time is taken just before the program replaces the subshell.
+probe_run() {
+    (
+        export "$@" LD_PRELOAD="$probe" STRATIVA_PROBE_SERVER_PID="$xvfb_pid"
+        STRATIVA_PROBE_T0=$EPOCHREALTIME exec "$work/program/strativa"
+    ) 2>/dev/null
+}
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "start to the first painted main window (ms), $runs runs:"
+starts=()
+for _ in $(seq "$runs"); do
+    ms=$(probe_run STRATIVA_PROBE=start | awk '$2 == "start_ms" { print $3 }')
+    starts+=("$ms")
+done
+echo "  ${starts[*]}"
+printf '%s\n' "${starts[@]}" | sort -n |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+          printf "  median %.1f  best %.1f  worst %.1f   (target <= 300)\n", m, v[1], v[NR] }'
+
+lesson() {
+    local title=$1
+    shift
+    echo
+    echo "lesson, $title:"
+    /usr/bin/time -f 'probe max_rss_kb %M' -o "$work/time" \
+        env "$@" LD_PRELOAD="$probe" STRATIVA_PROBE_SERVER_PID="$xvfb_pid" \
+        "$work/program/strativa" >"$work/lesson" 2>/dev/null
+    cat "$work/time" >>"$work/lesson"
+    awk '
+        $2 == "idle_before_start" || $2 == "idle_in_lesson" {
+            printf "  %-26s %7.0f ms   program %6.2f %%   X server %6.2f %%   resident %d kB\n",
+                $2, $6, $8, $10, $4 }
+        $2 == "start_command_ms" { printf "  START chosen: %.1f ms\n", $3 }
+        $2 == "step" && $4 == "step_back" {
+            printf "  step %-2s %-17s %7.1f ms   (no animation: the time of the click)\n", $3, $4, $6 }
+        $2 == "step" && $4 != "step_back" {
+            printf "  step %-2s %-17s %7.0f ms   program %6.2f %%   X server %6.2f %%\n",
+                $3, $4, $6, $8, $10 }
+        $2 == "peak_rss" { printf "  peak resident memory (VmHWM)  %s %s   (target <= 60 MB)\n", $3, $4 }
+        $2 == "max_rss_kb" { printf "  peak resident memory (time -v) %d kB\n", $3 }
+    ' "$work/lesson"
+}
+
+lesson "sound off" STRATIVA_PROBE=lesson
+lesson "sound on (SDL dummy audio driver)" STRATIVA_PROBE=lesson STRATIVA_PROBE_SOUND=1 \
+    SDL_AUDIODRIVER=dummy
