@@ -63,7 +63,7 @@ QImage SnapshotStore::takeSpare() const {
     return spare;
 }
 
-// Only a picture no one else shares can be read into again.
+// A picture someone still holds would be copied, not reused, by the next read.
 void SnapshotStore::keepSpare(QImage picture) const {
     if (picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
         picture.size() == QSize(Surface::size, Surface::size) &&
