@@ -13,6 +13,26 @@ using namespace Qt::StringLiterals;
 
 namespace strativa {
 
+namespace {
+
+// What a lesson starts from: sea water of exactly its colour down to the
+// surface, and ground with no pixel of that colour below. A picture that
+// disagrees (another palette, another depth that lost the colour) would leave
+// the operations unable to find the open water.
+bool fitsTheStartState(const QImage& picture) {
+    for (int y = 0; y < Surface::size; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const bool sea = y < initialSurfaceTop;
+        for (int x = 0; x < Surface::size; ++x) {
+            if ((row[x] == seaWater) != sea)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
 
@@ -24,21 +44,30 @@ QString SnapshotStore::path(int step) const {
     return QDir(step == 1 ? programDir_ : snapshotDir_).filePath(fileName(step));
 }
 
+// A file that could not be replaced may still hold the picture of an older
+// lesson (one that ended without EXIT): it goes if it can, and is never
+// read for this step.
 bool SnapshotStore::save(int step, const QImage& picture) {
     if (step < 2 || step > maxStep)
         return false;
     keepSpare(std::exchange(kept_[step], picture));
-    return writeBitmap(path(step), picture);
+    written_[step] = writeBitmap(path(step), picture);
+    if (!written_[step])
+        QFile::remove(path(step));
+    return written_[step];
 }
 
 QImage SnapshotStore::load(int step, const LayerColours& colours) const {
     lastLoadFellBack_ = false;
     if (step == 1)
         readySpares();
-    QImage picture = takeSpare();
-    if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture))
-        return picture;
-    keepSpare(std::move(picture));
+    if (step == 1 || (step <= maxStep && written_[step])) {
+        QImage picture = takeSpare();
+        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture) &&
+            (step != 1 || fitsTheStartState(picture)))
+            return picture;
+        keepSpare(std::move(picture));
+    }
     lastLoadFellBack_ = true;
     if (step >= 2 && step <= maxStep && !kept_[step].isNull())
         return kept_[step];
@@ -52,6 +81,7 @@ void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxStep)
         return;
     keepSpare(std::exchange(kept_[step], QImage()));
+    written_[step] = false;
     QFile::remove(path(step));
 }
 

@@ -30,8 +30,10 @@ public:
 
     // Returns whether the file was written; the memory copy is kept anyway.
     bool save(int step, const QImage& picture);
-    // The file when it is complete and of the right size, else the copy kept
-    // in memory, else (step 1) the initial section built from the colours.
+    // The file when this store wrote it (step 1: when it holds a picture a
+    // lesson can start from) and it is complete and of the right size, else
+    // the copy kept in memory, else (step 1) the initial section built from
+    // the colours.
     QImage load(int step, const LayerColours& colours) const;
     void remove(int step);
 
@@ -49,6 +51,7 @@ private:
     QString programDir_;
     QString snapshotDir_;
     std::array<QImage, maxStep + 1> kept_;
+    std::array<bool, maxStep + 1> written_{};
     mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
 };

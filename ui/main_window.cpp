@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -50,6 +52,40 @@ QLabel* borderedLabel(QWidget* parent, const QString& name, const QRect& geometr
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     return label;
+}
+
+// Stands in for an icon file that is missing or cannot be read, so that a
+// fish still swims in the sea and a crow still flies over the land. The two
+// frames differ in the tail or the wings, as the delivered ones do.
+QPixmap drawnCreature(IconAnimation::Creature creature, int frame) {
+    QPixmap pixmap(IconAnimation::iconSize, IconAnimation::iconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    const int flap = frame == 1 ? -5 : 5;
+    if (creature == IconAnimation::Creature::Crow) {
+        painter.setBrush(QColor(40, 40, 48));
+        painter.drawPolygon(QPolygon({{12, 16}, {20, 16}, {18, 16 + 2 * flap}}));
+        painter.drawEllipse(QRect(6, 12, 20, 9));
+        painter.drawEllipse(QRect(3, 10, 8, 7));
+        painter.setBrush(QColor(230, 180, 40));
+        painter.drawPolygon(QPolygon({{0, 13}, {4, 12}, {4, 15}}));
+    } else {
+        painter.setBrush(QColor(255, 150, 40));
+        painter.drawPolygon(QPolygon({{22, 16}, {30, 16 + flap}, {30, 16 - flap / 2}}));
+        painter.drawEllipse(QRect(3, 9, 22, 14));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRect(7, 13, 3, 3));
+    }
+    return pixmap;
+}
+
+QPixmap creaturePicture(const QDir& dir, const IconAnimation& icons, int frame) {
+    QPixmap pixmap(dir.filePath(icons.frameFile(frame)));
+    if (pixmap.isNull() && icons.creature() != IconAnimation::Creature::None)
+        return drawnCreature(icons.creature(), frame);
+    return pixmap;
 }
 
 } // namespace
@@ -189,7 +225,7 @@ void MainWindow::syncIcons() {
         iconLoads_ = icons.loads();
         const QDir dir(simulation_.lesson().programDir());
         for (int i = 0; i < 2; ++i)
-            images_[i]->setPixmap(QPixmap(dir.filePath(icons.frameFile(i + 1))));
+            images_[i]->setPixmap(creaturePicture(dir, icons, i + 1));
     }
     const bool visible[2] = {icons.image1Visible(), icons.image2Visible()};
     for (int i = 0; i < 2; ++i) {

@@ -1,0 +1,513 @@
+// Faults a pupil's machine can have, each made with real files in a
+// temporary program folder: a damaged initial section, damaged icons and
+// sounds, no sound device, a damaged help file, a snapshot folder that
+// cannot be written, a full disk, and snapshots removed or damaged from
+// outside. Every time the lesson goes on, and stepping back returns to
+// exactly the picture the pupil saw.
+
+#include "bitmap_file.h"
+#include "help_viewer.h"
+#include "initial_section.h"
+#include "main_window.h"
+#include "test_support.h"
+#include "window_effects.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+
+namespace {
+
+const QString initialName = u"1TISOU.BMP"_s;
+const QSize pictureSize(Surface::size, Surface::size);
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A bitmap of the given picture in the format the image writer chooses for
+// the image's own format (Indexed8 gives 8 bits a pixel, Mono 1 bit).
+QByteArray bitmapOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        qFatal("cannot make a bitmap");
+    return bytes;
+}
+
+QImage delivered() {
+    return *readBitmap(QDir(test::deliveredDataDir()).filePath(initialName), pictureSize);
+}
+
+QImage filled(QRgb colour) {
+    QImage image(pictureSize, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A lesson with a step of every kind that changes the picture, then steps
+// back all the way: after each step the picture shown is remembered, and
+// each step back must show exactly the remembered picture of the step
+// before. `beforeStepBack` may damage the files first.
+struct LessonRun {
+    QList<QImage> seen; // seen[k - 1]: the picture of step k
+    QString failure;
+};
+
+const QList<EventCode> script{EventCode::Deposition, EventCode::Fault, EventCode::Uplift,
+                              EventCode::Erosion,    EventCode::Fold,  EventCode::Subsidence,
+                              EventCode::VolcanicAsh};
+
+LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& beforeStepBack = {}) {
+    LessonRun run;
+    sim.start();
+    run.seen.append(sim.lesson().surface().image());
+    for (EventCode code : script) {
+        if (test::perform(sim, code) <= 0)
+            run.failure = u"operation %1 did not run"_s.arg(int(code));
+        run.seen.append(sim.lesson().surface().image());
+    }
+    for (int n = sim.lesson().stepCount(); n > 1 && run.failure.isEmpty(); --n) {
+        if (beforeStepBack)
+            beforeStepBack(n);
+        sim.press(9);
+        if (sim.lesson().stepCount() != n - 1)
+            run.failure = u"the step back from %1 did not happen"_s.arg(n);
+        else if (sim.lesson().surface().image() != run.seen[n - 2])
+            run.failure = u"the step back from %1 does not show step %2"_s.arg(n).arg(n - 1);
+    }
+    return run;
+}
+
+// Everything a fault in the snapshot files must leave as it was: the lesson
+// plays to its end, and each step back shows the picture of the step before.
+void expectLessonGoesOn(Simulation& sim, const std::function<void(int)>& beforeStepBack = {}) {
+    test::RecordingEffects reference;
+    test::ProgramFolder referenceFolder;
+    Simulation healthy(reference, referenceFolder.path(), referenceFolder.path());
+    const LessonRun good = playAndStepBack(healthy);
+    QVERIFY2(good.failure.isEmpty(), qPrintable(good.failure));
+
+    const LessonRun run = playAndStepBack(sim, beforeStepBack);
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+    QCOMPARE(run.seen.size(), good.seen.size());
+    for (int k = 0; k < run.seen.size(); ++k)
+        QVERIFY2(run.seen[k] == good.seen[k], qPrintable(u"step %1 differs"_s.arg(k + 1)));
+    QVERIFY(sim.lesson().buttonsEnabled());
+}
+
+// A folder nothing can be written into, for root too: immutable on file
+// systems that know the flag, otherwise without write permission.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& path) : path_(path) {
+        if (::geteuid() != 0) {
+            ok_ = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+            return;
+        }
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+              ::ioctl(fd_, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+    }
+    ~UnwritableFolder() {
+        if (fd_ >= 0) {
+            int flags = 0;
+            if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd_);
+        } else {
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// A small file system of its own whose space runs out after `bytes`.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes) {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        mounted_ = dir_.isValid() && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(),
+                                             "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+// The window's own player and caution box, counting the sounds asked for.
+class CountingEffects final : public Effects {
+public:
+    void playSound(const QString& path, bool wait) override {
+        ++sounds;
+        real.playSound(path, wait);
+    }
+    void caution(const QString& message) override { real.caution(message); }
+    WindowEffects real;
+    int sounds = 0;
+};
+
+int snapshotBytes() {
+    return int(fileBytes(QDir(test::deliveredDataDir()).filePath(initialName)).size());
+}
+
+} // namespace
+
+class FaultInjectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedInitialSectionIsRebuilt_data();
+    void damagedInitialSectionIsRebuilt();
+
+    void missingOrDamagedIconsStillShowACreature_data();
+    void missingOrDamagedIconsStillShowACreature();
+
+    void damagedSoundsOrNoDeviceNeverStopTheLesson_data();
+    void damagedSoundsOrNoDeviceNeverStopTheLesson();
+
+    void damagedHelpFileOpensTheViewer_data();
+    void damagedHelpFileOpensTheViewer();
+
+    void snapshotFolderUnderAFileKeepsEveryStep();
+    void snapshotFolderReplacedByAFileKeepsEveryStep();
+    void unwritableFolderWithOldSnapshotsShowsTheNewSteps();
+    void fullDiskKeepsEveryStepAndLeavesNoHalfFile();
+    void snapshotsDamagedFromOutsideBeforeAStepBack_data();
+    void snapshotsDamagedFromOutsideBeforeAStepBack();
+};
+
+// ---------------------------------------------------------------------------
+// The initial section. Whatever the file holds, START shows the initial
+// section the lesson relies on (sea water down to row 281, five layers) and
+// never writes the file.
+
+void FaultInjectionTest::damagedInitialSectionIsRebuilt_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<bool>("folder");
+    const QByteArray good = fileBytes(QDir(test::deliveredDataDir()).filePath(initialName));
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("a folder of that name") << QByteArray() << true;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("one byte short") << good.chopped(1) << false;
+    QTest::newRow("header only") << good.left(54) << false;
+    QTest::newRow("not a bitmap") << QByteArray("this is not a picture\n").repeated(100) << false;
+    QTest::newRow("356 wide") << bitmapOf(delivered().copy(0, 0, 356, 357)) << false;
+    QTest::newRow("358 high") << bitmapOf(delivered().copy(0, 0, 357, 358)) << false;
+    QTest::newRow("1 bit a pixel")
+        << bitmapOf(delivered().convertToFormat(QImage::Format_Mono)) << false;
+    QTest::newRow("sea of another blue") << bitmapOf(filled(rgb(0, 0, 250))) << false;
+    // The same pixels in other depths are the same picture and are used as such.
+    QTest::newRow("8 bits a pixel, same colours")
+        << bitmapOf(delivered().convertToFormat(QImage::Format_Indexed8)) << false;
+    QTest::newRow("32 bits a pixel, same colours")
+        << bitmapOf(delivered().convertToFormat(QImage::Format_ARGB32)) << false;
+}
+
+void FaultInjectionTest::damagedInitialSectionIsRebuilt() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    test::Rig rig;
+    const QString path = rig.folder.file(initialName);
+    QVERIFY(QFile::remove(path));
+    if (folder)
+        QVERIFY(QDir().mkdir(path));
+    else if (!content.isNull())
+        writeBytes(path, content);
+
+    rig.simulation.start();
+    QCOMPARE(rig.surface().image(), delivered());
+    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.state().surfaceTop, 237);
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().image(), delivered());
+    rig.simulation.closeProgram();
+    if (!folder)
+        QCOMPARE(fileBytes(path), content);
+}
+
+// ---------------------------------------------------------------------------
+// The creature, through the real window. Missing or damaged icon files are
+// replaced by a drawn fish or crow; the good files are still used.
+
+void FaultInjectionTest::missingOrDamagedIconsStillShowACreature_data() {
+    QTest::addColumn<QStringList>("broken");
+    QTest::addColumn<QByteArray>("content"); // null: the files are removed
+    QTest::newRow("first fish missing") << QStringList{u"サカナ１.ICO"_s} << QByteArray();
+    QTest::newRow("all four missing")
+        << QStringList{u"サカナ１.ICO"_s, u"サカナ２.ICO"_s, u"カラス１.ICO"_s, u"カラス２.ICO"_s}
+        << QByteArray();
+    QTest::newRow("second fish empty") << QStringList{u"サカナ２.ICO"_s} << QByteArray("");
+    QTest::newRow("crows not icons") << QStringList{u"カラス１.ICO"_s, u"カラス２.ICO"_s}
+                                     << QByteArray("not an icon").repeated(50);
+    QTest::newRow("first crow cut short")
+        << QStringList{u"カラス１.ICO"_s}
+        << fileBytes(QDir(test::deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
+}
+
+void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
+    QFETCH(QStringList, broken);
+    QFETCH(QByteArray, content);
+    test::Rig rig;
+    for (const QString& name : broken) {
+        QVERIFY(QFile::remove(rig.folder.file(name)));
+        if (!content.isNull())
+            writeBytes(rig.folder.file(name), content);
+    }
+    MainWindow window(rig.simulation);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Both frames of the fish, then of the crow after an uplift.
+    auto frames = [&](const QStringList& files) {
+        for (int frame = 1; frame <= 2; ++frame) {
+            auto* image = window.findChild<QLabel*>(u"Image%1"_s.arg(frame));
+            for (int ticks = 0; ticks < 2 && !image->isVisible(); ++ticks) {
+                rig.simulation.tick(TimerId::Timer1);
+                window.sync();
+            }
+            QVERIFY(image->isVisible());
+            const QImage shown = image->pixmap().toImage();
+            QVERIFY2(!shown.isNull(), qPrintable(files[frame - 1]));
+            QCOMPARE(shown.size(), QSize(32, 32));
+            int opaque = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    opaque += qAlpha(shown.pixel(x, y)) > 128 ? 1 : 0;
+            QVERIFY2(opaque > 50, qPrintable(files[frame - 1] + u" shows almost nothing"_s));
+            const QImage fromFile(rig.folder.file(files[frame - 1]));
+            if (!broken.contains(files[frame - 1]))
+                QCOMPARE(shown, QPixmap::fromImage(fromFile).toImage());
+        }
+    };
+    rig.simulation.start();
+    frames({u"サカナ１.ICO"_s, u"サカナ２.ICO"_s});
+    test::perform(rig.simulation, EventCode::Uplift);
+    frames({u"カラス１.ICO"_s, u"カラス２.ICO"_s});
+}
+
+// ---------------------------------------------------------------------------
+// Sound, through the real player of the window on SDL's silent device (or
+// on no device at all). With sound on, a lesson with every kind of sound
+// plays as it does without sound, and EXIT does not wait for a sound that
+// cannot be played.
+
+void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
+    QTest::addColumn<QByteArray>("driver");
+    QTest::addColumn<QByteArray>("content"); // null: files removed (with the silent device)
+    QByteArray truncated = fileBytes(QDir(test::deliveredDataDir()).filePath(u"owari.wav"_s));
+    truncated.truncate(200); // the header promises far more data than follows
+    QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray();
+    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("");
+    QTest::newRow("sound files not WAV")
+        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40);
+    QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated;
+    // Every file as delivered, but nothing to play them on.
+    QTest::newRow("no sound device") << QByteArray("no-such-driver") << QByteArray();
+}
+
+void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
+    QFETCH(QByteArray, driver);
+    QFETCH(QByteArray, content);
+    qputenv("SDL_AUDIODRIVER", driver);
+    test::ProgramFolder folder;
+    if (driver == "dummy") {
+        for (const QString& name : QDir(folder.path()).entryList({u"*.wav"_s})) {
+            QVERIFY(QFile::remove(folder.file(name)));
+            if (!content.isNull())
+                writeBytes(folder.file(name), content);
+        }
+    }
+    CountingEffects effects;
+    Simulation sim(effects, folder.path(), folder.path());
+    sim.toggleSound();
+    expectLessonGoesOn(sim);
+    QVERIFY(effects.sounds > 500);
+    QElapsedTimer clock;
+    clock.start();
+    sim.exitProgram();
+    const qint64 exitMs = clock.elapsed();
+    qInfo("%d sounds asked for, EXIT in %lld ms", effects.sounds, exitMs);
+    QVERIFY2(exitMs < 500, "EXIT waited for a sound that cannot be played");
+    QVERIFY(!QFile::exists(folder.file(u"2TISOU.BMP"_s)));
+}
+
+// ---------------------------------------------------------------------------
+// Help files: the viewer opens and says what it can.
+
+void FaultInjectionTest::damagedHelpFileOpensTheViewer_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder of that name") << u"folder"_s;
+    QTest::newRow("binary junk") << u"junk"_s;
+    QTest::newRow("empty") << u"empty"_s;
+}
+
+void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
+    QFETCH(QString, kind);
+    test::ProgramFolder folder;
+    const QString path = folder.file(u"Strativa.hlp"_s);
+    QVERIFY(QFile::remove(path));
+    if (kind == u"folder"_s)
+        QVERIFY(QDir().mkdir(path));
+    else
+        writeBytes(path, kind == u"junk"_s ? QByteArray(3000, '\xff') : QByteArray());
+    HelpViewer viewer;
+    viewer.openFile(path);
+    QVERIFY(viewer.isVisible());
+    viewer.openFile(folder.file(u"Stratops.hlp"_s));
+    QVERIFY(viewer.browser().toPlainText().size() > 100);
+}
+
+// ---------------------------------------------------------------------------
+// Snapshot folders that cannot be written. As root, write permission does
+// not stop writes; the folders here stop them for root as well.
+
+void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
+    test::ProgramFolder folder;
+    const QString blocker = folder.file(u"not-a-folder"_s);
+    writeBytes(blocker, "a file where the snapshot folder should be");
+    test::RecordingEffects effects;
+    Simulation sim(effects, folder.path(), QDir(blocker).filePath(u"snapshots"_s));
+    expectLessonGoesOn(sim);
+    sim.closeProgram();
+    QCOMPARE(QDir(folder.path()).entryList({u"*TISOU.BMP*"_s}), QStringList{initialName});
+}
+
+void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
+    test::ProgramFolder folder;
+    QTemporaryDir snapshots;
+    test::RecordingEffects effects;
+    Simulation sim(effects, folder.path(), snapshots.path());
+    // Half way back through the lesson the folder goes, and a file takes its place.
+    expectLessonGoesOn(sim, [&](int n) {
+        if (n == 5) {
+            QVERIFY(QDir(snapshots.path()).removeRecursively());
+            writeBytes(snapshots.path(), "in the way");
+        }
+    });
+    QVERIFY(QFile::remove(snapshots.path()));
+}
+
+// Snapshots of an earlier run that ended without EXIT lie in a folder that
+// can no longer be written: each step must show what it drew, not the old file.
+void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
+    test::ProgramFolder folder;
+    QTemporaryDir snapshots;
+    for (int n = 2; n <= 8; ++n)
+        QVERIFY(writeBitmap(QDir(snapshots.path()).filePath(SnapshotStore::fileName(n)),
+                            filled(rgb(255, 0, 0))));
+    const UnwritableFolder locked(snapshots.path());
+    if (!locked.ok())
+        QSKIP("this file system cannot make a folder unwritable");
+    test::RecordingEffects effects;
+    Simulation sim(effects, folder.path(), snapshots.path());
+    expectLessonGoesOn(sim);
+}
+
+// The disk has room for one snapshot: the writes after the first fail half
+// way. Every step still shows what was drawn, stepping back returns to each,
+// and no half-written file is left where a snapshot belongs.
+void FaultInjectionTest::fullDiskKeepsEveryStepAndLeavesNoHalfFile() {
+    const SmallDisk disk(snapshotBytes() * 3 / 2);
+    if (!disk.mounted())
+        QSKIP("mounting a small file system needs root; the unwritable-folder tests fail "
+              "every write instead");
+    test::ProgramFolder folder;
+    test::RecordingEffects effects;
+    Simulation sim(effects, folder.path(), disk.path());
+    expectLessonGoesOn(sim, [&](int n) {
+        if (n == 8) {
+            const QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+            QVERIFY2(left == QStringList{u"2TISOU.BMP"_s}, qPrintable(left.join(u' ')));
+        }
+    });
+    sim.closeProgram();
+    QVERIFY(QDir(disk.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// ---------------------------------------------------------------------------
+// Snapshots removed or damaged from outside in the middle of a lesson.
+
+void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("deleted") << u"delete"_s;
+    QTest::newRow("cut short") << u"truncate"_s;
+    QTest::newRow("overwritten with junk") << u"junk"_s;
+    QTest::newRow("replaced by a folder") << u"folder"_s;
+    QTest::newRow("replaced by a smaller picture") << u"small"_s;
+    QTest::newRow("the initial section deleted") << u"initial"_s;
+}
+
+void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
+    QFETCH(QString, damage);
+    test::Rig rig;
+    const QDir dir(rig.folder.path());
+    expectLessonGoesOn(rig.simulation, [&](int n) {
+        const QString previous = dir.filePath(SnapshotStore::fileName(n - 1));
+        if (damage == u"initial"_s) {
+            if (n == 2)
+                QVERIFY(QFile::remove(previous));
+            return;
+        }
+        if (n - 1 < 2)
+            return;
+        QVERIFY(QFile::remove(previous));
+        if (damage == u"truncate"_s)
+            writeBytes(previous, bitmapOf(filled(rgb(255, 0, 0))).chopped(500));
+        else if (damage == u"junk"_s)
+            writeBytes(previous, QByteArray(snapshotBytes(), 'x'));
+        else if (damage == u"folder"_s)
+            QVERIFY(QDir().mkdir(previous));
+        else if (damage == u"small"_s)
+            writeBytes(previous, bitmapOf(filled(rgb(255, 0, 0)).copy(0, 0, 100, 100)));
+    });
+    // A START cleans up what it can and the next lesson writes its files again.
+    for (int n = 2; n <= 8; ++n)
+        QDir().rmdir(dir.filePath(SnapshotStore::fileName(n)));
+    rig.simulation.start();
+    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    const auto saved = readBitmap(dir.filePath(u"2TISOU.BMP"_s), pictureSize);
+    QVERIFY(saved.has_value());
+    QCOMPARE(*saved, rig.surface().image());
+}
+
+QTEST_MAIN(FaultInjectionTest)
+#include "tst_fault_injection.moc"
