@@ -28,12 +28,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +92,31 @@ QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Remembers sounds and caution boxes; `whileOpen` runs once while the next
+// caution box is open.
+class LessonEffects final : public Effects {
+public:
+    void playSound(const QString& path, bool wait) override {
+        sounds.append(QFileInfo(path).fileName());
+        waits.append(wait);
+    }
+    void caution(const QString& message) override {
+        cautions.append(message);
+        if (auto action = std::exchange(whileOpen, nullptr))
+            action();
+    }
+    void clear() {
+        sounds.clear();
+        waits.clear();
+        cautions.clear();
+    }
+
+    QStringList sounds;
+    QList<bool> waits;
+    QStringList cautions;
+    std::function<void()> whileOpen;
+};
 
 // Totals of the lessons played, printed at the end.
 struct Coverage {
@@ -291,14 +318,26 @@ private:
         const int cautions = int(effects_.cautions.size());
         const SectionState before = lesson().state();
         const QImage picture = lesson().surface().image();
+        // Now and then START comes while the caution box is open (the box is
+        // modal, but the frame must come out right whatever comes in).
+        bool startedInBox = false;
+        if (chance(10)) {
+            effects_.whileOpen = [this, &startedInBox] {
+                startedInBox = true;
+                note(u"caution box open:"_s);
+                start();
+            };
+        }
         sim().press(button);
+        effects_.whileOpen = nullptr;
         const bool cautioned = effects_.cautions.size() > cautions;
         if (cautioned && (!possible || button == 9))
             fail(u"a caution box came from button %1 with the buttons greyed"_s.arg(button));
         if (!possible || button == 9 || cautioned) {
             if (button == 9 && possible && model_.steps() > 1)
                 steppedBack();
-            else if (lesson().state() != before || lesson().surface().image() != picture)
+            else if (!startedInBox &&
+                     (lesson().state() != before || lesson().surface().image() != picture))
                 fail(u"button %1 changed the section although it did nothing"_s.arg(button));
             if (cautioned)
                 ++coverage_.refusals;
@@ -604,7 +643,7 @@ private:
     std::mt19937 random_;
     Coverage& coverage_;
     QTemporaryDir folder_; // only the initial section: the lesson reads nothing else
-    test::RecordingEffects effects_;
+    LessonEffects effects_;
     std::unique_ptr<Simulation> simulation_;
     Model model_;
     QByteArray delivered_;

@@ -144,7 +144,7 @@ expect_colour "$shot" $((picture_x + 200)) $((picture_y + 240)) "$layer8" "layer
 expect_colour "$shot" $((picture_x + 200)) $((picture_y + 270)) "$layer6" "layer 6 on the screen"
 expect_colour "$shot" $((left + 362)) $((top + menu + 200)) "$grey" "the window background"
 if [[ -n $screenshot_copy ]]; then
-  convert "$shot" -crop "638x$height+$left+$top" +repage "$screenshot_copy"
+  convert "$shot" -crop "638x$height+$left+$top" +repage -strip "$screenshot_copy"
 fi
 
 # With sound on, EXIT ends the program only once "owari.wav" has played.
