@@ -82,14 +82,21 @@ press() {
   xdotool mousemove --window "$window" $((368 + 60)) $((menu + 40 * ($1 - 1) + 16)) click 1
 }
 # Opens the first menu (お勉強) by its title, goes $1 menus to the right,
-# $2 items down and chooses the item there.
-choose() {
+# $2 items down and chooses the item there. An open menu is a window of its
+# own, so the keys wait until it is there and the next step until it is gone.
+windows_shown() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l; }
+menu_open() { (($(windows_shown) > 1)); }
+menu_closed() { (($(windows_shown) <= 1)); }
+open_menu() {
   xdotool mousemove --window "$window" 20 $((menu / 2)) click 1
-  sleep 0.3
+  wait_for 10 menu_open || fail "the menu did not open"
   for ((i = 0; i < $1; ++i)); do xdotool key Right; done
   for ((i = 0; i < $2; ++i)); do xdotool key Down; done
+}
+choose() {
+  open_menu "$@"
   xdotool key Return
-  sleep 0.3
+  wait_for 10 menu_closed || fail "the menu did not close"
 }
 
 snapshots() { (cd "$program" && ls -- *TISOU.BMP 2>/dev/null | sort -n | tr '\n' ' '); }
@@ -108,9 +115,17 @@ expect_colour() { # file x y colour what
 }
 
 sea=0,0,255 sky=0,255,255 grey=192,192,192
-layer6=100,255,100 layer8=255,100,255
+layer4=255,0,255 layer6=100,255,100 layer8=255,100,255
+
+# Drawing pixel (x, y) lies at client (1 + x, 1 + y) on the screen.
+picture_x=$((left + 1)) picture_y=$((top + menu + 1))
+screen_shows() { # x y colour
+  import -window root "$work/now.png" &&
+    [[ $(colour_at "$work/now.png" $((picture_x + $1)) $((picture_y + $2))) == "$3" ]]
+}
 
 choose 0 1 # ＳＴＡＲＴ
+wait_for 10 screen_shows 200 300 "$layer4" || fail "START does not show the initial section"
 choose 2 1 # 効果音を鳴らす
 press 1    # 堆積: 45 rows in 50 ms ticks
 expect_snapshots "1TISOU.BMP 2TISOU.BMP " "the deposition"
@@ -135,10 +150,9 @@ press 9 # １つ前にもどる: back to the uplift
 expect_snapshots "1TISOU.BMP 2TISOU.BMP 3TISOU.BMP " "the step back"
 sleep 0.5
 
-# The window on the screen: drawing pixel (x, y) lies at client (1 + x, 1 + y).
+# The window on the screen.
 shot=$work/screen.png
 import -window root "$shot"
-picture_x=$((left + 1)) picture_y=$((top + menu + 1))
 expect_colour "$shot" $((picture_x + 200)) $((picture_y + 100)) "$sky" "the sky on the screen"
 expect_colour "$shot" $((picture_x + 200)) $((picture_y + 240)) "$layer8" "layer 8 on the screen"
 expect_colour "$shot" $((picture_x + 200)) $((picture_y + 270)) "$layer6" "layer 6 on the screen"
@@ -151,12 +165,14 @@ fi
 wav=$program/owari.wav
 byte_rate=$(od -An -tu4 -j28 -N4 "$wav" | tr -d ' ')
 sound_ms=$((($(stat -c %s "$wav") - 44) * 1000 / byte_rate))
+open_menu 0 2 # ＥＸＩＴ
 exit_chosen=$(date +%s%N)
-choose 0 2 # ＥＸＩＴ
+xdotool key Return
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 wait_for 20 program_ended || fail "EXIT did not end the program"
 exit_ms=$((($(date +%s%N) - exit_chosen) / 1000000))
-((exit_ms + 100 >= sound_ms)) || fail "EXIT took $exit_ms ms, the closing sound lasts $sound_ms ms"
+# The silent device plays in steps of whole milliseconds, a little fast.
+((exit_ms >= sound_ms * 9 / 10)) || fail "EXIT took $exit_ms ms, the closing sound lasts $sound_ms ms"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
