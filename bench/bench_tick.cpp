@@ -3,7 +3,12 @@
 // the Simulation's tick, the window's sync and the repaint it causes (the
 // posted update request is delivered at once). The last tick of an animation
 // includes finishStep, with the snapshot written and read back. Then the
-// snapshot and its parts alone, and the creature's tick.
+// snapshot and its parts alone, and the window's own repaints.
+//
+//   bench_tick [--rounds N] [--paced] [--sound]
+//
+// --paced spaces the ticks as the timers do (needed under X11, where back to
+// back repaints wait for the server); --sound plays the effects through SDL.
 
 #include "bench_support.h"
 #include "bitmap_file.h"
@@ -14,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -39,6 +45,27 @@ protected:
 void deliverRepaint() {
     QCoreApplication::sendPostedEvents();
 }
+
+// With --paced the ticks come one interval apart, as in the program, and the
+// event loop runs in between (the window's own timers silenced), so that a
+// display server has finished with one picture before the next is timed.
+struct Pacing {
+    MainWindow* window = nullptr; // none: back to back
+    void pause(int ms) const {
+        if (!window)
+            return;
+        const auto timers = window->findChildren<QTimer*>();
+        for (QTimer* t : timers)
+            t->blockSignals(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (QTimer* t : timers)
+            t->blockSignals(false);
+    }
+};
+Pacing pacing; // set once from the command line
 
 struct Sample {
     std::vector<double> core;     // Simulation::tick alone, every tick but the last
@@ -72,6 +99,7 @@ void measure(MainWindow& window, Simulation& simulation, const Scenario& scenari
     const int paintsBefore = counter.paints;
     int ticks = 0;
     while (simulation.lesson().timers().running(timer)) {
+        pacing.pause(intervalMs(timer));
         const double start = nowMs(clock);
         simulation.tick(timer);
         const double core = nowMs(clock) - start;
@@ -135,6 +163,7 @@ std::vector<double> repeat(
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         before();
+        pacing.pause(20);
         times.push_back(timed(clock, work));
     }
     return times;
@@ -255,6 +284,8 @@ int main(int argc, char* argv[]) {
     Bench bench(sound ? &soundEffects : nullptr);
     Simulation& simulation = bench.simulation;
     MainWindow window(simulation);
+    if (app.arguments().contains(u"--paced"_s))
+        pacing.window = &window;
     PaintCounter counter;
     window.findChild<QWidget*>(u"Picture1"_s)->installEventFilter(&counter);
     window.show();
@@ -263,8 +294,9 @@ int main(int argc, char* argv[]) {
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    std::printf("tick benchmark on platform '%s', sound %s\n",
-                qPrintable(QGuiApplication::platformName()), sound ? "on (SDL)" : "off");
+    std::printf("tick benchmark on platform '%s', sound %s, ticks %s\n",
+                qPrintable(QGuiApplication::platformName()), sound ? "on (SDL)" : "off",
+                pacing.window ? "one interval apart" : "back to back");
     if (sound)
         simulation.toggleSound();
     printTickTable(window, simulation, counter, rounds);

@@ -65,8 +65,11 @@ lesson() {
     shift
     echo
     echo "lesson, $title:"
-    /usr/bin/time -f 'probe max_rss_kb %M' -o "$work/time" \
-        env "$@" LD_PRELOAD="$probe" STRATIVA_PROBE_SERVER_PID="$xvfb_pid" \
+    # GNU time, where installed, confirms the peak from outside.
+    local timer=()
+    [[ -x /usr/bin/time ]] && timer=(/usr/bin/time -f 'probe max_rss_kb %M' -o "$work/time")
+    : >"$work/time"
+    "${timer[@]}" env "$@" LD_PRELOAD="$probe" STRATIVA_PROBE_SERVER_PID="$xvfb_pid" \
         "$work/program/strativa" >"$work/lesson" 2>/dev/null
     cat "$work/time" >>"$work/lesson"
     awk '
