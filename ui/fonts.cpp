@@ -11,6 +11,9 @@ QFont uiFont(double pointSize) {
     font.setFamilies(QStringList() << u"MotoyaLMaru"_s << u"Noto Sans CJK JP"_s << u"IPAPGothic"_s
                                    << u"VL PGothic"_s << u"Sans Serif"_s);
     font.setPointSizeF(pointSize);
+    // Japanese captions need no shaping; skipping it keeps the repaint of the
+    // nine buttons at the end of every animation cheap.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -60,7 +60,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void HelpViewer::openFile(const QString& path) {
-    if (QFileInfo::exists(path)) {
+    if (QFileInfo(path).isFile()) {
         browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
         browser_->verticalScrollBar()->setValue(0);
     } else {

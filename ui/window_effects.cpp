@@ -1,5 +1,7 @@
 #include "window_effects.h"
 
+#include "main_window.h"
+
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,9 @@ void WindowEffects::caution(const QString& message) {
     box.setObjectName(u"caution"_s);
     // Lines are separated by a carriage return alone; show them as lines.
     box.setText(QString(message).replace(u'\r', u'\n'));
+    // The buttons were greyed just before the box: show that while it is open.
+    if (window_)
+        window_->sync();
     box.exec();
 }
 

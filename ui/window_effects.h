@@ -3,20 +3,21 @@
 #include "effects.h"
 #include "sdl_sound.h"
 
-class QWidget;
 
 namespace strativa {
+
+class MainWindow;
 
 // The real sound player and caution box of the program.
 class WindowEffects final : public Effects {
 public:
-    void setParentWindow(QWidget* window) { window_ = window; }
+    void setParentWindow(MainWindow* window) { window_ = window; }
     void playSound(const QString& path, bool wait) override;
     void caution(const QString& message) override;
 
 private:
     SdlSound sound_;
-    QWidget* window_ = nullptr;
+    MainWindow* window_ = nullptr;
 };
 
 } // namespace strativa
