@@ -6,18 +6,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
+using test::Pixels;
 using test::Rig;
+using test::rock;
 
 namespace {
 
-struct Pixel {
-    int x;
-    int y;
-    QRgb colour;
-};
-using Pixels = QList<Pixel>;
-
-constexpr QRgb rock = rgb(150, 110, 70);
 constexpr QRgb entry5 = rgb(255, 100, 100);
 constexpr QRgb entry6 = rgb(100, 255, 100);
 constexpr QRgb entry7 = rgb(255, 255, 100);
@@ -27,21 +21,6 @@ constexpr QRgb orange = rgb(255, 180, 80);
 constexpr QRgb lavender = rgb(180, 140, 255);
 constexpr QRgb lowBand = rgb(80, 80, 255);
 constexpr QRgb secondBand = rgb(255, 80, 80);
-
-// A hill and a terrace standing in the sea above the START layers:
-//
-//        x: 0        100       200       300    356
-// row 217   ~~~~~~~~~ ######### ~~~~~~~~~ ~~~~~~~
-// row 237   ~~~~~~~~~ ######### ######### ~~~~~~~
-// row 257   ######### ######### ######### #######   rock down to row 281
-void drawRelief(Rig& rig) {
-    Surface& s = rig.surface();
-    s.fillBox(0, 257, Surface::size - 1, 281, rock);
-    s.fillBox(100, 217, 199, 256, rock);
-    s.fillBox(200, 237, 299, 256, rock);
-    rig.state().surfaceTop = 217;
-    rig.state().surfaceBottom = 257;
-}
 
 // A flat ash blanket in rows 263 to 282, recorded as the latest step, with
 // the surface one row above it as the ash animation leaves it.
@@ -58,7 +37,7 @@ void prepareFloor(Rig& rig, Floor floor) {
     rig.simulation.start();
     switch (floor) {
     case Floor::AfterStart: break;
-    case Floor::Relief: drawRelief(rig); break;
+    case Floor::Relief: test::drawRelief(rig); break;
     case Floor::AfterAsh: layAsh(rig); break;
     case Floor::NearTableEnd: rig.state().layerCount = 23; break;
     }
@@ -74,15 +53,8 @@ void prepare(Rig& rig, Setup setup) {
         test::perform(rig.simulation, EventCode::Subsidence);
 }
 
-bool sameHistory(const StepHistory& a, const StepHistory& b) {
-    return a.stepEvent == b.stepEvent && a.historyTop == b.historyTop &&
-           a.historyBottom == b.historyBottom && a.historyLayers == b.historyLayers &&
-           a.historyFaults == b.historyFaults && a.historyFolds == b.historyFolds;
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Pixels)
 Q_DECLARE_METATYPE(Floor)
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(EventCode)
@@ -115,8 +87,9 @@ void DepositionTest::layersSettleRowByRow_data() {
         << Pixels{{0, 281, entry6},   {356, 281, entry6},   {100, 267, entry6},
                   {100, 266, entry7}, {100, 252, entry7},   {100, 251, entry8},
                   {100, 237, entry8}, {100, 236, seaWater}, {100, 282, entry5}};
-    // 41 fill rows from 257 up to 217, only where there was water, then two
-    // layers at rows 216 up to 187.
+    // The relief: a hill at x 100-199 from row 217, a terrace at x 200-299
+    // from row 237, rock across from row 257. 41 fill rows from 257 up to 217,
+    // only where there was water, then two layers at rows 216 up to 187.
     QTest::newRow("uneven floor 217/257")
         << Floor::Relief << 70 << 187 << 7 << 71
         << Pixels{{50, 257, rock},        {50, 256, lowBand},     {50, 237, lowBand},
@@ -157,10 +130,8 @@ void DepositionTest::layersSettleRowByRow() {
     QCOMPARE(rig.state().layerCount, layers);
     QCOMPARE(rig.effects.count(u"back.wav"_s), backSounds);
     QCOMPARE(rig.effects.sounds.size(), backSounds);
-    for (const Pixel& p : pixels) {
-        QVERIFY2(rig.surface().pixel(p.x, p.y) == p.colour,
-                 qPrintable(u"pixel (%1, %2)"_s.arg(p.x).arg(p.y)));
-    }
+    const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const Deposition& d = static_cast<Deposition&>(rig.simulation.operation(EventCode::Deposition));
     QCOMPARE(d.depositionPhase, 0);
     QCOMPARE(d.layersDone + d.linesInLayer + d.fillRow, 0);
@@ -248,25 +219,13 @@ void DepositionTest::refusedOperationRecordsNothing() {
     rig.simulation.toggleSound();
     rig.effects.clear();
     const Lesson& lesson = rig.lesson();
-    const SectionState state = lesson.state();
-    const StepHistory history = lesson.history();
-    const QStringList lines = lesson.pastEvents().lines();
-    const QString explanation = lesson.explanation();
-    const QImage picture = lesson.surface().image();
+    const test::LessonView before(lesson);
     const IconAnimation icons = lesson.icons();
 
     rig.simulation.command(code);
 
-    QCOMPARE(rig.effects.cautions, QStringList{message});
-    QVERIFY(rig.effects.sounds.isEmpty());
-    QVERIFY(lesson.state() == state);
-    QVERIFY(sameHistory(lesson.history(), history));
-    QCOMPARE(lesson.pastEvents().lines(), lines);
-    QCOMPARE(lesson.explanation(), explanation);
-    QCOMPARE(lesson.surface().image(), picture);
-    QVERIFY(lesson.buttonsEnabled());
-    QVERIFY(!rig.simulation.animating());
-    QVERIFY(lesson.timers().running(TimerId::Timer1));
+    const QString faults = test::refusalFaults(rig, before, message);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
     QCOMPARE(lesson.icons().image1Visible(), icons.image1Visible());
     QCOMPARE(lesson.icons().loads(), icons.loads());
     QVERIFY(!lesson.lessonEnded());

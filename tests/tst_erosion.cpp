@@ -5,38 +5,18 @@
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
+using test::Pixels;
 using test::Rig;
+using test::rock;
 
 namespace {
 
-struct Pixel {
-    int x;
-    int y;
-    QRgb colour;
-};
-using Pixels = QList<Pixel>;
 using Codes = QList<EventCode>;
 
-constexpr QRgb rock = rgb(150, 110, 70);
 constexpr QRgb entry6 = rgb(100, 255, 100);
 constexpr QRgb entry7 = rgb(255, 255, 100);
 constexpr QRgb entry8 = rgb(255, 100, 255);
 constexpr QRgb entry9 = rgb(255, 160, 160);
-
-// A hill and a terrace standing in the sea above the START layers:
-//
-//        x: 0        100       200       300    356
-// row 217   ~~~~~~~~~ ######### ~~~~~~~~~ ~~~~~~~
-// row 237   ~~~~~~~~~ ######### ######### ~~~~~~~
-// row 257   ######### ######### ######### #######   rock down to row 281
-void drawRelief(Rig& rig) {
-    Surface& s = rig.surface();
-    s.fillBox(0, 257, Surface::size - 1, 281, rock);
-    s.fillBox(100, 217, 199, 256, rock);
-    s.fillBox(200, 237, 299, 256, rock);
-    rig.state().surfaceTop = 217;
-    rig.state().surfaceBottom = 257;
-}
 
 // START, a deposition (surface at row 237) and an uplift.
 void raiseDeposit(Rig& rig) {
@@ -45,20 +25,11 @@ void raiseDeposit(Rig& rig) {
     test::perform(rig.simulation, EventCode::Uplift);
 }
 
-void checkPixels(const Surface& surface, const Pixels& pixels) {
-    for (const Pixel& p : pixels) {
-        QVERIFY2(surface.pixel(p.x, p.y) == p.colour,
-                 qPrintable(u"pixel (%1, %2)"_s.arg(p.x).arg(p.y)));
-    }
-}
-
 enum class Land { RaisedDeposit, ErodedOnce, RaisedRelief };
 enum class Deep { ErodedTo362, AtRow356, ReliefBelowPicture };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Pixels)
-Q_DECLARE_METATYPE(Codes)
 Q_DECLARE_METATYPE(Land)
 Q_DECLARE_METATYPE(Deep)
 
@@ -89,7 +60,8 @@ void ErosionTest::landIsCutDownRowByRow_data() {
         << Land::ErodedOnce << 10 << 257
         << Pixels{{100, 247, sky},   {100, 248, sky},   {100, 256, sky},
                   {100, 257, black}, {100, 258, black}, {100, 259, entry7}};
-    // Hills are planed off down to the lowest point; no rows are added.
+    // The hill (x 100-199 from row 217) and the terrace (x 200-299 from row
+    // 237) are planed off down to the lowest point, row 257; no rows are added.
     QTest::newRow("relief 217/257")
         << Land::RaisedRelief << 40 << 257
         << Pixels{{150, 217, sky},   {150, 218, sky}, {150, 256, sky}, {250, 240, sky},
@@ -106,7 +78,7 @@ void ErosionTest::landIsCutDownRowByRow() {
     Rig rig;
     if (land == Land::RaisedRelief) {
         rig.simulation.start();
-        drawRelief(rig);
+        test::drawRelief(rig);
         test::perform(rig.simulation, EventCode::Uplift);
     } else {
         raiseDeposit(rig);
@@ -130,7 +102,8 @@ void ErosionTest::landIsCutDownRowByRow() {
     QCOMPARE(rig.state().foldRun, 0);
     QCOMPARE(rig.effects.count(u"back.wav"_s), ticks);
     QCOMPARE(rig.effects.sounds.size(), ticks);
-    checkPixels(rig.surface(), pixels);
+    const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const auto& erosion = static_cast<Erosion&>(rig.simulation.operation(EventCode::Erosion));
     QCOMPARE(erosion.erosionPhase + erosion.cutRows, 0);
     QVERIFY(rig.lesson().buttonsEnabled());
@@ -149,11 +122,12 @@ void ErosionTest::blackBandTravelsDownAheadOfTheCut() {
 
     for (int i = 0; i < 3; ++i)
         rig.simulation.tick(TimerId::Timer5);
-    checkPixels(rig.surface(), {{100, 237, sky},
-                                {100, 239, sky},
-                                {100, 240, black},
-                                {100, 241, entry8},
-                                {100, 247, entry8}});
+    const QString wrongPixel = test::checkPixels(rig.surface(), {{100, 237, sky},
+                                                                 {100, 239, sky},
+                                                                 {100, 240, black},
+                                                                 {100, 241, entry8},
+                                                                 {100, 247, entry8}});
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
     QCOMPARE(rig.state().surfaceTop, 237);
     QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer5), 7);
@@ -168,12 +142,13 @@ void ErosionTest::laterDepositsRestOnTheErosionSurface() {
     QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 202);
     QCOMPARE(rig.state().layerCount, 11);
-    checkPixels(rig.surface(), {{100, 201, seaWater},
-                                {100, 202, rgb(255, 255, 160)},
-                                {100, 246, entry9},
-                                {100, 247, black},
-                                {100, 248, black},
-                                {100, 249, entry8}});
+    const QString wrongPixel = test::checkPixels(rig.surface(), {{100, 201, seaWater},
+                                                                 {100, 202, rgb(255, 255, 160)},
+                                                                 {100, 246, entry9},
+                                                                 {100, 247, black},
+                                                                 {100, 248, black},
+                                                                 {100, 249, entry8}});
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
 }
 
 void ErosionTest::surfaceBelowTheBottomRowStillEndsEveryAnimation_data() {
@@ -242,7 +217,8 @@ void ErosionTest::surfaceBelowTheBottomRowStillEndsEveryAnimation() {
         QCOMPARE(test::perform(rig.simulation, codes[i]), ticks[i]);
     QCOMPARE(rig.state().surfaceTop, level);
     QCOMPARE(rig.state().surfaceBottom, level);
-    checkPixels(rig.surface(), pixels);
+    const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
 }
 
 QTEST_GUILESS_MAIN(ErosionTest)

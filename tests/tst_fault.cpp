@@ -3,31 +3,15 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 using namespace strativa;
 using test::Rig;
-
-Q_DECLARE_METATYPE(QList<strativa::EventCode>)
 
 namespace {
 
 const QString refusalMessage = u"これ以上断層を実行すると、エラーします。\r"
                                u"　　堆積、浸食、火山活動（火山灰）\r"
                                u"のどれかを実行すると、できるようになります。"_s;
-
-// Whether every step was accepted and its animation came to an end.
-bool performAll(Rig& rig, const QList<EventCode>& steps) {
-    return std::ranges::all_of(
-        steps, [&](EventCode code) { return test::perform(rig.simulation, code) > 0; });
-}
-
-// The START picture: sea water down to row 281, then layers 5 down to 1 of
-// 15 rows each.
-QRgb startPicture(const Rig& rig, int y) {
-    return y < 282 ? seaWater : rig.simulation.lesson().colours().layer((371 - y) / 15);
-}
 
 } // namespace
 
@@ -71,9 +55,9 @@ void FaultTest::faultOnTheStartSectionDropsTheLeftSideAlongTheTrace() {
         const bool shifted = y >= 271;
         const bool marked = shifted && y - 20 >= 282;
         for (int x = 0; x < Surface::size; ++x) {
-            QRgb expected = startPicture(rig, y);
+            QRgb expected = test::startPicture(rig.lesson(), y);
             if (shifted && x <= trace)
-                expected = startPicture(rig, y - 20);
+                expected = test::startPicture(rig.lesson(), y - 20);
             if (marked && x >= trace - 2 && x <= trace)
                 expected = black;
             if (surface.pixel(x, y) != expected)
@@ -124,9 +108,7 @@ void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
 // The steps after START, the last of them a fault, and the levels it leaves.
 void FaultTest::levelRuleLooksAtTheStepsBefore_data() {
     using enum EventCode;
-    QTest::addColumn<QList<EventCode>>("steps");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("bottom");
+    test::addLevelColumns();
     QTest::newRow("flat: bottom drops") << QList{Fault} << 282 << 302;
     QTest::newRow("flat after deposition") << QList{Deposition, Fault} << 237 << 257;
     QTest::newRow("after a fold: top drops") << QList{Fold, Fault} << 282 << 302;
@@ -144,14 +126,7 @@ void FaultTest::levelRuleLooksAtTheStepsBefore_data() {
 }
 
 void FaultTest::levelRuleLooksAtTheStepsBefore() {
-    QFETCH(QList<EventCode>, steps);
-    QFETCH(int, top);
-    QFETCH(int, bottom);
-    Rig rig;
-    rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
-    QCOMPARE(rig.state().surfaceTop, top);
-    QCOMPARE(rig.state().surfaceBottom, bottom);
+    test::checkLevelsAfterSteps();
 }
 
 // No real lesson has a flat surface right after a fold, so the fold is only
@@ -161,7 +136,7 @@ void FaultTest::flatSurfaceComesBeforeEveryOtherRow() {
     rig.simulation.start();
     rig.lesson().recordStep(EventCode::Fold);
     rig.lesson().finishStep();
-    QVERIFY(performAll(rig, {EventCode::Fault}));
+    QVERIFY(test::performAll(rig.simulation, {EventCode::Fault}));
     QCOMPARE(rig.state().surfaceTop, 282);
     QCOMPARE(rig.state().surfaceBottom, 302);
 }
@@ -171,8 +146,7 @@ void FaultTest::flatSurfaceComesBeforeEveryOtherRow() {
 // end it.
 void FaultTest::runLimit_data() {
     using enum EventCode;
-    QTest::addColumn<QList<EventCode>>("steps");
-    QTest::addColumn<bool>("accepted");
+    test::addAcceptanceColumns();
     QTest::newRow("fault") << QList{Fault} << true;
     QTest::newRow("fault fault") << QList{Fault, Fault} << false;
     QTest::newRow("fault fold fault") << QList{Fault, Fold, Fault} << false;
@@ -184,29 +158,7 @@ void FaultTest::runLimit_data() {
 }
 
 void FaultTest::runLimit() {
-    QFETCH(QList<EventCode>, steps);
-    QFETCH(bool, accepted);
-    Rig rig;
-    rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
-    const QStringList lines = rig.lesson().pastEvents().lines();
-    const SectionState state = rig.state();
-    const QImage picture = rig.surface().image();
-    const QString explanation = rig.lesson().explanation();
-    rig.effects.clear();
-
-    rig.simulation.command(EventCode::Fault);
-
-    QCOMPARE(rig.simulation.animating(), accepted);
-    if (accepted)
-        return;
-    QCOMPARE(rig.effects.cautions, QStringList{refusalMessage});
-    QCOMPARE(rig.lesson().pastEvents().lines(), lines);
-    QCOMPARE(rig.state(), state);
-    QCOMPARE(rig.surface().image(), picture);
-    QCOMPARE(rig.lesson().explanation(), explanation);
-    QVERIFY(rig.lesson().buttonsEnabled());
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    test::checkAcceptanceAfterSteps(EventCode::Fault, refusalMessage);
 }
 
 // A fault on ground whose top row lies at the bottom row or deeper, given by
@@ -273,7 +225,7 @@ void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     QFETCH(int, bottom);
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
+    QVERIFY(test::performAll(rig.simulation, steps));
     QCOMPARE(rig.state().surfaceTop, top);
     const QImage before = rig.surface().image();
 
@@ -284,7 +236,7 @@ void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     QCOMPARE(rig.surface().image(), before);
     QVERIFY(rig.lesson().buttonsEnabled());
     QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
-    QVERIFY(performAll(rig, {EventCode::Erosion}));
+    QVERIFY(test::performAll(rig.simulation, {EventCode::Erosion}));
     QCOMPARE(rig.state().surfaceTop, bottom);
 }
 

@@ -3,13 +3,9 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 using namespace strativa;
 using test::Rig;
-
-Q_DECLARE_METATYPE(QList<strativa::EventCode>)
 
 namespace {
 
@@ -17,18 +13,6 @@ const QString refusalMessage = u"これ以上しゅう曲を実行すると、�
                                u"　　堆積、浸食、火山活動（火山灰）\r"
                                u"のどれかを実行すると、できるようになります。"_s;
 constexpr QRgb pink = rgb(255, 80, 255);
-
-// Whether every step was accepted and its animation came to an end.
-bool performAll(Rig& rig, const QList<EventCode>& steps) {
-    return std::ranges::all_of(
-        steps, [&](EventCode code) { return test::perform(rig.simulation, code) > 0; });
-}
-
-// The START picture: sea water down to row 281, then layers 5 down to 1 of
-// 15 rows each.
-QRgb startPicture(const Rig& rig, int y) {
-    return y < 282 ? seaWater : rig.simulation.lesson().colours().layer((371 - y) / 15);
-}
 
 // The first row of column x that is not open space.
 int groundTop(const Surface& surface, int x, QRgb medium) {
@@ -84,14 +68,14 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     for (int y = 0; y < 262; ++y)
         QCOMPARE(surface.pixel(90, y), seaWater);
     for (int y = 262; y < 336; ++y)
-        QCOMPARE(surface.pixel(90, y), startPicture(rig, y + 20));
+        QCOMPARE(surface.pixel(90, y), test::startPicture(rig.lesson(), y + 20));
     for (int y = 336; y < Surface::size; ++y)
         QCOMPARE(surface.pixel(90, y), pink);
     // Column 270, lowered by 20: open space down to row 301, rows 337 to 356 lost.
     for (int y = 0; y < 302; ++y)
         QCOMPARE(surface.pixel(270, y), seaWater);
     for (int y = 302; y < Surface::size; ++y)
-        QCOMPARE(surface.pixel(270, y), startPicture(rig, y - 20));
+        QCOMPARE(surface.pixel(270, y), test::startPicture(rig.lesson(), y - 20));
     // Column 0 is never handled; columns with offset 0 only get a pink bottom row.
     for (int y = 0; y < Surface::size; ++y)
         QCOMPARE(surface.pixel(0, y), before.pixel(0, y));
@@ -133,7 +117,7 @@ void FoldTest::surfaceFollowsTheWave() {
     QFETCH(int, top);
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {EventCode::Fold}));
+    QVERIFY(test::performAll(rig.simulation, {EventCode::Fold}));
     QCOMPARE(groundTop(rig.surface(), x, seaWater), top);
 }
 
@@ -153,9 +137,7 @@ void FoldTest::creatureStandsStillWhileTheFoldAnimates() {
 // The steps after START, the last of them a fold, and the levels it leaves.
 void FoldTest::levelRuleLooksAtTheStepsBefore_data() {
     using enum EventCode;
-    QTest::addColumn<QList<EventCode>>("steps");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("bottom");
+    test::addLevelColumns();
     QTest::newRow("flat: arch") << QList{Fold} << 262 << 302;
     QTest::newRow("fold fold: arch again") << QList{Fold, Fold} << 242 << 322;
     QTest::newRow("fault fold fold: arch") << QList{Fault, Fold, Fold} << 262 << 322;
@@ -169,14 +151,7 @@ void FoldTest::levelRuleLooksAtTheStepsBefore_data() {
 }
 
 void FoldTest::levelRuleLooksAtTheStepsBefore() {
-    QFETCH(QList<EventCode>, steps);
-    QFETCH(int, top);
-    QFETCH(int, bottom);
-    Rig rig;
-    rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
-    QCOMPARE(rig.state().surfaceTop, top);
-    QCOMPARE(rig.state().surfaceBottom, bottom);
+    test::checkLevelsAfterSteps();
 }
 
 // The steps after START, and whether one more fold is then accepted. Faults,
@@ -184,8 +159,7 @@ void FoldTest::levelRuleLooksAtTheStepsBefore() {
 // end it.
 void FoldTest::runLimit_data() {
     using enum EventCode;
-    QTest::addColumn<QList<EventCode>>("steps");
-    QTest::addColumn<bool>("accepted");
+    test::addAcceptanceColumns();
     QTest::newRow("fold") << QList{Fold} << true;
     QTest::newRow("fold fold") << QList{Fold, Fold} << false;
     QTest::newRow("fold fault fold") << QList{Fold, Fault, Fold} << false;
@@ -197,29 +171,7 @@ void FoldTest::runLimit_data() {
 }
 
 void FoldTest::runLimit() {
-    QFETCH(QList<EventCode>, steps);
-    QFETCH(bool, accepted);
-    Rig rig;
-    rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
-    const QStringList lines = rig.lesson().pastEvents().lines();
-    const SectionState state = rig.state();
-    const QImage picture = rig.surface().image();
-    const QString explanation = rig.lesson().explanation();
-    rig.effects.clear();
-
-    rig.simulation.command(EventCode::Fold);
-
-    QCOMPARE(rig.simulation.animating(), accepted);
-    if (accepted)
-        return;
-    QCOMPARE(rig.effects.cautions, QStringList{refusalMessage});
-    QCOMPARE(rig.lesson().pastEvents().lines(), lines);
-    QCOMPARE(rig.state(), state);
-    QCOMPARE(rig.surface().image(), picture);
-    QCOMPARE(rig.lesson().explanation(), explanation);
-    QVERIFY(rig.lesson().buttonsEnabled());
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    test::checkAcceptanceAfterSteps(EventCode::Fold, refusalMessage);
 }
 
 // The erosion surface, two black rows at 247 and 248 under three layers, is
@@ -229,11 +181,12 @@ void FoldTest::loweredColumnsKeepTheErosionSurface() {
     using enum EventCode;
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {Deposition, Uplift, Erosion, Subsidence, Deposition}));
+    QVERIFY(
+        test::performAll(rig.simulation, {Deposition, Uplift, Erosion, Subsidence, Deposition}));
     QCOMPARE(rig.surface().pixel(270, 247), black);
     QCOMPARE(rig.surface().pixel(270, 248), black);
 
-    QVERIFY(performAll(rig, {Fold}));
+    QVERIFY(test::performAll(rig.simulation, {Fold}));
 
     const Surface& surface = rig.surface();
     QCOMPARE(surface.pixel(90, 227), black);
@@ -257,7 +210,8 @@ void FoldTest::foldOnGroundBelowThePictureEnds() {
     using enum EventCode;
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion}));
+    QVERIFY(
+        test::performAll(rig.simulation, {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion}));
     QCOMPARE(rig.state().surfaceTop, 362);
     QCOMPARE(test::perform(rig.simulation, Fold), 357);
     QCOMPARE(rig.state().surfaceTop, 342);

@@ -101,22 +101,16 @@ void LavaIntrusionTest::everyCircleIsFilledInDarkRed() {
 void LavaIntrusionTest::tooDeepIsRefused() {
     Rig rig;
     startWithBottomAt(rig, 341);
-    const SectionState state = rig.state();
-    const QImage picture = rig.surface().image();
-    const QString explanation = rig.lesson().explanation();
+    const test::LessonView before(rig.lesson());
 
     rig.simulation.command(EventCode::LavaIntrusion);
 
-    QCOMPARE(rig.effects.cautions, QStringList{u"地下の深いところで溶岩の進入があったようです。\r"
-                                               u"画面に表示できませんでしたので無視します。"_s});
-    QVERIFY(!rig.simulation.animating());
+    const QString faults = test::refusalFaults(rig, before,
+                                               u"地下の深いところで溶岩の進入があったようです。\r"
+                                               u"画面に表示できませんでしたので無視します。"_s);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
     QCOMPARE(rig.lesson().stepCount(), 1);
     QCOMPARE(rig.lesson().stepEvent(2), EventCode::None);
-    QCOMPARE(rig.state(), state);
-    QCOMPARE(rig.surface().image(), picture);
-    QCOMPARE(rig.lesson().explanation(), explanation);
-    QVERIFY(rig.lesson().buttonsEnabled());
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
 }
 
 QTEST_GUILESS_MAIN(LavaIntrusionTest)

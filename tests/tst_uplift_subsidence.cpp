@@ -7,34 +7,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
+using test::Pixels;
 using test::Rig;
+using test::rock;
 
 namespace {
 
-struct Pixel {
-    int x;
-    int y;
-    QRgb colour;
-};
-using Pixels = QList<Pixel>;
-
-constexpr QRgb rock = rgb(150, 110, 70);
 constexpr QRgb entry5 = rgb(255, 100, 100);
-
-// A hill and a terrace standing in the open above the START layers:
-//
-//        x: 0        100       200       300    356
-// row 217   ~~~~~~~~~ ######### ~~~~~~~~~ ~~~~~~~
-// row 237   ~~~~~~~~~ ######### ######### ~~~~~~~
-// row 257   ######### ######### ######### #######   rock down to row 281
-void drawRelief(Rig& rig) {
-    Surface& s = rig.surface();
-    s.fillBox(0, 257, Surface::size - 1, 281, rock);
-    s.fillBox(100, 217, 199, 256, rock);
-    s.fillBox(200, 237, 299, 256, rock);
-    rig.state().surfaceTop = 217;
-    rig.state().surfaceBottom = 257;
-}
 
 // Notes the lesson as it is whenever a sound starts.
 class ProbeEffects final : public Effects {
@@ -66,7 +45,6 @@ void alternate(Simulation& simulation, int lastStep) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Pixels)
 Q_DECLARE_METATYPE(EventCode)
 
 class UpliftSubsidenceTest : public QObject {
@@ -94,8 +72,10 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow_data() {
     QTest::newRow("uplift of the START floor")
         << false << EventCode::Uplift << 282
         << Pixels{{0, 0, sky}, {356, 0, sky}, {0, 281, sky}, {356, 281, sky}, {100, 282, entry5}};
-    // Rows 0 to 217 across the whole width, the hill's top row included;
-    // below it only the water of the hollows, down to row 256.
+    // The relief: a hill at x 100-199 from row 217, a terrace at x 200-299
+    // from row 237, rock across from row 257. Rows 0 to 217 across the whole
+    // width, the hill's top row included; below it only the water of the
+    // hollows, down to row 256.
     QTest::newRow("uplift of the relief 217/257")
         << true << EventCode::Uplift << 256
         << Pixels{{150, 217, sky}, {150, 218, rock}, {50, 218, sky},
@@ -122,7 +102,7 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
     Rig rig;
     rig.simulation.start();
     if (relief)
-        drawRelief(rig);
+        test::drawRelief(rig);
     if (code == EventCode::Subsidence)
         test::perform(rig.simulation, EventCode::Uplift);
     rig.simulation.toggleSound();
@@ -139,10 +119,8 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
     QCOMPARE(rig.state().surfaceBottom, before.surfaceBottom);
     QCOMPARE(rig.state().layerCount, before.layerCount);
     QCOMPARE(rig.effects.sounds, QStringList{u"awa.wav"_s});
-    for (const Pixel& p : pixels) {
-        QVERIFY2(rig.surface().pixel(p.x, p.y) == p.colour,
-                 qPrintable(u"pixel (%1, %2)"_s.arg(p.x).arg(p.y)));
-    }
+    const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
+    QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const auto& up = static_cast<Uplift&>(rig.simulation.operation(EventCode::Uplift));
     const auto& down = static_cast<Subsidence&>(rig.simulation.operation(EventCode::Subsidence));
     QCOMPARE(up.upliftPhase + up.skyRow, 0);
@@ -164,7 +142,7 @@ void UpliftSubsidenceTest::upliftThenSubsidenceGivesBackTheStartPicture() {
 void UpliftSubsidenceTest::hollowsAreFloodedBeforeTheWaterClimbs() {
     Rig rig;
     rig.simulation.start();
-    drawRelief(rig);
+    test::drawRelief(rig);
     test::perform(rig.simulation, EventCode::Uplift);
     rig.simulation.command(EventCode::Subsidence);
     for (int i = 0; i < 40; ++i)

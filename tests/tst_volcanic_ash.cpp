@@ -2,24 +2,14 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 using namespace strativa;
 using test::Rig;
-
-Q_DECLARE_METATYPE(QList<strativa::EventCode>)
 
 namespace {
 
 constexpr QRgb lightAsh = rgb(192, 192, 192);
 constexpr QRgb darkAsh = rgb(160, 160, 160);
-
-// Whether every step was accepted and its animation came to an end.
-bool performAll(Rig& rig, const QList<EventCode>& steps) {
-    return std::ranges::all_of(
-        steps, [&](EventCode code) { return test::perform(rig.simulation, code) > 0; });
-}
 
 bool rowIs(const Surface& surface, int y, QRgb colour) {
     for (int x = 0; x < Surface::size; ++x) {
@@ -76,7 +66,7 @@ void VolcanicAshTest::ashEndsTheRunsOfFaultsAndFolds() {
     using enum EventCode;
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {Fault, Fold, VolcanicAsh}));
+    QVERIFY(test::performAll(rig.simulation, {Fault, Fold, VolcanicAsh}));
     QCOMPARE(rig.state().faultRun, 0);
     QCOMPARE(rig.state().foldRun, 0);
     const StepHistory& h = rig.lesson().history();
@@ -102,7 +92,7 @@ void VolcanicAshTest::ashAfterAFoldFillsOnlyOpenSpaceThenCoversIt() {
     QFETCH(QRgb, medium);
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, steps));
+    QVERIFY(test::performAll(rig.simulation, steps));
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.state().surfaceBottom, 302);
     const QImage before = rig.surface().image();
@@ -136,7 +126,7 @@ void VolcanicAshTest::successiveFallsAlternateGreys() {
     using enum EventCode;
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {VolcanicAsh, VolcanicAsh, VolcanicAsh}));
+    QVERIFY(test::performAll(rig.simulation, {VolcanicAsh, VolcanicAsh, VolcanicAsh}));
     QCOMPARE(rig.state().surfaceTop, 222);
     QVERIFY(rowIs(rig.surface(), 263, lightAsh));
     QVERIFY(rowIs(rig.surface(), 262, darkAsh));
@@ -152,7 +142,8 @@ void VolcanicAshTest::ashOnGroundBelowThePictureEnds() {
     using enum EventCode;
     Rig rig;
     rig.simulation.start();
-    QVERIFY(performAll(rig, {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion, Fault}));
+    QVERIFY(test::performAll(rig.simulation,
+                             {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion, Fault}));
     QCOMPARE(rig.state().surfaceTop, 362);
     QCOMPARE(rig.state().surfaceBottom, 382);
     const QImage before = rig.surface().image();

@@ -3,8 +3,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace strativa::test {
+
+namespace {
+
+QString colourName(QRgb colour) {
+    return u"#%1"_s.arg(colour, 8, 16, QChar(u'0'));
+}
+
+bool sameHistory(const StepHistory& a, const StepHistory& b) {
+    return a.stepEvent == b.stepEvent && a.historyTop == b.historyTop &&
+           a.historyBottom == b.historyBottom && a.historyLayers == b.historyLayers &&
+           a.historyFaults == b.historyFaults && a.historyFolds == b.historyFolds;
+}
+
+} // namespace
 
 void RecordingEffects::playSound(const QString& path, bool wait) {
     sounds.append(QFileInfo(path).fileName());
@@ -41,6 +60,105 @@ int runToEnd(Simulation& simulation, TimerId timer, int limit) {
 int perform(Simulation& simulation, EventCode code) {
     simulation.command(code);
     return runToEnd(simulation, simulation.operation(code).timer());
+}
+
+bool performAll(Simulation& simulation, const QList<EventCode>& steps) {
+    return std::ranges::all_of(steps,
+                               [&](EventCode code) { return perform(simulation, code) > 0; });
+}
+
+QString checkPixels(const Surface& surface, const Pixels& pixels) {
+    for (const Pixel& p : pixels) {
+        const QRgb found = surface.pixel(p.x, p.y);
+        if (found != p.colour) {
+            return u"pixel (%1, %2) is %3, not %4"_s.arg(p.x).arg(p.y).arg(colourName(found),
+                                                                           colourName(p.colour));
+        }
+    }
+    return {};
+}
+
+QRgb startPicture(const Lesson& lesson, int y) {
+    return y < 282 ? seaWater : lesson.colours().layer((371 - y) / 15);
+}
+
+void drawRelief(Rig& rig) {
+    Surface& s = rig.surface();
+    s.fillBox(0, 257, Surface::size - 1, 281, rock);
+    s.fillBox(100, 217, 199, 256, rock);
+    s.fillBox(200, 237, 299, 256, rock);
+    rig.state().surfaceTop = 217;
+    rig.state().surfaceBottom = 257;
+}
+
+LessonView::LessonView(const Lesson& lesson)
+    : state(lesson.state()), history(lesson.history()), lines(lesson.pastEvents().lines()),
+      explanation(lesson.explanation()), picture(lesson.surface().image()) {}
+
+QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution) {
+    const Lesson& lesson = rig.lesson();
+    QStringList faults;
+    if (rig.effects.cautions != QStringList{caution})
+        faults.append(u"cautions [%1]"_s.arg(rig.effects.cautions.join(u" | "_s)));
+    if (!rig.effects.sounds.isEmpty())
+        faults.append(u"sounds [%1]"_s.arg(rig.effects.sounds.join(u", "_s)));
+    if (rig.simulation.animating())
+        faults.append(u"an animation started"_s);
+    if (lesson.state() != before.state)
+        faults.append(u"the state changed"_s);
+    if (!sameHistory(lesson.history(), before.history))
+        faults.append(u"the history changed"_s);
+    if (lesson.pastEvents().lines() != before.lines)
+        faults.append(u"the list became [%1]"_s.arg(lesson.pastEvents().lines().join(u", "_s)));
+    if (lesson.explanation() != before.explanation)
+        faults.append(u"the explanation became \"%1\""_s.arg(lesson.explanation()));
+    if (lesson.surface().image() != before.picture)
+        faults.append(u"the picture changed"_s);
+    if (!lesson.buttonsEnabled())
+        faults.append(u"the buttons stayed disabled"_s);
+    if (!lesson.timers().running(TimerId::Timer1))
+        faults.append(u"the creature stood still"_s);
+    return faults.join(u"; "_s);
+}
+
+void addLevelColumns() {
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+}
+
+void checkLevelsAfterSteps() {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig.simulation, steps));
+    QCOMPARE(rig.state().surfaceTop, top);
+    QCOMPARE(rig.state().surfaceBottom, bottom);
+}
+
+void addAcceptanceColumns() {
+    QTest::addColumn<QList<EventCode>>("steps");
+    QTest::addColumn<bool>("accepted");
+}
+
+void checkAcceptanceAfterSteps(EventCode code, const QString& caution) {
+    QFETCH(QList<EventCode>, steps);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(performAll(rig.simulation, steps));
+    const LessonView before(rig.lesson());
+    rig.effects.clear();
+
+    rig.simulation.command(code);
+
+    QCOMPARE(rig.simulation.animating(), accepted);
+    if (accepted)
+        return;
+    const QString faults = refusalFaults(rig, before, caution);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
 } // namespace strativa::test

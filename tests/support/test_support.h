@@ -3,6 +3,9 @@
 #include "effects.h"
 #include "simulation.h"
 
+#include <QImage>
+#include <QList>
+#include <QMetaType>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -61,4 +64,65 @@ int runToEnd(Simulation& simulation, TimerId timer, int limit = 10000);
 // Presses an operation's button and runs its animation to the end.
 int perform(Simulation& simulation, EventCode code);
 
+// Performs the steps in turn; whether every one was accepted and its animation
+// came to an end.
+bool performAll(Simulation& simulation, const QList<EventCode>& steps);
+
+// One pixel of the picture and the colour it should have.
+struct Pixel {
+    int x;
+    int y;
+    QRgb colour;
+};
+using Pixels = QList<Pixel>;
+
+// Names the first pixel that does not have its colour, for a failure message;
+// empty when all of them have.
+QString checkPixels(const Surface& surface, const Pixels& pixels);
+
+// The START picture: sea water down to row 281, then layers 5 down to 1 of
+// 15 rows each.
+QRgb startPicture(const Lesson& lesson, int y);
+
+// The rock drawRelief() builds with.
+inline constexpr QRgb rock = rgb(150, 110, 70);
+
+// A hill and a terrace of rock standing above the START layers, in whatever
+// medium is there (~):
+//
+//        x: 0        100       200       300    356
+// row 217   ~~~~~~~~~ ######### ~~~~~~~~~ ~~~~~~~
+// row 237   ~~~~~~~~~ ######### ######### ~~~~~~~
+// row 257   ######### ######### ######### #######   rock down to row 281
+void drawRelief(Rig& rig);
+
+// What a refused command must leave as it was: the section, its history, the
+// list of past events, the explanation and the picture.
+struct LessonView {
+    explicit LessonView(const Lesson& lesson);
+    SectionState state;
+    StepHistory history;
+    QStringList lines;
+    QString explanation;
+    QImage picture;
+};
+
+// What a refused command did wrong, for a failure message; empty when it did
+// nothing but show `caution`: no sound, no animation, the lesson as `before`
+// saw it, the buttons enabled and the creature moving.
+QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution);
+
+// Tables of the steps after START for the rules that look back at them. The
+// columns are "steps" and the levels "top" and "bottom" the steps leave.
+void addLevelColumns();
+void checkLevelsAfterSteps();
+
+// The columns are "steps" and whether one more `code` is then "accepted"; a
+// refused one must show `caution` and change nothing.
+void addAcceptanceColumns();
+void checkAcceptanceAfterSteps(EventCode code, const QString& caution);
+
 } // namespace strativa::test
+
+Q_DECLARE_METATYPE(strativa::test::Pixels)
+Q_DECLARE_METATYPE(QList<strativa::EventCode>)
