@@ -40,6 +40,8 @@ ProgramFolder::ProgramFolder() {
     for (const QString& name : files) {
         if (name.endsWith(QStringLiteral("TISOU.BMP")) && name != QStringLiteral("1TISOU.BMP"))
             continue; // snapshots a manual run of the program left behind
+        if (QFileInfo(data.filePath(name)).isExecutable())
+            continue; // the programs themselves: a lesson reads only data files
         QFile::copy(data.filePath(name), dir_.filePath(name));
     }
 }
