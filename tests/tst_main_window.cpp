@@ -41,6 +41,7 @@ private slots:
     void resizingMovesNothing();
     void listAndExplanationMirrorTheLesson();
     void buttonsAreGreyedUntilStart();
+    void tabGoesThroughTheButtonsInOrderThenTheList();
 
 private:
     std::unique_ptr<test::Rig> rig_;
@@ -227,6 +228,23 @@ void MainWindowTest::buttonsAreGreyedUntilStart() {
     window_->findChild<QAction*>(u"START"_s)->trigger();
     for (int i = 1; i <= 9; ++i)
         QVERIFY(child(*window_, u"Command%1"_s.arg(i))->isEnabled());
+}
+
+void MainWindowTest::tabGoesThroughTheButtonsInOrderThenTheList() {
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    QWidget* first = child(*window_, u"Command1"_s);
+    first->setFocus();
+    QStringList order;
+    QWidget* w = first;
+    for (int i = 0; i < 10; ++i) {
+        order.append(w->objectName());
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty())
+            w = w->nextInFocusChain();
+    }
+    QCOMPARE(order,
+             QStringList({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command4"_s, u"Command5"_s,
+                          u"Command6"_s, u"Command7"_s, u"Command8"_s, u"Command9"_s, u"List1"_s}));
 }
 
 QTEST_MAIN(MainWindowTest)
