@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     bool countsAgree = true;
     for (const Scenario& scenario : scenarios()) {
         prepare(simulation, scenario);
-        const int expected = perform(simulation, scenario.code);
+        const int expected = simulation.perform(scenario.code);
         const int interval = intervalMs(simulation.operation(scenario.code).timer());
         const double nominal = double(expected) * interval;
 

@@ -25,7 +25,7 @@ int pressAndAnimate(Simulation& simulation, int button) {
     simulation.press(button);
     int ticks = 0;
     for (int t = timerIndex(TimerId::Timer2); t <= timerCount; ++t)
-        ticks += runToEnd(simulation, TimerId(t));
+        ticks += simulation.runToEnd(TimerId(t));
     return ticks;
 }
 

@@ -23,20 +23,6 @@ ProgramFolder::ProgramFolder() {
 Bench::Bench(Effects* effects)
     : simulation(effects ? *effects : quiet, folder.path(), folder.path()) {}
 
-int runToEnd(Simulation& simulation, TimerId timer) {
-    int ticks = 0;
-    while (simulation.lesson().timers().running(timer)) {
-        simulation.tick(timer);
-        ++ticks;
-    }
-    return ticks;
-}
-
-int perform(Simulation& simulation, EventCode code) {
-    simulation.command(code);
-    return runToEnd(simulation, simulation.operation(code).timer());
-}
-
 const std::vector<Scenario>& scenarios() {
     using E = EventCode;
     // Uneven ground comes from a fold (an arch of 20 rows up and 20 down),
@@ -65,7 +51,7 @@ const std::vector<Scenario>& scenarios() {
 void prepare(Simulation& simulation, const Scenario& scenario) {
     simulation.start();
     for (EventCode code : scenario.groundwork)
-        perform(simulation, code);
+        simulation.perform(code);
 }
 
 QString operationName(EventCode code) {

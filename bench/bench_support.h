@@ -41,10 +41,6 @@ struct Bench {
     Simulation simulation;
 };
 
-// Ticks an operation's timer by hand until it stops; returns the ticks.
-int runToEnd(Simulation& simulation, TimerId timer);
-int perform(Simulation& simulation, EventCode code);
-
 // One operation on flat or uneven ground: START, the events that make the
 // ground, then the measured event.
 struct Scenario {

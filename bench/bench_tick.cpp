@@ -172,7 +172,7 @@ std::vector<double> repeat(
 void printSnapshotTable(MainWindow& window, Simulation& simulation) {
     constexpr int count = 300;
     simulation.start();
-    perform(simulation, EventCode::Fold);
+    simulation.perform(EventCode::Fold);
     Lesson& lesson = simulation.lesson();
     const QImage picture = lesson.surface().image();
     const QString path = lesson.snapshots().path(lesson.stepCount());

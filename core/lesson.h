@@ -70,7 +70,7 @@ public:
     const TimerBank& timers() const { return timers_; }
     const SnapshotStore& snapshots() const { return snapshots_; }
 
-    static constexpr int maxSteps = 15;
+    static constexpr int maxSteps = strativa::maxSteps;
     static constexpr int highestGround = 133;
     static constexpr int maxLayers = 22;
 

@@ -9,6 +9,9 @@
 
 namespace strativa {
 
+// A lesson holds at most this many steps, the initial section counting as 1.
+inline constexpr int maxSteps = 15;
+
 // The numbers that describe the cross-section between events. Levels are
 // picture rows growing downward: higher ground has a smaller row number.
 struct SectionState {
@@ -27,7 +30,7 @@ struct SectionState {
 
 // One entry per step number; entry 0 is never a step.
 struct StepHistory {
-    static constexpr int size = 16;
+    static constexpr int size = maxSteps + 1;
     using Table = std::array<qint16, size>;
     Table stepEvent{};
     Table historyTop{};

@@ -48,7 +48,7 @@ QString SnapshotStore::path(int step) const {
 // lesson (one that ended without EXIT): it goes if it can, and is never
 // read for this step.
 bool SnapshotStore::save(int step, const QImage& picture) {
-    if (step < 2 || step > maxStep)
+    if (step < 2 || step > maxSteps)
         return false;
     keepSpare(std::exchange(kept_[step], picture));
     written_[step] = writeBitmap(path(step), picture);
@@ -61,7 +61,7 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
     lastLoadFellBack_ = false;
     if (step == 1)
         readySpares();
-    if (step == 1 || (step <= maxStep && written_[step])) {
+    if (step == 1 || (step <= maxSteps && written_[step])) {
         QImage picture = takeSpare();
         if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture) &&
             (step != 1 || fitsTheStartState(picture)))
@@ -69,7 +69,7 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
         keepSpare(std::move(picture));
     }
     lastLoadFellBack_ = true;
-    if (step >= 2 && step <= maxStep && !kept_[step].isNull())
+    if (step >= 2 && step <= maxSteps && !kept_[step].isNull())
         return kept_[step];
     if (step == 1)
         return initialSection(colours);
@@ -78,7 +78,7 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
 }
 
 void SnapshotStore::remove(int step) {
-    if (step < 2 || step > maxStep)
+    if (step < 2 || step > maxSteps)
         return;
     keepSpare(std::exchange(kept_[step], QImage()));
     written_[step] = false;
@@ -97,13 +97,13 @@ QImage SnapshotStore::takeSpare() const {
 void SnapshotStore::keepSpare(QImage picture) const {
     if (picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
         picture.size() == QSize(Surface::size, Surface::size) &&
-        spares_.size() < std::size_t(maxStep))
+        spares_.size() < std::size_t(maxSteps))
         spares_.push_back(std::move(picture));
 }
 
 // Filled once, so that its memory is handed out now rather than in a tick.
 void SnapshotStore::readySpares() const {
-    while (spares_.size() < std::size_t(maxStep)) {
+    while (spares_.size() < std::size_t(maxSteps)) {
         QImage spare(Surface::size, Surface::size, QImage::Format_RGB32);
         spare.fill(Surface::background);
         spares_.push_back(std::move(spare));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "section_state.h"
+
 #include <QImage>
 #include <QString>
 
@@ -17,8 +19,6 @@ class LayerColours;
 // pupil has seen.
 class SnapshotStore {
 public:
-    static constexpr int maxStep = 15;
-
     // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
     // read from `programDir`. Both are the program folder unless the program
     // folder cannot be written.
@@ -50,8 +50,8 @@ private:
 
     QString programDir_;
     QString snapshotDir_;
-    std::array<QImage, maxStep + 1> kept_;
-    std::array<bool, maxStep + 1> written_{};
+    std::array<QImage, maxSteps + 1> kept_;
+    std::array<bool, maxSteps + 1> written_{};
     mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
 };

@@ -87,6 +87,22 @@ void Simulation::tick(TimerId id) {
     }
 }
 
+int Simulation::runToEnd(TimerId timer, int limit) {
+    int ticks = 0;
+    while (lesson_.timers().running(timer)) {
+        if (ticks == limit)
+            return -1;
+        tick(timer);
+        ++ticks;
+    }
+    return ticks;
+}
+
+int Simulation::perform(EventCode code, int limit) {
+    command(code);
+    return runToEnd(operation(code).timer(), limit);
+}
+
 bool Simulation::animating() const {
     for (const auto& op : operations_) {
         if (lesson_.timers().running(op->timer()))

@@ -29,6 +29,18 @@ public:
     // The main window is closed: the snapshots go, silently.
     void closeProgram();
 
+    // Headless replays (tests, the worksheet, the help pictures): ticks the
+    // timer at once until it stops, as the window's timer would in time.
+    // Returns the ticks it took (0 if it was not running), or -1 if it had
+    // not stopped after `limit` ticks.
+    int runToEnd(TimerId timer, int limit = tickLimit);
+    // Presses an operation's button and runs its animation to the end; 0 when
+    // the operation was refused or could not start.
+    int perform(EventCode code, int limit = tickLimit);
+
+    // Far more ticks than the longest animation takes.
+    static constexpr int tickLimit = 100000;
+
     bool animating() const;
     Lesson& lesson() { return lesson_; }
     const Lesson& lesson() const { return lesson_; }

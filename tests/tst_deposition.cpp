@@ -48,9 +48,9 @@ enum class Setup { AfterStart, Uplifted, Subsided };
 void prepare(Rig& rig, Setup setup) {
     rig.simulation.start();
     if (setup != Setup::AfterStart)
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
     if (setup == Setup::Subsided)
-        test::perform(rig.simulation, EventCode::Subsidence);
+        rig.simulation.perform(EventCode::Subsidence);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void DepositionTest::layersSettleRowByRow() {
     rig.simulation.toggleSound();
     rig.effects.clear();
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), ticks);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), ticks);
     QCOMPARE(rig.state().surfaceTop, top);
     QCOMPARE(rig.state().surfaceBottom, top);
     QCOMPARE(rig.state().layerCount, layers);
@@ -176,7 +176,7 @@ void DepositionTest::endOfAnimationSavesTheSnapshotAndEnablesTheButtons() {
     Rig rig;
     rig.simulation.start();
     rig.simulation.command(EventCode::Deposition);
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer2, 44), -1);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2, 44), -1);
     QVERIFY(!QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
 
@@ -250,14 +250,14 @@ void DepositionTest::limitsTakeEffectAtTheNextCommand() {
     rig.state().surfaceBottom = qint16(top);
     rig.state().layerCount = qint16(layers);
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(!rig.lesson().lessonEnded());
     QVERIFY(rig.lesson().buttonsEnabled());
 
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
     QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer2), 45);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 45);
     QCOMPARE(rig.state().layerCount, layers + 6);
     QVERIFY(QFile::exists(rig.folder.file(u"3TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
@@ -272,7 +272,7 @@ void DepositionTest::soundSwitchedOnMidwayIsHeardFromTheNextRow() {
         rig.simulation.tick(TimerId::Timer2);
     QVERIFY(rig.effects.sounds.isEmpty());
     rig.simulation.toggleSound();
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer2), 35);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 35);
     QCOMPARE(rig.effects.count(u"back.wav"_s), 35);
 }
 

@@ -21,8 +21,8 @@ constexpr QRgb entry9 = rgb(255, 160, 160);
 // START, a deposition (surface at row 237) and an uplift.
 void raiseDeposit(Rig& rig) {
     rig.simulation.start();
-    test::perform(rig.simulation, EventCode::Deposition);
-    test::perform(rig.simulation, EventCode::Uplift);
+    rig.simulation.perform(EventCode::Deposition);
+    rig.simulation.perform(EventCode::Uplift);
 }
 
 enum class Land { RaisedDeposit, ErodedOnce, RaisedRelief };
@@ -79,19 +79,19 @@ void ErosionTest::landIsCutDownRowByRow() {
     if (land == Land::RaisedRelief) {
         rig.simulation.start();
         test::drawRelief(rig);
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
     } else {
         raiseDeposit(rig);
     }
     if (land == Land::ErodedOnce)
-        test::perform(rig.simulation, EventCode::Erosion);
+        rig.simulation.perform(EventCode::Erosion);
     rig.state().faultRun = 1;
     rig.state().foldRun = 1;
     rig.simulation.toggleSound();
     rig.effects.clear();
     const SectionState before = rig.state();
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::Erosion), ticks);
+    QCOMPARE(rig.simulation.perform(EventCode::Erosion), ticks);
 
     QCOMPARE(rig.state().surfaceTop, level);
     QCOMPARE(rig.state().surfaceBottom, level);
@@ -130,16 +130,16 @@ void ErosionTest::blackBandTravelsDownAheadOfTheCut() {
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
     QCOMPARE(rig.state().surfaceTop, 237);
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer5), 7);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer5), 7);
 }
 
 // After the section has sunk again, new layers lie above the black band.
 void ErosionTest::laterDepositsRestOnTheErosionSurface() {
     Rig rig;
     raiseDeposit(rig);
-    test::perform(rig.simulation, EventCode::Erosion);
-    test::perform(rig.simulation, EventCode::Subsidence);
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    rig.simulation.perform(EventCode::Erosion);
+    rig.simulation.perform(EventCode::Subsidence);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 202);
     QCOMPARE(rig.state().layerCount, 11);
     const QString wrongPixel = test::checkPixels(rig.surface(), {{100, 201, seaWater},
@@ -194,13 +194,13 @@ void ErosionTest::surfaceBelowTheBottomRowStillEndsEveryAnimation() {
     rig.simulation.start();
     switch (deep) {
     case Deep::ErodedTo362:
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(test::perform(rig.simulation, EventCode::Erosion), 10);
+            QCOMPARE(rig.simulation.perform(EventCode::Erosion), 10);
         QCOMPARE(rig.state().surfaceTop, 362);
         break;
     case Deep::AtRow356:
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
         rig.surface().fillBox(0, 282, Surface::size - 1, 355, sky);
         rig.state().surfaceTop = 356;
         rig.state().surfaceBottom = 356;
@@ -214,7 +214,7 @@ void ErosionTest::surfaceBelowTheBottomRowStillEndsEveryAnimation() {
     }
 
     for (int i = 0; i < codes.size(); ++i)
-        QCOMPARE(test::perform(rig.simulation, codes[i]), ticks[i]);
+        QCOMPARE(rig.simulation.perform(codes[i]), ticks[i]);
     QCOMPARE(rig.state().surfaceTop, level);
     QCOMPARE(rig.state().surfaceBottom, level);
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);

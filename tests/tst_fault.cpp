@@ -44,7 +44,7 @@ void FaultTest::faultOnTheStartSectionDropsTheLeftSideAlongTheTrace() {
     rig.simulation.start();
     rig.simulation.toggleSound();
     rig.effects.clear();
-    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), 86);
+    QCOMPARE(rig.simulation.perform(EventCode::Fault), 86);
     QCOMPARE(rig.effects.count(u"type.wav"_s), 86);
     QCOMPARE(rig.effects.sounds.size(), 86);
 
@@ -187,7 +187,7 @@ void FaultTest::groundAtOrBelowTheBottomRow() {
     rig.effects.clear();
     const QImage before = rig.surface().image();
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), ticks);
+    QCOMPARE(rig.simulation.perform(EventCode::Fault), ticks);
 
     QCOMPARE(rig.effects.count(u"type.wav"_s), ticks == 1 ? 0 : ticks);
     QCOMPARE(rig.state().surfaceTop, top);
@@ -229,7 +229,7 @@ void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     QCOMPARE(rig.state().surfaceTop, top);
     const QImage before = rig.surface().image();
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::Fault), 1);
+    QCOMPARE(rig.simulation.perform(EventCode::Fault), 1);
 
     QCOMPARE(rig.state().surfaceTop, top);
     QCOMPARE(rig.state().surfaceBottom, bottom);

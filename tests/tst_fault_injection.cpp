@@ -87,7 +87,7 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
     sim.start();
     run.seen.append(sim.lesson().surface().image());
     for (EventCode code : script) {
-        if (test::perform(sim, code) <= 0)
+        if (sim.perform(code) <= 0)
             run.failure = u"operation %1 did not run"_s.arg(int(code));
         run.seen.append(sim.lesson().surface().image());
     }
@@ -255,7 +255,7 @@ void FaultInjectionTest::damagedInitialSectionIsRebuilt() {
 
     rig.simulation.start();
     QCOMPARE(rig.surface().image(), delivered());
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 237);
     rig.simulation.stepBack();
     QCOMPARE(rig.surface().image(), delivered());
@@ -320,7 +320,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
     };
     rig.simulation.start();
     frames({u"サカナ１.ICO"_s, u"サカナ２.ICO"_s});
-    test::perform(rig.simulation, EventCode::Uplift);
+    rig.simulation.perform(EventCode::Uplift);
     frames({u"カラス１.ICO"_s, u"カラス２.ICO"_s});
 }
 
@@ -503,7 +503,7 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
     for (int n = 2; n <= 8; ++n)
         QDir().rmdir(dir.filePath(SnapshotStore::fileName(n)));
     rig.simulation.start();
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     const auto saved = readBitmap(dir.filePath(u"2TISOU.BMP"_s), pictureSize);
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());

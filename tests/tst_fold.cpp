@@ -54,7 +54,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     rig.simulation.toggleSound();
     rig.effects.clear();
 
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer7), 357);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer7), 357);
 
     QCOMPARE(rig.effects.count(u"type.wav"_s), 357);
     QCOMPARE(rig.effects.sounds.size(), 357);
@@ -213,7 +213,7 @@ void FoldTest::foldOnGroundBelowThePictureEnds() {
     QVERIFY(
         test::performAll(rig.simulation, {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion}));
     QCOMPARE(rig.state().surfaceTop, 362);
-    QCOMPARE(test::perform(rig.simulation, Fold), 357);
+    QCOMPARE(rig.simulation.perform(Fold), 357);
     QCOMPARE(rig.state().surfaceTop, 342);
     QCOMPARE(rig.state().surfaceBottom, 382);
     QVERIFY(rig.lesson().buttonsEnabled());

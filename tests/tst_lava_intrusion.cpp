@@ -65,7 +65,7 @@ void LavaIntrusionTest::bandClimbsUpToJustBelowTheSurface() {
     QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：溶岩進入"_s);
     QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
 
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer9), circles);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer9), circles);
 
     QCOMPARE(rig.effects.count(u"back.wav"_s), circles);
     QCOMPARE(rig.effects.sounds.size(), circles);

@@ -159,7 +159,7 @@ void LessonTest::startAfterTheEndGivesAFreshLesson() {
     rig.simulation.start();
     rig.state().layerCount = 23;
     rig.simulation.command(EventCode::Deposition);
-    test::runToEnd(rig.simulation, TimerId::Timer2);
+    rig.simulation.runToEnd(TimerId::Timer2);
     QVERIFY(rig.lesson().lessonEnded());
     QVERIFY(!rig.lesson().buttonsEnabled());
     rig.simulation.start();
@@ -182,7 +182,7 @@ void LessonTest::startDuringAnAnimationAbandonsIt() {
     QCOMPARE(rig.surface().image(), initialPicture);
     QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
     // The next deposition starts from scratch.
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 237);
     QCOMPARE(rig.state().layerCount, 8);
     QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>({1, 2}));
@@ -252,7 +252,7 @@ void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
     QCOMPARE(rig.lesson().explanation(), endMessage);
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer2), 45);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 45);
     QVERIFY(!rig.lesson().buttonsEnabled());
     QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 15));
     const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
@@ -307,7 +307,7 @@ void LessonTest::missingInitialSectionIsRebuiltFromTheColourTable() {
     QVERIFY(QFile::remove(rig.folder.file(u"1TISOU.BMP"_s)));
     rig.simulation.start();
     QCOMPARE(rig.surface().image(), *delivered);
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(!QFile::exists(rig.folder.file(u"1TISOU.BMP"_s)));
 }
 
@@ -331,7 +331,7 @@ void LessonTest::stepBackFromTwoReturnsToTheInitialSection() {
     Rig rig;
     rig.simulation.start();
     const QImage initial = rig.surface().image();
-    QCOMPARE(test::perform(rig.simulation, EventCode::Deposition), 45);
+    QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     rig.simulation.stepBack();
     QCOMPARE(rig.surface().image(), initial);
     QCOMPARE(rig.state().surfaceTop, 282);

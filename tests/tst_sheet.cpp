@@ -118,7 +118,7 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
         if (action.isStepBack())
             rig.simulation.stepBack();
         else
-            QVERIFY(test::perform(rig.simulation, action.code) > 0);
+            QVERIFY(rig.simulation.perform(action.code) > 0);
     }
     const int steps = rig.lesson().stepCount();
     QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)),
@@ -186,7 +186,7 @@ void SheetTest::scaledPicturesRepeatEachPixel() {
 void SheetTest::columnOfAFreshDepositionHasFifteenRowLayers() {
     test::Rig rig;
     rig.simulation.start();
-    test::perform(rig.simulation, EventCode::Deposition);
+    rig.simulation.perform(EventCode::Deposition);
     for (int x : {0, 178, 356}) {
         const QList<sheet::Run> runs = columnRuns(rig.surface().image(), x);
         QCOMPARE(runs.size(), 8);
@@ -236,7 +236,7 @@ void SheetTest::coloursAreNamedByWhatLaidThem() {
     test::Rig rig;
     rig.simulation.start();
     for (EventCode code : codes(words))
-        test::perform(rig.simulation, code);
+        rig.simulation.perform(code);
     QCOMPARE(int(kindOf(rig.surface().pixel(where.x(), where.y()))), kind);
 }
 
@@ -277,7 +277,7 @@ void SheetTest::randomHistoriesAreAcceptedInFull() {
         rig.simulation.start();
         for (EventCode code : *events) {
             QVERIFY(rig.lesson().buttonsEnabled());
-            QVERIFY(test::perform(rig.simulation, code) > 0);
+            QVERIFY(rig.simulation.perform(code) > 0);
         }
         QCOMPARE(rig.effects.cautions, QStringList());
     }

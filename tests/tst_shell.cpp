@@ -162,7 +162,7 @@ void ShellTest::endingTheProgram() {
     Shell shell;
     shell.choose(u"START"_s);
     for (int i = 0; i < 3; ++i)
-        test::perform(shell.rig.simulation, EventCode::Deposition);
+        shell.rig.simulation.perform(EventCode::Deposition);
     for (int step = 2; step <= 4; ++step)
         QVERIFY(QFile::exists(shell.rig.folder.file(u"%1TISOU.BMP"_s.arg(step))));
     if (soundOn)

@@ -40,7 +40,7 @@ public:
 // Alternates uplift and subsidence from step 2 to `lastStep`.
 void alternate(Simulation& simulation, int lastStep) {
     for (int step = 2; step <= lastStep; ++step)
-        test::perform(simulation, step % 2 == 0 ? EventCode::Uplift : EventCode::Subsidence);
+        simulation.perform(step % 2 == 0 ? EventCode::Uplift : EventCode::Subsidence);
 }
 
 } // namespace
@@ -104,12 +104,12 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
     if (relief)
         test::drawRelief(rig);
     if (code == EventCode::Subsidence)
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
     rig.simulation.toggleSound();
     rig.effects.clear();
     const SectionState before = rig.state();
 
-    QCOMPARE(test::perform(rig.simulation, code), ticks);
+    QCOMPARE(rig.simulation.perform(code), ticks);
 
     const bool land = code == EventCode::Uplift;
     QCOMPARE(rig.state().mediumColour, land ? sky : seaWater);
@@ -132,8 +132,8 @@ void UpliftSubsidenceTest::upliftThenSubsidenceGivesBackTheStartPicture() {
     Rig rig;
     rig.simulation.start();
     const QImage start = rig.surface().image();
-    test::perform(rig.simulation, EventCode::Uplift);
-    test::perform(rig.simulation, EventCode::Subsidence);
+    rig.simulation.perform(EventCode::Uplift);
+    rig.simulation.perform(EventCode::Subsidence);
     QCOMPARE(rig.surface().image(), start);
 }
 
@@ -143,7 +143,7 @@ void UpliftSubsidenceTest::hollowsAreFloodedBeforeTheWaterClimbs() {
     Rig rig;
     rig.simulation.start();
     test::drawRelief(rig);
-    test::perform(rig.simulation, EventCode::Uplift);
+    rig.simulation.perform(EventCode::Uplift);
     rig.simulation.command(EventCode::Subsidence);
     for (int i = 0; i < 40; ++i)
         rig.simulation.tick(TimerId::Timer4);
@@ -154,7 +154,7 @@ void UpliftSubsidenceTest::hollowsAreFloodedBeforeTheWaterClimbs() {
     QCOMPARE(rig.surface().pixel(50, 216), seaWater);
     QCOMPARE(rig.surface().pixel(50, 215), sky);
     QCOMPARE(rig.state().mediumColour, sky);
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer4), 217);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer4), 217);
 }
 
 void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd_data() {
@@ -186,8 +186,7 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     Lesson& lesson = simulation.lesson();
     simulation.start();
     // Step 2 brings the section to where step 3 may run.
-    test::perform(simulation,
-                  code == EventCode::Uplift ? EventCode::Deposition : EventCode::Uplift);
+    simulation.perform(code == EventCode::Uplift ? EventCode::Deposition : EventCode::Uplift);
     simulation.toggleSound();
     if (ending)
         lesson.state().layerCount = 23;
@@ -243,7 +242,7 @@ void UpliftSubsidenceTest::creatureStandsAsideWhileTheSeaLevelMoves() {
     Rig rig;
     rig.simulation.start();
     if (code == EventCode::Subsidence)
-        test::perform(rig.simulation, EventCode::Uplift);
+        rig.simulation.perform(EventCode::Uplift);
     for (int i = 0; i < 3; ++i)
         rig.simulation.tick(TimerId::Timer1);
     const IconAnimation& icons = rig.lesson().icons();
@@ -261,7 +260,7 @@ void UpliftSubsidenceTest::creatureStandsAsideWhileTheSeaLevelMoves() {
     QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
     QCOMPARE(icons.left(), left);
 
-    QVERIFY(test::runToEnd(rig.simulation, timer) > 0);
+    QVERIFY(rig.simulation.runToEnd(timer) > 0);
     QCOMPARE(int(icons.creature()), creature);
     QCOMPARE(icons.loads(), loads + 1);
     QVERIFY(icons.image1Visible());
@@ -295,7 +294,7 @@ void UpliftSubsidenceTest::fifteenthStepIsCompletedAndTheLessonEnds() {
     Rig rig;
     rig.simulation.start();
     alternate(rig.simulation, 13);
-    test::perform(rig.simulation, step14);
+    rig.simulation.perform(step14);
     QCOMPARE(rig.lesson().stepCount(), 14);
     QVERIFY(rig.lesson().buttonsEnabled());
     rig.simulation.toggleSound();
@@ -311,7 +310,7 @@ void UpliftSubsidenceTest::fifteenthStepIsCompletedAndTheLessonEnds() {
     if (step15 == EventCode::Subsidence)
         QCOMPARE(rig.state().underSea, 1);
 
-    QVERIFY(test::runToEnd(rig.simulation, rig.simulation.operation(step15).timer()) > 0);
+    QVERIFY(rig.simulation.runToEnd(rig.simulation.operation(step15).timer()) > 0);
     const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());

@@ -45,7 +45,7 @@ void VolcanicAshTest::ashAfterStartCoversTheFlatSurface() {
     QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
     QVERIFY(rig.lesson().timers().running(TimerId::Timer8));
 
-    QCOMPARE(test::runToEnd(rig.simulation, TimerId::Timer8), 20);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer8), 20);
 
     QCOMPARE(rig.effects.count(u"back.wav"_s), 20);
     QCOMPARE(rig.effects.sounds.size(), 20);
@@ -99,7 +99,7 @@ void VolcanicAshTest::ashAfterAFoldFillsOnlyOpenSpaceThenCoversIt() {
     rig.simulation.toggleSound();
     rig.effects.clear();
 
-    QCOMPARE(test::perform(rig.simulation, EventCode::VolcanicAsh), 44);
+    QCOMPARE(rig.simulation.perform(EventCode::VolcanicAsh), 44);
 
     // One sound for each of the 40 filled rows and each of the 5 full ones.
     QCOMPARE(rig.effects.count(u"back.wav"_s), 45);
@@ -147,7 +147,7 @@ void VolcanicAshTest::ashOnGroundBelowThePictureEnds() {
     QCOMPARE(rig.state().surfaceTop, 362);
     QCOMPARE(rig.state().surfaceBottom, 382);
     const QImage before = rig.surface().image();
-    QCOMPARE(test::perform(rig.simulation, VolcanicAsh), 24);
+    QCOMPARE(rig.simulation.perform(VolcanicAsh), 24);
     QCOMPARE(rig.state().surfaceTop, 357);
     QCOMPARE(rig.state().surfaceBottom, 357);
     QCOMPARE(rig.surface().image(), before);

@@ -106,7 +106,7 @@ void InstalledLessonTest::lessonKeepsItsSnapshotsInAPrivateRuntimeFolder() {
         QCOMPARE(shown(simulation), picture(QDir(installedFolder).filePath(u"1TISOU.BMP"_s)));
         for (const EventCode code : {EventCode::Deposition, EventCode::Uplift, EventCode::Erosion,
                                      EventCode::Fault, EventCode::Subsidence}) {
-            QVERIFY(test::perform(simulation, code) > 0);
+            QVERIFY(simulation.perform(code) > 0);
             const int step = simulation.lesson().stepCount();
             const QString file = QDir(own).filePath(QString::number(step) + u"TISOU.BMP"_s);
             QCOMPARE(picture(file), shown(simulation));
@@ -140,9 +140,9 @@ void InstalledLessonTest::twoInstancesKeepTheirLessonsApart() {
     Simulation other(effects, installedFolder, second.path());
     one.start();
     other.start();
-    test::perform(one, EventCode::Deposition);
-    test::perform(one, EventCode::Deposition);
-    test::perform(other, EventCode::Uplift);
+    one.perform(EventCode::Deposition);
+    one.perform(EventCode::Deposition);
+    other.perform(EventCode::Uplift);
     QCOMPARE(snapshotFiles(first.path()), (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
     QCOMPARE(snapshotFiles(second.path()), QStringList{u"2TISOU.BMP"_s});
 

@@ -48,25 +48,8 @@ ProgramFolder::ProgramFolder() {
 
 Rig::Rig() : simulation(effects, folder.path(), folder.path()) {}
 
-int runToEnd(Simulation& simulation, TimerId timer, int limit) {
-    int ticks = 0;
-    while (simulation.lesson().timers().running(timer)) {
-        if (ticks == limit)
-            return -1;
-        simulation.tick(timer);
-        ++ticks;
-    }
-    return ticks;
-}
-
-int perform(Simulation& simulation, EventCode code) {
-    simulation.command(code);
-    return runToEnd(simulation, simulation.operation(code).timer());
-}
-
 bool performAll(Simulation& simulation, const QList<EventCode>& steps) {
-    return std::ranges::all_of(steps,
-                               [&](EventCode code) { return perform(simulation, code) > 0; });
+    return std::ranges::all_of(steps, [&](EventCode code) { return simulation.perform(code) > 0; });
 }
 
 QString checkPixels(const Surface& surface, const Pixels& pixels) {

@@ -57,13 +57,6 @@ struct Rig {
 // The folder the build makes the delivered data files in.
 QString deliveredDataDir();
 
-// Ticks the timer until it stops; returns the ticks it took (0 if it was not
-// running, -1 if it had not stopped after `limit` ticks).
-int runToEnd(Simulation& simulation, TimerId timer, int limit = 10000);
-
-// Presses an operation's button and runs its animation to the end.
-int perform(Simulation& simulation, EventCode code);
-
 // Performs the steps in turn; whether every one was accepted and its animation
 // came to an end.
 bool performAll(Simulation& simulation, const QList<EventCode>& steps);

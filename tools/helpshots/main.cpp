@@ -45,8 +45,6 @@ const std::vector<Scene> scenes{
       EventCode::Subsidence, EventCode::Deposition, EventCode::VolcanicAsh, EventCode::Deposition}},
 };
 
-constexpr int tickLimit = 100000;
-
 // Presses the button of each step and ticks its timer until the animation
 // has finished, as the window's timer would.
 bool play(strativa::Simulation& simulation, const Scene& scene, SilentEffects& effects) {
@@ -55,12 +53,8 @@ bool play(strativa::Simulation& simulation, const Scene& scene, SilentEffects& e
         simulation.command(code);
         if (!effects.cautions.isEmpty())
             return false;
-        const strativa::TimerId timer = simulation.operation(code).timer();
-        for (int ticks = 0; simulation.lesson().timers().running(timer); ++ticks) {
-            if (ticks == tickLimit)
-                return false;
-            simulation.tick(timer);
-        }
+        if (simulation.runToEnd(simulation.operation(code).timer()) < 0)
+            return false;
     }
     return true;
 }

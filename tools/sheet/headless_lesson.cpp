@@ -4,11 +4,6 @@
 
 namespace strativa::sheet {
 
-namespace {
-// Far more ticks than the longest animation takes (a fold: 357).
-constexpr int tickLimit = 100000;
-} // namespace
-
 HeadlessLesson::HeadlessLesson(const QString& programDir)
     : simulation_(effects_, programDir, snapshots_.path()) {
     if (!snapshots_.isValid())
@@ -21,12 +16,8 @@ QString HeadlessLesson::perform(EventCode code) {
     simulation_.command(code);
     if (effects_.cautions.size() > cautionsBefore)
         return effects_.cautions.last();
-    const TimerId timer = simulation_.operation(code).timer();
-    for (int ticks = 0; simulation_.lesson().timers().running(timer); ++ticks) {
-        if (ticks == tickLimit)
-            throw std::runtime_error("an animation did not come to its end");
-        simulation_.tick(timer);
-    }
+    if (simulation_.runToEnd(simulation_.operation(code).timer()) < 0)
+        throw std::runtime_error("an animation did not come to its end");
     return {};
 }
 
