@@ -24,7 +24,7 @@ struct Replay {
 int pressAndAnimate(Simulation& simulation, int button) {
     simulation.press(button);
     int ticks = 0;
-    for (int t = timerIndex(TimerId::Timer2); t <= timerCount; ++t)
+    for (int t = timerIndex(TimerId::Deposition); t <= timerCount; ++t)
         ticks += simulation.runToEnd(TimerId(t));
     return ticks;
 }

@@ -54,21 +54,6 @@ void prepare(Simulation& simulation, const Scenario& scenario) {
         simulation.perform(code);
 }
 
-QString operationName(EventCode code) {
-    switch (code) {
-    case EventCode::Deposition: return u"deposition"_s;
-    case EventCode::Uplift: return u"uplift"_s;
-    case EventCode::Subsidence: return u"subsidence"_s;
-    case EventCode::Erosion: return u"erosion"_s;
-    case EventCode::Fault: return u"fault"_s;
-    case EventCode::Fold: return u"fold"_s;
-    case EventCode::VolcanicAsh: return u"volcanic ash"_s;
-    case EventCode::LavaIntrusion: return u"lava intrusion"_s;
-    case EventCode::None: break;
-    }
-    return u"none"_s;
-}
-
 Stats statsOf(std::vector<double> values) {
     Stats s;
     if (values.empty())

@@ -52,8 +52,6 @@ const std::vector<Scenario>& scenarios();
 // START and the groundwork, animated by hand; the measured event not yet begun.
 void prepare(Simulation& simulation, const Scenario& scenario);
 
-QString operationName(EventCode code);
-
 struct Stats {
     double median = 0;
     double p99 = 0;

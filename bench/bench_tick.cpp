@@ -250,7 +250,7 @@ void printWindowTable(MainWindow& window, Simulation& simulation) {
     std::printf("\nthe window alone in microseconds (sync + repaint)\n");
     std::printf("  %-44s %8s %8s %8s\n", "", "median", "p99", "max");
     printRow("creature (Timer1) tick", repeat(300, [&] {
-                 simulation.tick(TimerId::Timer1);
+                 simulation.tick(TimerId::Creature);
                  window.sync();
                  deliverRepaint();
              }));

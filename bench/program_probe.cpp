@@ -13,6 +13,7 @@
 //                        prints the peak resident memory before choosing EXIT.
 //                        STRATIVA_PROBE_SOUND=1 switches sound effects on first.
 
+#include "event_code.h"
 #include "lesson_script.h"
 
 #include <QAction>
@@ -61,11 +62,6 @@ QByteArray statusLine(const char* key) {
             return line.mid(qsizetype(qstrlen(key))).simplified();
     return {};
 }
-
-const std::array<const char*, 10> buttonNames{
-    "",      "deposition", "uplift",       "subsidence",     "erosion",
-    "fault", "fold",       "volcanic ash", "lava intrusion", "step back",
-};
 
 // CPU shares of the program and of the display server over one stretch.
 class Stretch {
@@ -172,8 +168,9 @@ private:
 
     void stepDone() {
         const int button = strativa::bench::lessonButtons[next_];
-        const QByteArray detail = QByteArray::number(int(next_) + 1) + ' ' +
-                                  QByteArray(buttonNames[std::size_t(button)]).replace(' ', '_');
+        const QByteArray detail =
+            QByteArray::number(int(next_) + 1) + ' ' +
+            QByteArray(strativa::buttonEvent(button).englishName).replace(' ', '_');
         report("step", detail.constData(), *stretch_);
         stretch_.reset();
         ++next_;

@@ -7,22 +7,22 @@ using namespace Qt::StringLiterals;
 namespace strativa {
 
 void IconAnimation::tick() {
-    image1Visible_ = !image1Visible_;
-    image2Visible_ = !image1Visible_;
+    firstVisible_ = !firstVisible_;
+    secondVisible_ = !firstVisible_;
     left_ = checked16(left_ - step);
     if (left_ < wrapBelow)
         left_ = startLeft;
 }
 
 void IconAnimation::hide() {
-    image1Visible_ = false;
-    image2Visible_ = false;
+    firstVisible_ = false;
+    secondVisible_ = false;
 }
 
-QString IconAnimation::frameFile(Creature creature, int frame) {
+QString IconAnimation::frameFile(Creature creature, Frame frame) {
     switch (creature) {
-    case Creature::Fish: return frame == 1 ? u"サカナ１.ICO"_s : u"サカナ２.ICO"_s;
-    case Creature::Crow: return frame == 1 ? u"カラス１.ICO"_s : u"カラス２.ICO"_s;
+    case Creature::Fish: return frame == Frame::First ? u"サカナ１.ICO"_s : u"サカナ２.ICO"_s;
+    case Creature::Crow: return frame == Frame::First ? u"カラス１.ICO"_s : u"カラス２.ICO"_s;
     case Creature::None: break;
     }
     return {};

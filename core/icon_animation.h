@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 namespace strativa {
 
 // The fish or crow crossing the top of the picture. It lies above the picture
@@ -10,6 +12,9 @@ namespace strativa {
 class IconAnimation {
 public:
     enum class Creature { None, Fish, Crow };
+    // The two pictures the creature alternates between, one per tick.
+    enum class Frame { First = 1, Second = 2 };
+    static constexpr std::array<Frame, 2> frames{Frame::First, Frame::Second};
 
     static constexpr qint16 startLeft = 352;
     static constexpr qint16 top = 16;
@@ -19,26 +24,27 @@ public:
 
     void tick();
     void hide();
-    void showFirstFrame() { image1Visible_ = true; }
+    void showFirstFrame() { firstVisible_ = true; }
     void load(Creature creature) {
         creature_ = creature;
         ++loads_;
     }
 
     qint16 left() const { return left_; }
-    bool image1Visible() const { return image1Visible_; }
-    bool image2Visible() const { return image2Visible_; }
+    bool visible(Frame frame) const {
+        return frame == Frame::First ? firstVisible_ : secondVisible_;
+    }
     Creature creature() const { return creature_; }
     // Counts the loads, so that the window reads the files again at each one.
     unsigned loads() const { return loads_; }
-    // The icon file held by Image1 (frame 1) or Image2 (frame 2).
-    QString frameFile(int frame) const { return frameFile(creature_, frame); }
-    static QString frameFile(Creature creature, int frame);
+    // The icon file of a frame of the creature.
+    QString frameFile(Frame frame) const { return frameFile(creature_, frame); }
+    static QString frameFile(Creature creature, Frame frame);
 
 private:
     qint16 left_ = startLeft;
-    bool image1Visible_ = false;
-    bool image2Visible_ = false;
+    bool firstVisible_ = false;
+    bool secondVisible_ = false;
     Creature creature_ = Creature::None;
     unsigned loads_ = 0;
 };

@@ -28,7 +28,7 @@ void Lesson::start() {
     deleteSnapshots(); // counts the old lesson's steps by the list, so before it is cleared
     state_.mediumColour = seaWater;
     icons_.load(IconAnimation::Creature::Fish);
-    timers_.start(TimerId::Timer1);
+    timers_.start(TimerId::Creature);
     colours_.reset();
     showPicture(1);
     state_.layerCount = initialLayerCount;

@@ -4,8 +4,19 @@
 
 namespace strativa {
 
-// Timer1 moves the creature; Timer2 to Timer9 drive the eight animations.
-enum class TimerId { Timer1 = 1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9 };
+// Each timer by what it drives: the creature crossing the top of the picture,
+// then one animation per event, in the order of the event codes.
+enum class TimerId {
+    Creature = 1,
+    Deposition,
+    Uplift,
+    Subsidence,
+    Erosion,
+    Fault,
+    Fold,
+    VolcanicAsh,
+    LavaIntrusion,
+};
 
 inline constexpr int timerCount = 9;
 

@@ -12,7 +12,6 @@ namespace strativa {
 class Deposition final : public Operation {
 public:
     EventCode code() const override { return EventCode::Deposition; }
-    TimerId timer() const override { return TimerId::Timer2; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

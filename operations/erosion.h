@@ -12,7 +12,6 @@ namespace strativa {
 class Erosion final : public Operation {
 public:
     EventCode code() const override { return EventCode::Erosion; }
-    TimerId timer() const override { return TimerId::Timer5; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

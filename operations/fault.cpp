@@ -54,7 +54,7 @@ QString Fault::explanation() const {
 
 void Fault::prepare(Lesson& lesson) {
     faultColumn = roundHalfEven(lesson.state().surfaceTop / 2.0);
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 void Fault::finish(Lesson& lesson) {
@@ -106,7 +106,7 @@ void Fault::endAnimation(Lesson& lesson) {
     lesson.timers().stop(timer());
     faultColumn = 0;
     adjustLevels(lesson);
-    lesson.timers().start(TimerId::Timer1);
+    lesson.timers().start(TimerId::Creature);
     lesson.finishStep();
 }
 

@@ -12,7 +12,6 @@ namespace strativa {
 class Fault final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fault; }
-    TimerId timer() const override { return TimerId::Timer6; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

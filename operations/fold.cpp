@@ -48,7 +48,7 @@ QString Fold::explanation() const {
 }
 
 void Fold::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 void Fold::finish(Lesson& lesson) {
@@ -106,7 +106,7 @@ void Fold::endAnimation(Lesson& lesson) {
     lesson.timers().stop(timer());
     foldColumn = 0;
     adjustLevels(lesson);
-    lesson.timers().start(TimerId::Timer1);
+    lesson.timers().start(TimerId::Creature);
     lesson.finishStep();
 }
 

@@ -14,7 +14,6 @@ namespace strativa {
 class Fold final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fold; }
-    TimerId timer() const override { return TimerId::Timer7; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

@@ -27,7 +27,7 @@ QString LavaIntrusion::explanation() const {
 }
 
 void LavaIntrusion::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 void LavaIntrusion::tick(Lesson& lesson) {
@@ -45,7 +45,7 @@ void LavaIntrusion::tick(Lesson& lesson) {
     if (lavaStep == circles) {
         lesson.timers().stop(timer());
         lavaStep = 0;
-        lesson.timers().start(TimerId::Timer1);
+        lesson.timers().start(TimerId::Creature);
         lesson.finishStep();
     }
 }

@@ -15,7 +15,6 @@ namespace strativa {
 class LavaIntrusion final : public Operation {
 public:
     EventCode code() const override { return EventCode::LavaIntrusion; }
-    TimerId timer() const override { return TimerId::Timer9; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

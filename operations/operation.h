@@ -17,7 +17,7 @@ public:
     virtual ~Operation() = default;
 
     virtual EventCode code() const = 0;
-    virtual TimerId timer() const = 0;
+    TimerId timer() const { return *eventInfo(code()).timer; }
     // The caution message when the event cannot happen now; empty when it can.
     virtual QString refusal(const Lesson& lesson) const;
     virtual QString explanation() const = 0;

@@ -13,10 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace strativa {
 
-namespace {
-constexpr int stepBackButton = 9;
-}
-
 Simulation::Simulation(Effects& effects, QString programDir, QString snapshotDir)
     : lesson_(effects, std::move(programDir), std::move(snapshotDir)),
       operations_{std::make_unique<Deposition>(),  std::make_unique<Uplift>(),
@@ -75,7 +71,7 @@ void Simulation::stepBack() {
 void Simulation::tick(TimerId id) {
     if (!lesson_.timers().running(id))
         return; // a tick that was already on its way when the timer stopped
-    if (id == TimerId::Timer1) {
+    if (id == TimerId::Creature) {
         lesson_.tickIcons();
         return;
     }

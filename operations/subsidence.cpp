@@ -17,7 +17,7 @@ QString Subsidence::explanation() const {
 
 void Subsidence::prepare(Lesson& lesson) {
     lesson.icons().hide();
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 void Subsidence::finish(Lesson& lesson) {
@@ -67,7 +67,7 @@ void Subsidence::endAnimation(Lesson& lesson) {
     lesson.state().mediumColour = seaWater;
     lesson.icons().load(IconAnimation::Creature::Fish);
     lesson.icons().showFirstFrame();
-    lesson.timers().start(TimerId::Timer1);
+    lesson.timers().start(TimerId::Creature);
     lesson.timers().stop(timer());
     waterRow = 0;
     subsidencePhase = 3;

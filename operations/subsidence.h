@@ -12,7 +12,6 @@ namespace strativa {
 class Subsidence final : public Operation {
 public:
     EventCode code() const override { return EventCode::Subsidence; }
-    TimerId timer() const override { return TimerId::Timer4; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

@@ -17,7 +17,7 @@ QString Uplift::explanation() const {
 
 void Uplift::prepare(Lesson& lesson) {
     lesson.icons().hide();
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 void Uplift::finish(Lesson& lesson) {
@@ -59,7 +59,7 @@ void Uplift::endAnimation(Lesson& lesson) {
     lesson.state().mediumColour = sky;
     lesson.icons().load(IconAnimation::Creature::Crow);
     lesson.icons().showFirstFrame();
-    lesson.timers().start(TimerId::Timer1);
+    lesson.timers().start(TimerId::Creature);
     skyRow = 0;
     upliftPhase = 3;
 }

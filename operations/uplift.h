@@ -12,7 +12,6 @@ namespace strativa {
 class Uplift final : public Operation {
 public:
     EventCode code() const override { return EventCode::Uplift; }
-    TimerId timer() const override { return TimerId::Timer3; }
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;

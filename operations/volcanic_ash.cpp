@@ -17,7 +17,7 @@ QString VolcanicAsh::explanation() const {
 }
 
 void VolcanicAsh::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Timer1);
+    lesson.timers().stop(TimerId::Creature);
 }
 
 // Faults and folds become possible again. Their history entries stay as they
@@ -60,7 +60,7 @@ void VolcanicAsh::tick(Lesson& lesson) {
     if (ashPhase == 3) {
         lesson.finishStep();
         ashPhase = 0;
-        lesson.timers().start(TimerId::Timer1);
+        lesson.timers().start(TimerId::Creature);
         lesson.timers().stop(timer());
         lesson.colours().switchAsh();
     }

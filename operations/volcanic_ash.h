@@ -12,7 +12,6 @@ namespace strativa {
 class VolcanicAsh final : public Operation {
 public:
     EventCode code() const override { return EventCode::VolcanicAsh; }
-    TimerId timer() const override { return TimerId::Timer8; }
     QString explanation() const override;
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override { ashPhase = flat ? 1 : 2; }

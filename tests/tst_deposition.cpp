@@ -157,15 +157,15 @@ void DepositionTest::commandRecordsTheStepBeforeTheAnimationDraws() {
         QCOMPARE(rig.state().faultRun, 0);
         QCOMPARE(rig.state().foldRun, 0);
         QVERIFY(!rig.lesson().buttonsEnabled());
-        QVERIFY(rig.lesson().timers().running(TimerId::Timer2));
-        QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+        QVERIFY(rig.lesson().timers().running(TimerId::Deposition));
+        QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     };
 
     rig.simulation.command(EventCode::Deposition);
     recorded();
     QCOMPARE(rig.surface().image(), before);
     for (int i = 0; i < 20; ++i)
-        rig.simulation.tick(TimerId::Timer2);
+        rig.simulation.tick(TimerId::Deposition);
     recorded();
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.surface().pixel(100, 262), entry7);
@@ -176,12 +176,12 @@ void DepositionTest::endOfAnimationSavesTheSnapshotAndEnablesTheButtons() {
     Rig rig;
     rig.simulation.start();
     rig.simulation.command(EventCode::Deposition);
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2, 44), -1);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition, 44), -1);
     QVERIFY(!QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
 
-    rig.simulation.tick(TimerId::Timer2);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer2));
+    rig.simulation.tick(TimerId::Deposition);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Deposition));
     QVERIFY(rig.lesson().buttonsEnabled());
     const auto saved = readBitmap(rig.folder.file(u"2TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
@@ -226,7 +226,8 @@ void DepositionTest::refusedOperationRecordsNothing() {
 
     const QString faults = test::refusalFaults(rig, before, message);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
-    QCOMPARE(lesson.icons().image1Visible(), icons.image1Visible());
+    QCOMPARE(lesson.icons().visible(IconAnimation::Frame::First),
+             icons.visible(IconAnimation::Frame::First));
     QCOMPARE(lesson.icons().loads(), icons.loads());
     QVERIFY(!lesson.lessonEnded());
 }
@@ -257,7 +258,7 @@ void DepositionTest::limitsTakeEffectAtTheNextCommand() {
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
     QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 45);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QCOMPARE(rig.state().layerCount, layers + 6);
     QVERIFY(QFile::exists(rig.folder.file(u"3TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
@@ -269,10 +270,10 @@ void DepositionTest::soundSwitchedOnMidwayIsHeardFromTheNextRow() {
     rig.simulation.start();
     rig.simulation.command(EventCode::Deposition);
     for (int i = 0; i < 10; ++i)
-        rig.simulation.tick(TimerId::Timer2);
+        rig.simulation.tick(TimerId::Deposition);
     QVERIFY(rig.effects.sounds.isEmpty());
     rig.simulation.toggleSound();
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 35);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 35);
     QCOMPARE(rig.effects.count(u"back.wav"_s), 35);
 }
 

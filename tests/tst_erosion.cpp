@@ -121,16 +121,16 @@ void ErosionTest::blackBandTravelsDownAheadOfTheCut() {
     QCOMPARE(rig.lesson().explanation(), u"地上にでると、雨、洪水などの流水で削られます。"_s);
 
     for (int i = 0; i < 3; ++i)
-        rig.simulation.tick(TimerId::Timer5);
+        rig.simulation.tick(TimerId::Erosion);
     const QString wrongPixel = test::checkPixels(rig.surface(), {{100, 237, sky},
                                                                  {100, 239, sky},
                                                                  {100, 240, black},
                                                                  {100, 241, entry8},
                                                                  {100, 247, entry8}});
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QCOMPARE(rig.state().surfaceTop, 237);
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer5), 7);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Erosion), 7);
 }
 
 // After the section has sunk again, new layers lie above the black band.

@@ -82,24 +82,24 @@ void FaultTest::commandExplainsAndCountsTheRun() {
     QCOMPARE(lesson.state().faultRun, 1);
     QCOMPARE(lesson.history().historyFaults[2], 1);
     QVERIFY(!lesson.buttonsEnabled());
-    QCOMPARE(rig.simulation.operation(EventCode::Fault).timer(), TimerId::Timer6);
-    QVERIFY(lesson.timers().running(TimerId::Timer6));
+    QCOMPARE(rig.simulation.operation(EventCode::Fault).timer(), TimerId::Fault);
+    QVERIFY(lesson.timers().running(TimerId::Fault));
     QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).faultColumn, 141);
 }
 
 void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
     Rig rig;
     rig.simulation.start();
-    const unsigned starts = rig.lesson().timers().starts(TimerId::Timer1);
+    const unsigned starts = rig.lesson().timers().starts(TimerId::Creature);
     rig.simulation.command(EventCode::Fault);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
     for (int tick = 0; tick < 85; ++tick)
-        rig.simulation.tick(TimerId::Timer6);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
-    rig.simulation.tick(TimerId::Timer6);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer6));
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
-    QCOMPARE(rig.lesson().timers().starts(TimerId::Timer1), starts + 1);
+        rig.simulation.tick(TimerId::Fault);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
+    rig.simulation.tick(TimerId::Fault);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Fault));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
+    QCOMPARE(rig.lesson().timers().starts(TimerId::Creature), starts + 1);
     const Fault& fault = static_cast<Fault&>(rig.simulation.operation(EventCode::Fault));
     QCOMPARE(fault.faultColumn, 0);
     QCOMPARE(fault.faultRow, 0);
@@ -235,7 +235,7 @@ void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     QCOMPARE(rig.state().surfaceBottom, bottom);
     QCOMPARE(rig.surface().image(), before);
     QVERIFY(rig.lesson().buttonsEnabled());
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QVERIFY(test::performAll(rig.simulation, {EventCode::Erosion}));
     QCOMPARE(rig.state().surfaceTop, bottom);
 }

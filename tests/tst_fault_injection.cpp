@@ -301,7 +301,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
         for (int frame = 1; frame <= 2; ++frame) {
             auto* image = window.findChild<QLabel*>(u"Image%1"_s.arg(frame));
             for (int ticks = 0; ticks < 2 && !image->isVisible(); ++ticks) {
-                rig.simulation.tick(TimerId::Timer1);
+                rig.simulation.tick(TimerId::Creature);
                 window.sync();
             }
             QVERIFY(image->isVisible());

@@ -54,7 +54,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     rig.simulation.toggleSound();
     rig.effects.clear();
 
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer7), 357);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Fold), 357);
 
     QCOMPARE(rig.effects.count(u"type.wav"_s), 357);
     QCOMPARE(rig.effects.sounds.size(), 357);
@@ -125,13 +125,13 @@ void FoldTest::creatureStandsStillWhileTheFoldAnimates() {
     Rig rig;
     rig.simulation.start();
     rig.simulation.command(EventCode::Fold);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
     for (int tick = 0; tick < 356; ++tick)
-        rig.simulation.tick(TimerId::Timer7);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
-    rig.simulation.tick(TimerId::Timer7);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer7));
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+        rig.simulation.tick(TimerId::Fold);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
+    rig.simulation.tick(TimerId::Fold);
+    QVERIFY(!rig.lesson().timers().running(TimerId::Fold));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
 }
 
 // The steps after START, the last of them a fold, and the levels it leaves.

@@ -63,9 +63,9 @@ void LavaIntrusionTest::bandClimbsUpToJustBelowTheSurface() {
     rig.simulation.command(EventCode::LavaIntrusion);
     QCOMPARE(rig.lesson().explanation(), u"火山活動で、溶岩が進入してきました。"_s);
     QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：溶岩進入"_s);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
 
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer9), circles);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::LavaIntrusion), circles);
 
     QCOMPARE(rig.effects.count(u"back.wav"_s), circles);
     QCOMPARE(rig.effects.sounds.size(), circles);
@@ -77,7 +77,7 @@ void LavaIntrusionTest::bandClimbsUpToJustBelowTheSurface() {
     QCOMPARE(surface.pixel(200, 356), lava);
     QCOMPARE(surface.fillColour(), lava);
     QCOMPARE(rig.state(), state);
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QVERIFY(rig.lesson().buttonsEnabled());
 }
 
@@ -87,9 +87,9 @@ void LavaIntrusionTest::everyCircleIsFilledInDarkRed() {
     Rig rig;
     rig.simulation.start();
     rig.simulation.command(EventCode::LavaIntrusion);
-    while (rig.lesson().timers().running(TimerId::Timer9)) {
+    while (rig.lesson().timers().running(TimerId::LavaIntrusion)) {
         rig.surface().setFillColour(other);
-        rig.simulation.tick(TimerId::Timer9);
+        rig.simulation.tick(TimerId::LavaIntrusion);
     }
     for (int y = 0; y < Surface::size; ++y) {
         for (int x = 0; x < Surface::size; ++x)

@@ -88,8 +88,9 @@ private slots:
 void LessonTest::nothingHappensBeforeTheFirstStart() {
     Rig rig;
     QVERIFY(!rig.lesson().buttonsEnabled());
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
-    QVERIFY(!rig.lesson().icons().image1Visible() && !rig.lesson().icons().image2Visible());
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
+    QVERIFY(!rig.lesson().icons().visible(IconAnimation::Frame::First) &&
+            !rig.lesson().icons().visible(IconAnimation::Frame::Second));
     const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
     for (int button = 1; button <= 9; ++button)
         rig.simulation.press(button);
@@ -115,7 +116,7 @@ void LessonTest::firstStartSetsUpTheInitialSection() {
     expected.underSea = 1;
     QCOMPARE(lesson.state(), expected);
     QVERIFY(lesson.buttonsEnabled());
-    QVERIFY(lesson.timers().running(TimerId::Timer1));
+    QVERIFY(lesson.timers().running(TimerId::Creature));
     QCOMPARE(lesson.icons().creature(), IconAnimation::Creature::Fish);
     const auto delivered = readBitmap(rig.folder.file(u"1TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(delivered.has_value());
@@ -159,7 +160,7 @@ void LessonTest::startAfterTheEndGivesAFreshLesson() {
     rig.simulation.start();
     rig.state().layerCount = 23;
     rig.simulation.command(EventCode::Deposition);
-    rig.simulation.runToEnd(TimerId::Timer2);
+    rig.simulation.runToEnd(TimerId::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
     QVERIFY(!rig.lesson().buttonsEnabled());
     rig.simulation.start();
@@ -175,10 +176,10 @@ void LessonTest::startDuringAnAnimationAbandonsIt() {
     const QImage initialPicture = rig.surface().image();
     rig.simulation.command(EventCode::Deposition);
     for (int i = 0; i < 10; ++i)
-        rig.simulation.tick(TimerId::Timer2);
+        rig.simulation.tick(TimerId::Deposition);
     rig.simulation.start();
     QVERIFY(!rig.simulation.animating());
-    rig.simulation.tick(TimerId::Timer2); // a tick already on its way
+    rig.simulation.tick(TimerId::Deposition); // a tick already on its way
     QCOMPARE(rig.surface().image(), initialPicture);
     QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
     // The next deposition starts from scratch.
@@ -252,7 +253,7 @@ void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
     QCOMPARE(rig.lesson().explanation(), endMessage);
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer2), 45);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QVERIFY(!rig.lesson().buttonsEnabled());
     QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 15));
     const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
@@ -355,8 +356,8 @@ void LessonTest::stepBackOverUpliftReturnsToTheSea() {
     QCOMPARE(rig.state().mediumColour, seaWater);
     QCOMPARE(rig.state().onLand, 0);
     QCOMPARE(rig.state().underSea, 1);
-    QCOMPARE(rig.lesson().icons().frameFile(1), u"サカナ１.ICO"_s);
-    QCOMPARE(rig.lesson().icons().frameFile(2), u"サカナ２.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::First), u"サカナ１.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::Second), u"サカナ２.ICO"_s);
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.effects.cautions.isEmpty());
 }
@@ -372,8 +373,8 @@ void LessonTest::stepBackOverSubsidenceReturnsToLand() {
     QCOMPARE(rig.state().mediumColour, sky);
     QCOMPARE(rig.state().onLand, 1);
     QCOMPARE(rig.state().underSea, 0);
-    QCOMPARE(rig.lesson().icons().frameFile(1), u"カラス１.ICO"_s);
-    QCOMPARE(rig.lesson().icons().frameFile(2), u"カラス２.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::First), u"カラス１.ICO"_s);
+    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::Second), u"カラス２.ICO"_s);
 }
 
 void LessonTest::stepBackAtStepOneDoesNothing() {
@@ -416,13 +417,14 @@ void LessonTest::creatureCrossesFromRightToLeftAndWraps() {
     Rig rig;
     rig.simulation.start();
     const IconAnimation& icons = rig.lesson().icons();
-    QVERIFY(!icons.image1Visible() && !icons.image2Visible());
+    QVERIFY(!icons.visible(IconAnimation::Frame::First) &&
+            !icons.visible(IconAnimation::Frame::Second));
     QList<int> lefts;
     for (int i = 0; i < 40; ++i) {
-        rig.simulation.tick(TimerId::Timer1);
+        rig.simulation.tick(TimerId::Creature);
         lefts.append(icons.left());
-        QCOMPARE(icons.image1Visible(), i % 2 == 0);
-        QCOMPARE(icons.image2Visible(), i % 2 == 1);
+        QCOMPARE(icons.visible(IconAnimation::Frame::First), i % 2 == 0);
+        QCOMPARE(icons.visible(IconAnimation::Frame::Second), i % 2 == 1);
     }
     QCOMPARE(lefts.first(), 342);
     QCOMPARE(lefts[1], 332);
@@ -435,14 +437,14 @@ void LessonTest::laterStartDoesNotMoveTheCreatureBack() {
     Rig rig;
     rig.simulation.start();
     for (int i = 0; i < 5; ++i)
-        rig.simulation.tick(TimerId::Timer1);
-    const bool visible = rig.lesson().icons().image1Visible();
+        rig.simulation.tick(TimerId::Creature);
+    const bool visible = rig.lesson().icons().visible(IconAnimation::Frame::First);
     rig.simulation.start();
     QCOMPARE(rig.lesson().icons().left(), 302);
-    QCOMPARE(rig.lesson().icons().image1Visible(), visible);
+    QCOMPARE(rig.lesson().icons().visible(IconAnimation::Frame::First), visible);
     // Deposition leaves the creature swimming.
     rig.simulation.command(EventCode::Deposition);
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
 }
 
 QTEST_GUILESS_MAIN(LessonTest)

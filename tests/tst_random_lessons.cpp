@@ -245,7 +245,7 @@ private:
         else if (roll <= 97)
             toggleSound();
         else if (roll <= 98)
-            tick(TimerId::Timer1);
+            tick(TimerId::Creature);
         else
             leave(chance(50) ? Leave::Exit : Leave::Close);
         if (failure_.isEmpty() && sim().animating())
@@ -269,7 +269,7 @@ private:
                 if (!simulation_ || !sim().animating())
                     break;
             }
-            tick(chance(3) ? TimerId::Timer1 : timer);
+            tick(chance(3) ? TimerId::Creature : timer);
         }
         if (failure_.isEmpty() && chance(10))
             strayTick(timer);
@@ -294,7 +294,7 @@ private:
             if (simulation_->lesson().timers().running(TimerId(t)))
                 return TimerId(t);
         }
-        return TimerId::Timer1;
+        return TimerId::Creature;
     }
 
     void start() {
@@ -390,7 +390,7 @@ private:
     void tick(TimerId timer) {
         const bool wasAnimating = sim().animating();
         sim().tick(timer);
-        if (timer != TimerId::Timer1)
+        if (timer != TimerId::Creature)
             ++coverage_.ticks;
         if (wasAnimating && !sim().animating()) {
             note(u"last tick of Timer%1"_s.arg(int(timer)));
@@ -549,9 +549,9 @@ private:
             running += lesson().timers().running(TimerId(t)) ? 1 : 0;
         if (running > 1)
             fail(u"%1 animation timers run at once"_s.arg(running));
-        if (model_.started && !sim().animating() && !lesson().timers().running(TimerId::Timer1))
+        if (model_.started && !sim().animating() && !lesson().timers().running(TimerId::Creature))
             fail(u"the creature's timer stands still between animations"_s);
-        if (!model_.started && lesson().timers().running(TimerId::Timer1))
+        if (!model_.started && lesson().timers().running(TimerId::Creature))
             fail(u"the creature's timer runs before START"_s);
     }
 

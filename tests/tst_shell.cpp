@@ -316,7 +316,7 @@ void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
     // The main window goes on working while the box is open.
     shell.choose(u"START"_s);
     shell.window.findChild<QPushButton*>(u"Command1"_s)->click();
-    QVERIFY(shell.rig.lesson().timers().running(TimerId::Timer2));
+    QVERIFY(shell.rig.lesson().timers().running(TimerId::Deposition));
 }
 
 void ShellTest::versionBoxShowsItsTexts() {

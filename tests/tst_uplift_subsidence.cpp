@@ -146,15 +146,15 @@ void UpliftSubsidenceTest::hollowsAreFloodedBeforeTheWaterClimbs() {
     rig.simulation.perform(EventCode::Uplift);
     rig.simulation.command(EventCode::Subsidence);
     for (int i = 0; i < 40; ++i)
-        rig.simulation.tick(TimerId::Timer4);
+        rig.simulation.tick(TimerId::Subsidence);
     QCOMPARE(rig.surface().pixel(50, 218), seaWater);
     QCOMPARE(rig.surface().pixel(50, 217), sky);
-    rig.simulation.tick(TimerId::Timer4);
+    rig.simulation.tick(TimerId::Subsidence);
     QCOMPARE(rig.surface().pixel(50, 217), seaWater);
     QCOMPARE(rig.surface().pixel(50, 216), seaWater);
     QCOMPARE(rig.surface().pixel(50, 215), sky);
     QCOMPARE(rig.state().mediumColour, sky);
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer4), 217);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::Subsidence), 217);
 }
 
 void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd_data() {
@@ -244,7 +244,7 @@ void UpliftSubsidenceTest::creatureStandsAsideWhileTheSeaLevelMoves() {
     if (code == EventCode::Subsidence)
         rig.simulation.perform(EventCode::Uplift);
     for (int i = 0; i < 3; ++i)
-        rig.simulation.tick(TimerId::Timer1);
+        rig.simulation.tick(TimerId::Creature);
     const IconAnimation& icons = rig.lesson().icons();
     const qint16 left = icons.left();
     const unsigned loads = icons.loads();
@@ -253,24 +253,24 @@ void UpliftSubsidenceTest::creatureStandsAsideWhileTheSeaLevelMoves() {
     const TimerId timer = rig.simulation.operation(code).timer();
     for (int i = 0; i < 100; ++i) {
         rig.simulation.tick(timer);
-        rig.simulation.tick(TimerId::Timer1);
+        rig.simulation.tick(TimerId::Creature);
     }
-    QVERIFY(!icons.image1Visible());
-    QVERIFY(!icons.image2Visible());
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(!icons.visible(IconAnimation::Frame::First));
+    QVERIFY(!icons.visible(IconAnimation::Frame::Second));
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
     QCOMPARE(icons.left(), left);
 
     QVERIFY(rig.simulation.runToEnd(timer) > 0);
     QCOMPARE(int(icons.creature()), creature);
     QCOMPARE(icons.loads(), loads + 1);
-    QVERIFY(icons.image1Visible());
-    QVERIFY(!icons.image2Visible());
+    QVERIFY(icons.visible(IconAnimation::Frame::First));
+    QVERIFY(!icons.visible(IconAnimation::Frame::Second));
     QCOMPARE(icons.left(), left);
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
 
-    rig.simulation.tick(TimerId::Timer1);
-    QVERIFY(!icons.image1Visible());
-    QVERIFY(icons.image2Visible());
+    rig.simulation.tick(TimerId::Creature);
+    QVERIFY(!icons.visible(IconAnimation::Frame::First));
+    QVERIFY(icons.visible(IconAnimation::Frame::Second));
     QCOMPARE(icons.left(), left - 10);
 }
 

@@ -42,10 +42,10 @@ void VolcanicAshTest::ashAfterStartCoversTheFlatSurface() {
     rig.simulation.command(EventCode::VolcanicAsh);
     QCOMPARE(rig.lesson().explanation(), u"近くの火山が爆発して火山灰が降り積もりました。"_s);
     QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：火山灰"_s);
-    QVERIFY(!rig.lesson().timers().running(TimerId::Timer1));
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer8));
+    QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
+    QVERIFY(rig.lesson().timers().running(TimerId::VolcanicAsh));
 
-    QCOMPARE(rig.simulation.runToEnd(TimerId::Timer8), 20);
+    QCOMPARE(rig.simulation.runToEnd(TimerId::VolcanicAsh), 20);
 
     QCOMPARE(rig.effects.count(u"back.wav"_s), 20);
     QCOMPARE(rig.effects.sounds.size(), 20);
@@ -56,7 +56,7 @@ void VolcanicAshTest::ashAfterStartCoversTheFlatSurface() {
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.state().surfaceBottom, 262);
     QCOMPARE(rig.lesson().colours().ash(), darkAsh);
-    QVERIFY(rig.lesson().timers().running(TimerId::Timer1));
+    QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QVERIFY(rig.lesson().buttonsEnabled());
     QVERIFY(QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
 }

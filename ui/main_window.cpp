@@ -22,22 +22,21 @@ namespace strativa {
 
 namespace {
 
-struct ButtonSpec {
-    const char16_t* caption;
-    double pointSize;
-};
+// The font size of each button's caption; the captions are the core's.
+constexpr std::array<double, buttonCount> buttonPointSizes{13.5, 13.5, 13.5, 13.5, 13.5,
+                                                           13.5, 9.75, 9.75, 12};
 
-constexpr std::array<ButtonSpec, 9> buttonSpecs{{
-    {u"堆積", 13.5},
-    {u"隆起", 13.5},
-    {u"沈降", 13.5},
-    {u"しん食", 13.5},
-    {u"断層", 13.5},
-    {u"しゅう曲", 13.5},
-    {u"火山活動（火山灰）", 9.75},
-    {u"火山活動（溶岩）", 9.75},
-    {u"１つ前にもどる", 12},
-}};
+// The controls keep their old names, by which tests and tools find them;
+// each role maps to its name here.
+QString buttonName(int button) {
+    return u"Command%1"_s.arg(button);
+}
+QString timerName(TimerId id) {
+    return u"Timer%1"_s.arg(timerIndex(id));
+}
+QString frameName(IconAnimation::Frame frame) {
+    return u"Image%1"_s.arg(int(frame));
+}
 
 constexpr int buttonLeft = 368, buttonPitch = 40;
 constexpr QSize buttonSize{121, 33};
@@ -57,13 +56,13 @@ QLabel* borderedLabel(QWidget* parent, const QString& name, const QRect& geometr
 // Stands in for an icon file that is missing or cannot be read, so that a
 // fish still swims in the sea and a crow still flies over the land. The two
 // frames differ in the tail or the wings, as the delivered ones do.
-QPixmap drawnCreature(IconAnimation::Creature creature, int frame) {
+QPixmap drawnCreature(IconAnimation::Creature creature, IconAnimation::Frame frame) {
     QPixmap pixmap(IconAnimation::iconSize, IconAnimation::iconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
-    const int flap = frame == 1 ? -5 : 5;
+    const int flap = frame == IconAnimation::Frame::First ? -5 : 5;
     if (creature == IconAnimation::Creature::Crow) {
         painter.setBrush(QColor(40, 40, 48));
         painter.drawPolygon(QPolygon({{12, 16}, {20, 16}, {18, 16 + 2 * flap}}));
@@ -81,7 +80,7 @@ QPixmap drawnCreature(IconAnimation::Creature creature, int frame) {
     return pixmap;
 }
 
-QPixmap creaturePicture(const QDir& dir, const IconAnimation& icons, int frame) {
+QPixmap creaturePicture(const QDir& dir, const IconAnimation& icons, IconAnimation::Frame frame) {
     QPixmap pixmap(dir.filePath(icons.frameFile(frame)));
     if (pixmap.isNull() && icons.creature() != IconAnimation::Creature::None)
         return drawnCreature(icons.creature(), frame);
@@ -116,7 +115,7 @@ void MainWindow::buildControls(QWidget* client) {
     picture_->move(0, 0);
     for (int i = 0; i < 2; ++i) {
         auto* image = new QLabel(picture_);
-        image->setObjectName(u"Image%1"_s.arg(i + 1));
+        image->setObjectName(frameName(IconAnimation::frames[i]));
         image->setAttribute(Qt::WA_TranslucentBackground);
         image->resize(IconAnimation::iconSize, IconAnimation::iconSize);
         image->hide();
@@ -124,11 +123,11 @@ void MainWindow::buildControls(QWidget* client) {
     }
 
     QWidget* previous = picture_;
-    for (int i = 0; i < 9; ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(buttonSpecs[i].caption), client);
-        button->setObjectName(u"Command%1"_s.arg(i + 1));
+    for (int i = 0; i < buttonCount; ++i) {
+        auto* button = new QPushButton(QString::fromUtf16(buttonEvent(i + 1).caption), client);
+        button->setObjectName(buttonName(i + 1));
         button->setGeometry(QRect(QPoint(buttonLeft, buttonPitch * i), buttonSize));
-        button->setFont(uiFont(buttonSpecs[i].pointSize));
+        button->setFont(uiFont(buttonPointSizes[i]));
         connect(button, &QPushButton::clicked, this, [this, i] {
             simulation_.press(i + 1);
             sync();
@@ -188,7 +187,7 @@ void MainWindow::buildMenus() {
 void MainWindow::buildTimers() {
     for (int t = 1; t <= timerCount; ++t) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(u"Timer%1"_s.arg(t));
+        timer->setObjectName(timerName(TimerId(t)));
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(intervalMs(TimerId(t)));
         connect(timer, &QTimer::timeout, this, [this, t] {
@@ -225,12 +224,11 @@ void MainWindow::syncIcons() {
         iconLoads_ = icons.loads();
         const QDir dir(simulation_.lesson().programDir());
         for (int i = 0; i < 2; ++i)
-            images_[i]->setPixmap(creaturePicture(dir, icons, i + 1));
+            images_[i]->setPixmap(creaturePicture(dir, icons, IconAnimation::frames[i]));
     }
-    const bool visible[2] = {icons.image1Visible(), icons.image2Visible()};
     for (int i = 0; i < 2; ++i) {
         images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);
-        images_[i]->setVisible(visible[i]);
+        images_[i]->setVisible(icons.visible(IconAnimation::frames[i]));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event_code.h"
 #include "timers.h"
 
 #include <QMainWindow>
@@ -50,7 +51,7 @@ private:
     Simulation& simulation_;
     PictureView* picture_ = nullptr;
     std::array<QLabel*, 2> images_{};
-    std::array<QPushButton*, 9> buttons_{};
+    std::array<QPushButton*, buttonCount> buttons_{};
     QListWidget* list_ = nullptr;
     QLabel* explanation_ = nullptr;
     QAction* soundItem_ = nullptr;

@@ -72,7 +72,7 @@ void InstalledLessonTest::everyDataFileIsInstalledAndReadable() {
     const QDir folder(installedFolder);
     QCOMPARE(picture(folder.filePath(u"1TISOU.BMP"_s)).size(), QSize(357, 357));
     for (const auto creature : {IconAnimation::Creature::Fish, IconAnimation::Creature::Crow}) {
-        for (const int frame : {1, 2}) {
+        for (const auto frame : IconAnimation::frames) {
             const QString icon = folder.filePath(IconAnimation::frameFile(creature, frame));
             QCOMPARE(QImage(icon).size(), QSize(32, 32));
         }

@@ -101,7 +101,7 @@ QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution
         faults.append(u"the picture changed"_s);
     if (!lesson.buttonsEnabled())
         faults.append(u"the buttons stayed disabled"_s);
-    if (!lesson.timers().running(TimerId::Timer1))
+    if (!lesson.timers().running(TimerId::Creature))
         faults.append(u"the creature stood still"_s);
     return faults.join(u"; "_s);
 }

@@ -11,23 +11,29 @@ namespace strativa::sheet {
 namespace {
 
 struct Word {
-    EventCode code;
+    EventCode code = EventCode::None;
     QString caption; // the short caption the teacher sees on the button
     QStringList alsoAccepted;
 };
 
-const std::array<Word, operationCount + 1>& words() {
-    static const std::array<Word, operationCount + 1> table{{
-        {EventCode::Deposition, u"堆積"_s, {u"deposition"_s}},
-        {EventCode::Uplift, u"隆起"_s, {u"uplift"_s}},
-        {EventCode::Subsidence, u"沈降"_s, {u"subsidence"_s}},
-        {EventCode::Erosion, u"しん食"_s, {u"erosion"_s}},
-        {EventCode::Fault, u"断層"_s, {u"fault"_s}},
-        {EventCode::Fold, u"しゅう曲"_s, {u"fold"_s}},
-        {EventCode::VolcanicAsh, u"火山灰"_s, {u"ash"_s, u"火山活動（火山灰）"_s}},
-        {EventCode::LavaIntrusion, u"溶岩"_s, {u"lava"_s, u"溶岩進入"_s, u"火山活動（溶岩）"_s}},
-        {EventCode::None, u"もどる"_s, {u"back"_s, u"１つ前にもどる"_s}},
-    }};
+// The short word is the one printed back; the alias and the button's and the
+// list's longer forms are accepted as well.
+const std::array<Word, buttonCount>& words() {
+    static const std::array<Word, buttonCount> table = [] {
+        std::array<Word, buttonCount> words;
+        for (int i = 0; i < buttonCount; ++i) {
+            const EventInfo& event = eventTable[std::size_t(i)];
+            const QString word = QString::fromUtf16(event.word);
+            QStringList others{QString::fromLatin1(event.alias)};
+            for (const char16_t* form : {event.listWord, event.caption}) {
+                const QString other = QString::fromUtf16(form);
+                if (!other.isEmpty() && other != word && !others.contains(other))
+                    others.append(other);
+            }
+            words[std::size_t(i)] = {event.code, word, others};
+        }
+        return words;
+    }();
     return table;
 }
 
