@@ -36,7 +36,7 @@ void Deposition::finish(Lesson& lesson) {
 void Deposition::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
 
-    if (depositionPhase == 1) {
+    if (depositionPhase == Phase::Flat) {
         s.surfaceTop = checked16(s.surfaceTop - 1);
         if (layersDone < flatLayers)
             drawLayerLine(lesson);
@@ -44,7 +44,7 @@ void Deposition::tick(Lesson& lesson) {
             endAnimation(lesson);
     }
 
-    if (depositionPhase == 2) {
+    if (depositionPhase == Phase::FillHollows) {
         if (fillRow <= s.surfaceBottom - s.surfaceTop) {
             lesson.playSound(u"back.wav"_s);
             Surface& surface = lesson.surface();
@@ -65,8 +65,8 @@ void Deposition::tick(Lesson& lesson) {
         }
     }
 
-    if (depositionPhase == 3) {
-        depositionPhase = 0;
+    if (depositionPhase == Phase::Finishing) {
+        depositionPhase = Phase::Idle;
         lesson.finishStep();
     }
 }
@@ -91,12 +91,12 @@ void Deposition::endAnimation(Lesson& lesson) {
     linesInLayer = 0;
     layersDone = 0;
     fillRow = 0;
-    depositionPhase = 3;
+    depositionPhase = Phase::Finishing;
     lesson.timers().stop(timer());
 }
 
 void Deposition::reset() {
-    depositionPhase = 0;
+    depositionPhase = Phase::Idle;
     layersDone = 0;
     linesInLayer = 0;
     fillRow = 0;

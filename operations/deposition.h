@@ -15,7 +15,9 @@ public:
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;
-    void choosePhase(bool flat) override { depositionPhase = flat ? 1 : 2; }
+    void choosePhase(bool flat) override {
+        depositionPhase = flat ? Phase::Flat : Phase::FillHollows;
+    }
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
@@ -23,7 +25,10 @@ public:
     // The colour of a filled hollow row, by its distance from the lowest point.
     static QRgb bandColour(int fillRow);
 
-    qint16 depositionPhase = 0; // 0 idle, 1 flat, 2 uneven, 3 finishing
+    // Flat lays the layers at once; FillHollows first fills an uneven floor.
+    enum class Phase : qint16 { Idle = 0, Flat = 1, FillHollows = 2, Finishing = 3 };
+
+    Phase depositionPhase = Phase::Idle;
     qint16 layersDone = 0;
     qint16 linesInLayer = 0;
     qint16 fillRow = 0;

@@ -36,7 +36,7 @@ void Erosion::finish(Lesson& lesson) {
 }
 
 void Erosion::tick(Lesson& lesson) {
-    if (erosionPhase == 0) {
+    if (erosionPhase == Phase::Cutting) {
         const int depth = lesson.state().surfaceBottom - lesson.state().surfaceTop;
         if (cutRows < depth)
             cutRow(lesson);
@@ -44,8 +44,8 @@ void Erosion::tick(Lesson& lesson) {
             endCut(lesson);
     }
 
-    if (erosionPhase == 1) {
-        erosionPhase = 0;
+    if (erosionPhase == Phase::Finishing) {
+        erosionPhase = Phase::Cutting;
         lesson.finishStep();
     }
 }
@@ -62,13 +62,13 @@ void Erosion::endCut(Lesson& lesson) {
     SectionState& s = lesson.state();
     drawBand(lesson.surface(), s.surfaceTop + cutRows);
     cutRows = 0;
-    erosionPhase = 1;
+    erosionPhase = Phase::Finishing;
     s.surfaceTop = s.surfaceBottom;
     lesson.timers().stop(timer());
 }
 
 void Erosion::reset() {
-    erosionPhase = 0;
+    erosionPhase = Phase::Cutting;
     cutRows = 0;
 }
 

@@ -19,7 +19,10 @@ public:
     void tick(Lesson& lesson) override;
     void reset() override;
 
-    qint16 erosionPhase = 0; // 0 idle or cutting, 1 finishing
+    // Cutting is also the phase of an idle erosion.
+    enum class Phase : qint16 { Cutting = 0, Finishing = 1 };
+
+    Phase erosionPhase = Phase::Cutting;
     qint16 cutRows = 0;
 
 private:

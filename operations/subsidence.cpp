@@ -32,7 +32,7 @@ void Subsidence::tick(Lesson& lesson) {
     const int hollowRows = s.surfaceBottom - s.surfaceTop + 1;
 
     // In the hollows only the sky becomes water; the rock of the hills stays.
-    if (subsidencePhase == 2 && floodRow <= hollowRows) {
+    if (subsidencePhase == Phase::FloodHollows && floodRow <= hollowRows) {
         const int y = s.surfaceBottom - floodRow;
         for (int x = 0; x <= Surface::size; ++x) {
             if (surface.pixel(x, y) == s.mediumColour)
@@ -42,12 +42,12 @@ void Subsidence::tick(Lesson& lesson) {
     }
 
     if (floodRow == hollowRows) {
-        subsidencePhase = 1;
+        subsidencePhase = Phase::FloodAbove;
         floodRow = 0;
     }
 
     // The last line, one row above the picture, only completes the count.
-    if (subsidencePhase == 1) {
+    if (subsidencePhase == Phase::FloodAbove) {
         if (waterRow <= s.surfaceTop + 1) {
             const int y = s.surfaceTop - waterRow - 1;
             surface.drawLine(0, y, Surface::size, y, seaWater);
@@ -57,8 +57,8 @@ void Subsidence::tick(Lesson& lesson) {
             endAnimation(lesson);
     }
 
-    if (subsidencePhase == 3) {
-        subsidencePhase = 0;
+    if (subsidencePhase == Phase::Finishing) {
+        subsidencePhase = Phase::Idle;
         lesson.finishStep();
     }
 }
@@ -70,11 +70,11 @@ void Subsidence::endAnimation(Lesson& lesson) {
     lesson.timers().start(TimerId::Creature);
     lesson.timers().stop(timer());
     waterRow = 0;
-    subsidencePhase = 3;
+    subsidencePhase = Phase::Finishing;
 }
 
 void Subsidence::reset() {
-    subsidencePhase = 0;
+    subsidencePhase = Phase::Idle;
     floodRow = 0;
     waterRow = 0;
 }

@@ -15,13 +15,18 @@ public:
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;
-    void choosePhase(bool flat) override { subsidencePhase = flat ? 1 : 2; }
+    void choosePhase(bool flat) override {
+        subsidencePhase = flat ? Phase::FloodAbove : Phase::FloodHollows;
+    }
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
 
-    // 0 idle, 1 above the highest point, 2 the hollows, 3 finishing
-    qint16 subsidencePhase = 0;
+    // FloodHollows comes first on uneven ground; FloodAbove floods what lies
+    // above the highest point.
+    enum class Phase : qint16 { Idle = 0, FloodAbove = 1, FloodHollows = 2, Finishing = 3 };
+
+    Phase subsidencePhase = Phase::Idle;
     qint16 floodRow = 0; // hollow rows flooded, counted up from the lowest point
     qint16 waterRow = 0; // rows flooded above the highest point
 

@@ -37,7 +37,8 @@ void Uplift::tick(Lesson& lesson) {
 
     // Between the highest and the lowest point only the water in the hollows
     // becomes sky; the rock of the hills stays.
-    if (upliftPhase == 2 && skyRow >= s.surfaceTop + 1 && skyRow <= s.surfaceBottom) {
+    if (upliftPhase == Phase::DrainHollows && skyRow >= s.surfaceTop + 1 &&
+        skyRow <= s.surfaceBottom) {
         for (int x = 0; x <= Surface::size; ++x) {
             if (surface.pixel(x, skyRow) == s.mediumColour)
                 surface.setPixel(x, skyRow, sky);
@@ -48,8 +49,8 @@ void Uplift::tick(Lesson& lesson) {
     if (skyRow == s.surfaceBottom)
         endAnimation(lesson);
 
-    if (upliftPhase == 3) {
-        upliftPhase = 0;
+    if (upliftPhase == Phase::Finishing) {
+        upliftPhase = Phase::Idle;
         lesson.finishStep();
     }
 }
@@ -61,11 +62,11 @@ void Uplift::endAnimation(Lesson& lesson) {
     lesson.icons().showFirstFrame();
     lesson.timers().start(TimerId::Creature);
     skyRow = 0;
-    upliftPhase = 3;
+    upliftPhase = Phase::Finishing;
 }
 
 void Uplift::reset() {
-    upliftPhase = 0;
+    upliftPhase = Phase::Idle;
     skyRow = 0;
 }
 

@@ -15,13 +15,17 @@ public:
     QString refusal(const Lesson& lesson) const override;
     QString explanation() const override;
     void prepare(Lesson& lesson) override;
-    void choosePhase(bool flat) override { upliftPhase = flat ? 1 : 2; }
+    void choosePhase(bool flat) override { upliftPhase = flat ? Phase::Flat : Phase::DrainHollows; }
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
 
-    qint16 upliftPhase = 0; // 0 idle, 1 flat, 2 uneven, 3 finishing
-    qint16 skyRow = 0;      // the next row to turn into sky
+    // DrainHollows: on uneven ground the water between the highest and the
+    // lowest point drains from the hollows only.
+    enum class Phase : qint16 { Idle = 0, Flat = 1, DrainHollows = 2, Finishing = 3 };
+
+    Phase upliftPhase = Phase::Idle;
+    qint16 skyRow = 0; // the next row to turn into sky
 
 private:
     void endAnimation(Lesson& lesson);

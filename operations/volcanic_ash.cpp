@@ -30,18 +30,18 @@ void VolcanicAsh::finish(Lesson& lesson) {
 void VolcanicAsh::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
 
-    if (ashPhase == 1) {
+    if (ashPhase == Phase::Blanket) {
         if (ashRow < blanketRows)
             drawAshLine(lesson, s.surfaceTop - ashRow);
         if (ashRow == blanketRows) {
             ashRow = 0;
             s.surfaceTop = checked16(s.surfaceTop - blanketRows);
             s.surfaceBottom = s.surfaceTop;
-            ashPhase = 3;
+            ashPhase = Phase::Finishing;
         }
     }
 
-    if (ashPhase == 2) {
+    if (ashPhase == Phase::FillHollows) {
         const int depth = s.surfaceBottom - s.surfaceTop;
         if (ashRow < depth)
             fillHollowRow(lesson);
@@ -49,7 +49,7 @@ void VolcanicAsh::tick(Lesson& lesson) {
             drawAshLine(lesson, s.surfaceBottom - ashRow);
         if (ashRow == depth + coverRows) {
             ashRow = 0;
-            ashPhase = 3;
+            ashPhase = Phase::Finishing;
             s.surfaceTop = checked16(s.surfaceTop - coverRows);
             s.surfaceBottom = s.surfaceTop;
         }
@@ -57,9 +57,9 @@ void VolcanicAsh::tick(Lesson& lesson) {
 
     // The grey switches after the snapshot, so that this fall keeps its grey
     // and the next one is told apart from it.
-    if (ashPhase == 3) {
+    if (ashPhase == Phase::Finishing) {
         lesson.finishStep();
-        ashPhase = 0;
+        ashPhase = Phase::Idle;
         lesson.timers().start(TimerId::Creature);
         lesson.timers().stop(timer());
         lesson.colours().switchAsh();
@@ -86,7 +86,7 @@ void VolcanicAsh::fillHollowRow(Lesson& lesson) {
 }
 
 void VolcanicAsh::reset() {
-    ashPhase = 0;
+    ashPhase = Phase::Idle;
     ashRow = 0;
 }
 

@@ -14,13 +14,16 @@ public:
     EventCode code() const override { return EventCode::VolcanicAsh; }
     QString explanation() const override;
     void prepare(Lesson& lesson) override;
-    void choosePhase(bool flat) override { ashPhase = flat ? 1 : 2; }
+    void choosePhase(bool flat) override { ashPhase = flat ? Phase::Blanket : Phase::FillHollows; }
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
 
-    qint16 ashPhase = 0; // 0 idle, 1 flat, 2 uneven, 3 finishing
-    qint16 ashRow = 0;   // rows laid so far
+    // Blanket covers a flat surface; FillHollows fills and covers an uneven one.
+    enum class Phase : qint16 { Idle = 0, Blanket = 1, FillHollows = 2, Finishing = 3 };
+
+    Phase ashPhase = Phase::Idle;
+    qint16 ashRow = 0; // rows laid so far
 
 private:
     void drawAshLine(Lesson& lesson, int y);

@@ -133,7 +133,7 @@ void DepositionTest::layersSettleRowByRow() {
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const Deposition& d = static_cast<Deposition&>(rig.simulation.operation(EventCode::Deposition));
-    QCOMPARE(d.depositionPhase, 0);
+    QCOMPARE(d.depositionPhase, Deposition::Phase::Idle);
     QCOMPARE(d.layersDone + d.linesInLayer + d.fillRow, 0);
 }
 

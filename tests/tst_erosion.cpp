@@ -105,7 +105,8 @@ void ErosionTest::landIsCutDownRowByRow() {
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const auto& erosion = static_cast<Erosion&>(rig.simulation.operation(EventCode::Erosion));
-    QCOMPARE(erosion.erosionPhase + erosion.cutRows, 0);
+    QCOMPARE(erosion.erosionPhase, Erosion::Phase::Cutting);
+    QCOMPARE(erosion.cutRows, 0);
     QVERIFY(rig.lesson().buttonsEnabled());
 }
 

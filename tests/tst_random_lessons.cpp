@@ -567,19 +567,19 @@ private:
         };
         auto& dep = dynamic_cast<Deposition&>(sim().operation(EventCode::Deposition));
         idle(EventCode::Deposition,
-             {dep.depositionPhase, dep.layersDone, dep.linesInLayer, dep.fillRow});
+             {qint16(dep.depositionPhase), dep.layersDone, dep.linesInLayer, dep.fillRow});
         auto& up = dynamic_cast<Uplift&>(sim().operation(EventCode::Uplift));
-        idle(EventCode::Uplift, {up.upliftPhase, up.skyRow});
+        idle(EventCode::Uplift, {qint16(up.upliftPhase), up.skyRow});
         auto& down = dynamic_cast<Subsidence&>(sim().operation(EventCode::Subsidence));
-        idle(EventCode::Subsidence, {down.subsidencePhase, down.floodRow, down.waterRow});
+        idle(EventCode::Subsidence, {qint16(down.subsidencePhase), down.floodRow, down.waterRow});
         auto& ero = dynamic_cast<Erosion&>(sim().operation(EventCode::Erosion));
-        idle(EventCode::Erosion, {ero.erosionPhase, ero.cutRows});
+        idle(EventCode::Erosion, {qint16(ero.erosionPhase), ero.cutRows});
         auto& fault = dynamic_cast<Fault&>(sim().operation(EventCode::Fault));
         idle(EventCode::Fault, {fault.faultColumn, fault.faultRow});
         auto& fold = dynamic_cast<Fold&>(sim().operation(EventCode::Fold));
         idle(EventCode::Fold, {fold.foldColumn}); // foldOffset is not kept between ticks
         auto& ash = dynamic_cast<VolcanicAsh&>(sim().operation(EventCode::VolcanicAsh));
-        idle(EventCode::VolcanicAsh, {ash.ashPhase, ash.ashRow});
+        idle(EventCode::VolcanicAsh, {qint16(ash.ashPhase), ash.ashRow});
         auto& lava = dynamic_cast<LavaIntrusion&>(sim().operation(EventCode::LavaIntrusion));
         idle(EventCode::LavaIntrusion, {lava.lavaStep});
     }

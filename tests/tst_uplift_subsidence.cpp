@@ -123,8 +123,10 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
     const auto& up = static_cast<Uplift&>(rig.simulation.operation(EventCode::Uplift));
     const auto& down = static_cast<Subsidence&>(rig.simulation.operation(EventCode::Subsidence));
-    QCOMPARE(up.upliftPhase + up.skyRow, 0);
-    QCOMPARE(down.subsidencePhase + down.floodRow + down.waterRow, 0);
+    QCOMPARE(up.upliftPhase, Uplift::Phase::Idle);
+    QCOMPARE(up.skyRow, 0);
+    QCOMPARE(down.subsidencePhase, Subsidence::Phase::Idle);
+    QCOMPARE(down.floodRow + down.waterRow, 0);
     QVERIFY(rig.lesson().buttonsEnabled());
 }
 
