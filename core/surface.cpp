@@ -77,6 +77,13 @@ void Surface::drawCircle(int cx, int cy, int radius, QRgb outline) {
     }
 }
 
+void Surface::recolourRow(int y, QRgb from, QRgb to) {
+    for (int x = 0; x < size; ++x) {
+        if (pixel(x, y) == from)
+            setPixel(x, y, to);
+    }
+}
+
 bool Surface::setImage(const QImage& image) {
     if (image.size() != image_.size())
         return false;

@@ -39,6 +39,9 @@ public:
     // A circle outlined in `outline` and filled with the fill colour: the
     // pixels with dx² + dy² <= r(r + 1), symmetric about the centre.
     void drawCircle(int cx, int cy, int radius, QRgb outline);
+    // Row y with every pixel of colour `from` turned to `to`: how open space in
+    // a hollow is filled, flooded or drained while the rock beside it stays.
+    void recolourRow(int y, QRgb from, QRgb to);
     void setFillColour(QRgb colour) { fillColour_ = colour; }
     QRgb fillColour() const { return fillColour_; }
 

@@ -47,13 +47,8 @@ void Deposition::tick(Lesson& lesson) {
     if (depositionPhase == Phase::FillHollows) {
         if (fillRow <= s.surfaceBottom - s.surfaceTop) {
             lesson.playSound(u"back.wav"_s);
-            Surface& surface = lesson.surface();
-            const int y = s.surfaceBottom - fillRow;
-            const QRgb band = bandColour(fillRow);
-            for (int x = 0; x <= Surface::size; ++x) {
-                if (surface.pixel(x, y) == s.mediumColour)
-                    surface.setPixel(x, y, band);
-            }
+            lesson.surface().recolourRow(s.surfaceBottom - fillRow, s.mediumColour,
+                                         bandColour(fillRow));
             fillRow = checked16(fillRow + 1);
         }
         if (fillRow >= s.surfaceBottom - s.surfaceTop + 1) {

@@ -33,11 +33,7 @@ void Subsidence::tick(Lesson& lesson) {
 
     // In the hollows only the sky becomes water; the rock of the hills stays.
     if (subsidencePhase == Phase::FloodHollows && floodRow <= hollowRows) {
-        const int y = s.surfaceBottom - floodRow;
-        for (int x = 0; x <= Surface::size; ++x) {
-            if (surface.pixel(x, y) == s.mediumColour)
-                surface.setPixel(x, y, seaWater);
-        }
+        surface.recolourRow(s.surfaceBottom - floodRow, s.mediumColour, seaWater);
         floodRow = checked16(floodRow + 1);
     }
 

@@ -39,10 +39,7 @@ void Uplift::tick(Lesson& lesson) {
     // becomes sky; the rock of the hills stays.
     if (upliftPhase == Phase::DrainHollows && skyRow >= s.surfaceTop + 1 &&
         skyRow <= s.surfaceBottom) {
-        for (int x = 0; x <= Surface::size; ++x) {
-            if (surface.pixel(x, skyRow) == s.mediumColour)
-                surface.setPixel(x, skyRow, sky);
-        }
+        surface.recolourRow(skyRow, s.mediumColour, sky);
         skyRow = checked16(skyRow + 1);
     }
 

@@ -76,12 +76,7 @@ void VolcanicAsh::drawAshLine(Lesson& lesson, int y) {
 void VolcanicAsh::fillHollowRow(Lesson& lesson) {
     lesson.playSound(u"back.wav"_s);
     const SectionState& s = lesson.state();
-    Surface& surface = lesson.surface();
-    const int y = s.surfaceBottom - ashRow;
-    for (int x = 0; x <= Surface::size; ++x) {
-        if (surface.pixel(x, y) == s.mediumColour)
-            surface.setPixel(x, y, lesson.colours().ash());
-    }
+    lesson.surface().recolourRow(s.surfaceBottom - ashRow, s.mediumColour, lesson.colours().ash());
     ashRow = checked16(ashRow + 1);
 }
 

@@ -42,6 +42,7 @@ private slots:
     void writesOutsideArePassedOverAndReadsOutsideMatchNoColour();
     void circleOfRadiusTenIsSymmetricAndClipped();
     void circleIsFilledWithFillColourInsideOutline();
+    void recolourRowTurnsOnlyOneColourOfOneRow();
     void bitmapRoundTripGivesBackEveryPixel();
     void truncatedOrWrongSizedBitmapIsRefused_data();
     void truncatedOrWrongSizedBitmapIsRefused();
@@ -127,6 +128,21 @@ void SurfaceTest::circleIsFilledWithFillColourInsideOutline() {
     QCOMPARE(surface.pixel(50, 50), black);
     QCOMPARE(surface.pixel(60, 50), red);
     QCOMPARE(countPixels(surface, red) + countPixels(surface, black), 349);
+}
+
+void SurfaceTest::recolourRowTurnsOnlyOneColourOfOneRow() {
+    Surface surface;
+    surface.fillBox(100, 200, 149, 201, red); // rock in rows 200 and 201
+    surface.recolourRow(200, seaWater, sky);
+    for (int x = 0; x < Surface::size; ++x) {
+        const bool rock = x >= 100 && x <= 149;
+        QCOMPARE(surface.pixel(x, 200), rock ? red : sky);
+        QCOMPARE(surface.pixel(x, 201), rock ? red : seaWater);
+    }
+    QCOMPARE(countPixels(surface, sky), Surface::size - 50);
+    surface.recolourRow(-1, seaWater, sky);
+    surface.recolourRow(Surface::size, seaWater, sky);
+    QCOMPARE(countPixels(surface, sky), Surface::size - 50);
 }
 
 void SurfaceTest::bitmapRoundTripGivesBackEveryPixel() {
