@@ -26,8 +26,7 @@ void Lesson::start() {
     history_.historyFaults.fill(0);
     history_.historyFolds.fill(0);
     deleteSnapshots(); // counts the old lesson's steps by the list, so before it is cleared
-    state_.mediumColour = seaWater;
-    icons_.load(IconAnimation::Creature::Fish);
+    setOpenSpace(Ground::UnderSea);
     timers_.start(TimerId::Creature);
     colours_.reset();
     showPicture(1);
@@ -38,10 +37,9 @@ void Lesson::start() {
     history_.stepEvent[1] = qint16(EventCode::Deposition);
     state_.surfaceTop = initialSurfaceTop;
     state_.surfaceBottom = state_.surfaceTop;
-    state_.onLand = 0;
+    state_.setGround(Ground::UnderSea);
     state_.faultRun = 0;
     state_.foldRun = 0;
-    state_.underSea = 1;
     playSound(u"chime01.wav"_s);
 }
 
@@ -54,17 +52,10 @@ void Lesson::stepBack() {
     state_.surfaceTop = history_.historyTop[n - 1];
     state_.surfaceBottom = history_.historyBottom[n - 1];
     state_.layerCount = history_.historyLayers[n - 1];
-    if (stepEvent(n) == EventCode::Uplift) {
-        state_.mediumColour = seaWater;
-        icons_.load(IconAnimation::Creature::Fish);
-        state_.onLand = 0;
-        state_.underSea = 1;
-    }
-    if (stepEvent(n) == EventCode::Subsidence) {
-        state_.mediumColour = sky;
-        icons_.load(IconAnimation::Creature::Crow);
-        state_.onLand = 1;
-        state_.underSea = 0;
+    if (stepEvent(n) == EventCode::Uplift || stepEvent(n) == EventCode::Subsidence) {
+        const Ground before = stepEvent(n) == EventCode::Uplift ? Ground::UnderSea : Ground::OnLand;
+        setOpenSpace(before);
+        state_.setGround(before);
     }
     state_.faultRun = history_.historyFaults[n - 1];
     state_.foldRun = history_.historyFolds[n - 1];
@@ -73,6 +64,12 @@ void Lesson::stepBack() {
     history_.stepEvent[n] = 0;
     pastEvents_.removeLast();
     playSound(u"boyon.wav"_s);
+}
+
+void Lesson::setOpenSpace(Ground ground) {
+    const bool land = ground == Ground::OnLand;
+    state_.mediumColour = land ? sky : seaWater;
+    icons_.load(land ? IconAnimation::Creature::Crow : IconAnimation::Creature::Fish);
 }
 
 void Lesson::recordStep(EventCode code) {

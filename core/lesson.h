@@ -44,6 +44,9 @@ public:
 
     void setButtonsEnabled(bool enabled) { buttonsEnabled_ = enabled; }
     void setExplanation(const QString& text) { explanation_ = text; }
+    // The sea-land switch: the colour of the open space above the ground and
+    // the creature crossing it, sea water and a fish or sky and a crow.
+    void setOpenSpace(Ground ground);
     Effects& effects() { return effects_; }
 
     int stepCount() const { return pastEvents_.count(); }

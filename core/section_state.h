@@ -12,6 +12,9 @@ namespace strativa {
 // A lesson holds at most this many steps, the initial section counting as 1.
 inline constexpr int maxSteps = 15;
 
+// Where the section lies after an uplift or a subsidence.
+enum class Ground { UnderSea, OnLand };
+
 // The numbers that describe the cross-section between events. Levels are
 // picture rows growing downward: higher ground has a smaller row number.
 struct SectionState {
@@ -25,6 +28,10 @@ struct SectionState {
     qint16 foldRun = 0;
 
     bool isFlat() const { return surfaceTop == surfaceBottom; }
+    void setGround(Ground ground) {
+        onLand = ground == Ground::OnLand ? 1 : 0;
+        underSea = ground == Ground::UnderSea ? 1 : 0;
+    }
     bool operator==(const SectionState&) const = default;
 };
 

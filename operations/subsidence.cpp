@@ -21,8 +21,7 @@ void Subsidence::prepare(Lesson& lesson) {
 }
 
 void Subsidence::finish(Lesson& lesson) {
-    lesson.state().onLand = 0;
-    lesson.state().underSea = 1;
+    lesson.state().setGround(Ground::UnderSea);
     lesson.playSound(u"awa.wav"_s);
 }
 
@@ -60,8 +59,7 @@ void Subsidence::tick(Lesson& lesson) {
 }
 
 void Subsidence::endAnimation(Lesson& lesson) {
-    lesson.state().mediumColour = seaWater;
-    lesson.icons().load(IconAnimation::Creature::Fish);
+    lesson.setOpenSpace(Ground::UnderSea);
     lesson.icons().showFirstFrame();
     lesson.timers().start(TimerId::Creature);
     lesson.timers().stop(timer());

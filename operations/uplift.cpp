@@ -21,8 +21,7 @@ void Uplift::prepare(Lesson& lesson) {
 }
 
 void Uplift::finish(Lesson& lesson) {
-    lesson.state().onLand = 1;
-    lesson.state().underSea = 0;
+    lesson.state().setGround(Ground::OnLand);
     lesson.playSound(u"awa.wav"_s);
 }
 
@@ -54,8 +53,7 @@ void Uplift::tick(Lesson& lesson) {
 
 void Uplift::endAnimation(Lesson& lesson) {
     lesson.timers().stop(timer());
-    lesson.state().mediumColour = sky;
-    lesson.icons().load(IconAnimation::Creature::Crow);
+    lesson.setOpenSpace(Ground::OnLand);
     lesson.icons().showFirstFrame();
     lesson.timers().start(TimerId::Creature);
     skyRow = 0;
