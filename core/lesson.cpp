@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 namespace strativa {
 
 namespace {
-const QString depositionSentence = u"海底や湖底などの流れのない水中で堆積します。 "_s;
 const QString endMessage = u"おしまい。STARTしなおして下さい。"_s;
 } // namespace
 
@@ -18,7 +17,7 @@ Lesson::Lesson(Effects& effects, QString programDir, QString snapshotDir)
     : effects_(effects), programDir_(programDir),
       snapshots_(std::move(programDir), std::move(snapshotDir)) {}
 
-void Lesson::start() {
+void Lesson::start(const QString& depositionExplanation) {
     buttonsEnabled_ = true;
     lessonEnded_ = false;
     started_ = true;
@@ -33,7 +32,7 @@ void Lesson::start() {
     state_.layerCount = initialLayerCount;
     pastEvents_.clear();
     pastEvents_.append(EventCode::Deposition);
-    explanation_ = depositionSentence;
+    explanation_ = depositionExplanation;
     history_.stepEvent[1] = qint16(EventCode::Deposition);
     state_.surfaceTop = initialSurfaceTop;
     state_.surfaceBottom = state_.surfaceTop;

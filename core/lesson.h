@@ -23,8 +23,9 @@ class Lesson {
 public:
     Lesson(Effects& effects, QString programDir, QString snapshotDir);
 
-    // START: a new lesson with the initial section.
-    void start();
+    // START: a new lesson with the initial section. Step 1 counts as a
+    // deposition and is explained by that event's sentence.
+    void start(const QString& depositionExplanation);
     // Undoes the latest step; nothing at step 1.
     void stepBack();
     // Enters step stepCount() + 1 in the history and the list.

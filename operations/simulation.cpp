@@ -33,7 +33,7 @@ void Simulation::start() {
             op->reset();
         }
     }
-    lesson_.start();
+    lesson_.start(operation(EventCode::Deposition).explanation());
 }
 
 void Simulation::press(int button) {
