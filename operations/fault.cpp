@@ -77,14 +77,16 @@ void Fault::tick(Lesson& lesson) {
         endAnimation(lesson);
 }
 
-// Rows 336 up to surfaceTop - 31. A surface at or below the bottom row leaves
-// no rock in the picture to break: then nothing is shifted (the trace step
-// would divide by zero at 357, and past 368 the count would never be reached)
-// and the step ends in its first tick with the level rule alone.
+// Rows 336 up to surfaceTop - 31. Two surfaces leave nothing to shift, and
+// the step ends in its first tick with the level rule alone: one at row 357,
+// where the trace step would divide by zero, and any below row 368, whose
+// count would never be reached. Between those the rows are shifted as on any
+// other ground.
 int Fault::rowCount(int surfaceTop) {
-    if (surfaceTop >= Surface::size)
+    const int rows = firstSourceRow + 32 - surfaceTop;
+    if (surfaceTop == Surface::size || rows < 0)
         return 0;
-    return firstSourceRow + 32 - surfaceTop;
+    return rows;
 }
 
 void Fault::shiftRow(Lesson& lesson) {

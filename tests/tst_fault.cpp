@@ -162,26 +162,39 @@ void FaultTest::runLimit() {
 }
 
 // A fault on ground whose top row lies at the bottom row or deeper, given by
-// hand. Down to row 356 the rows 336 up to surfaceTop - 31 are shifted and the
-// trace moves right by two columns a row at 356; below that there is no rock
-// in the picture to break, and the step ends at once with the level rule.
+// hand: sea water with one red row at 356. Rows 336 up to surfaceTop - 31 are
+// shifted, the trace starting at half of surfaceTop and moving by
+// (360 - top) / (714 - 2 top) a row: +2 at 356, -1 at 358, 0 from 359 on. At
+// 357 (no defined step) and below 368 nothing is shifted and the step ends in
+// its first tick with the level rule. Sea water is marked only left of column
+// 180, so the marks count the rows shifted there.
 void FaultTest::groundAtOrBelowTheBottomRow_data() {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("ticks");
-    QTest::newRow("356: last row of ground") << 356 << 12;
-    QTest::newRow("357: just below") << 357 << 1;
-    QTest::newRow("367") << 367 << 1;
-    QTest::newRow("368") << 368 << 1;
-    QTest::newRow("372") << 372 << 1;
+    QTest::addColumn<int>("shifted");
+    QTest::addColumn<int>("trace"); // on row 356; -1 when nothing is shifted
+    QTest::addColumn<int>("marks");
+    QTest::newRow("356: last row of ground") << 356 << 12 << 12 << 178 << 1;
+    QTest::newRow("357: just below, no step") << 357 << 1 << 0 << -1 << 0;
+    QTest::newRow("358: trace moves left") << 358 << 10 << 10 << 179 << 10;
+    QTest::newRow("359: trace upright") << 359 << 9 << 9 << 180 << 0;
+    QTest::newRow("362") << 362 << 6 << 6 << 181 << 0;
+    QTest::newRow("367: one row") << 367 << 1 << 1 << 184 << 0;
+    QTest::newRow("368: no row") << 368 << 1 << 0 << -1 << 0;
+    QTest::newRow("372") << 372 << 1 << 0 << -1 << 0;
 }
 
 void FaultTest::groundAtOrBelowTheBottomRow() {
     QFETCH(int, top);
     QFETCH(int, ticks);
+    QFETCH(int, shifted);
+    QFETCH(int, trace);
+    QFETCH(int, marks);
+    const QRgb rock = rgb(255, 0, 0);
     Rig rig;
     rig.simulation.start();
     rig.surface().fillBox(0, 0, Surface::size, Surface::size, seaWater);
-    rig.surface().fillBox(0, 356, Surface::size, 356, rgb(255, 0, 0));
+    rig.surface().fillBox(0, 356, Surface::size, 356, rock);
     rig.state().surfaceTop = rig.state().surfaceBottom = qint16(top);
     rig.simulation.toggleSound();
     rig.effects.clear();
@@ -189,53 +202,81 @@ void FaultTest::groundAtOrBelowTheBottomRow() {
 
     QCOMPARE(rig.simulation.perform(EventCode::Fault), ticks);
 
-    QCOMPARE(rig.effects.count(u"type.wav"_s), ticks == 1 ? 0 : ticks);
+    QCOMPARE(rig.effects.count(u"type.wav"_s), shifted);
     QCOMPARE(rig.state().surfaceTop, top);
     QCOMPARE(rig.state().surfaceBottom, top + 20);
     QVERIFY(rig.lesson().buttonsEnabled());
-    if (ticks == 1) {
+    if (shifted == 0) {
         QCOMPARE(rig.surface().image(), before);
         return;
     }
-    // Open space is marked only left of column 180 on a flat surface.
-    QCOMPARE(rig.surface().pixel(178, 356), black);
-    QCOMPARE(rig.surface().pixel(176, 356), black);
-    QCOMPARE(rig.surface().pixel(180, 355), seaWater);
-    QCOMPARE(rig.surface().pixel(100, 356), seaWater);
-    QCOMPARE(rig.surface().pixel(179, 356), rgb(255, 0, 0));
+    const bool marked = trace < 180;
+    for (int x = 0; x < Surface::size; ++x) {
+        const QRgb expected = x > trace ? rock : marked && x >= trace - 2 ? black : seaWater;
+        if (rig.surface().pixel(x, 356) != expected)
+            QFAIL(qPrintable(u"pixel (%1, 356)"_s.arg(x)));
+    }
+    int blackPixels = 0;
+    for (int y = 0; y < Surface::size; ++y) {
+        for (int x = 0; x < Surface::size; ++x)
+            blackPixels += rig.surface().pixel(x, y) == black;
+    }
+    QCOMPARE(blackPixels, 3 * marks);
 }
 
 // Erosion can plane the ground down to the bottom row and below it. Each
-// lesson ends with a fault on such ground, which must end like any other.
+// lesson ends with a fault on such ground, which must end like any other:
+// at once where it shifts nothing, else after shifting its rows, whose
+// copies change the picture's bottom rows.
 void FaultTest::erodedDownBelowThePictureTheLessonGoesOn_data() {
     using enum EventCode;
     QTest::addColumn<QList<EventCode>>("steps");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QRect>("changed");
     QTest::newRow("surface at 357")
         << QList{Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion, Fault, VolcanicAsh} << 357
-        << 377;
+        << 377 << 1 << QRect();
     QTest::newRow("surface at 372")
-        << QList{Uplift, Erosion, Fault, Fault, Erosion, Fault, Fault, Erosion} << 372 << 392;
+        << QList{Uplift, Erosion, Fault, Fault, Erosion, Fault, Fault, Erosion} << 372 << 392 << 1
+        << QRect();
+    QTest::newRow("surface at 362, after a fault and a fold")
+        << QList{Uplift,  Fault, Fault,      Erosion, Fault, Fault,
+                 Erosion, Fold,  Subsidence, Fold,    Fault}
+        << 362 << 402 << 6 << QRect(QPoint(78, 354), QPoint(181, 356));
 }
 
 void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     QFETCH(QList<EventCode>, steps);
     QFETCH(int, top);
     QFETCH(int, bottom);
+    QFETCH(int, ticks);
+    QFETCH(QRect, changed);
     Rig rig;
     rig.simulation.start();
     QVERIFY(test::performAll(rig.simulation, steps));
     QCOMPARE(rig.state().surfaceTop, top);
     const QImage before = rig.surface().image();
 
-    QCOMPARE(rig.simulation.perform(EventCode::Fault), 1);
+    QCOMPARE(rig.simulation.perform(EventCode::Fault), ticks);
 
+    QRect differs;
+    for (int y = 0; y < Surface::size; ++y) {
+        for (int x = 0; x < Surface::size; ++x) {
+            if (rig.surface().pixel(x, y) != before.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+        }
+    }
+    QCOMPARE(differs, changed);
     QCOMPARE(rig.state().surfaceTop, top);
     QCOMPARE(rig.state().surfaceBottom, bottom);
-    QCOMPARE(rig.surface().image(), before);
     QVERIFY(rig.lesson().buttonsEnabled());
     QVERIFY(rig.lesson().timers().running(TimerId::Creature));
+    if (rig.state().underSea == 1) {
+        QVERIFY(test::performAll(rig.simulation, {EventCode::Deposition}));
+        return;
+    }
     QVERIFY(test::performAll(rig.simulation, {EventCode::Erosion}));
     QCOMPARE(rig.state().surfaceTop, bottom);
 }
