@@ -73,6 +73,8 @@ QStringList entries(const QString& dir) {
 class SheetTest : public QObject {
     Q_OBJECT
 private slots:
+    void everyFormOfAnEventsNameIsRead_data();
+    void everyFormOfAnEventsNameIsRead();
     void replayedStepsAreTheProgramsOwnSnapshots_data();
     void replayedStepsAreTheProgramsOwnSnapshots();
     void refusedEventIsReportedLineByLine();
@@ -91,6 +93,41 @@ private slots:
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
 };
+
+// The short word, the English alias in any case, the list's text and the
+// button's caption all name the event; the short word is what is printed.
+void SheetTest::everyFormOfAnEventsNameIsRead_data() {
+    using enum EventCode;
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<EventCode>("code");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("short word") << u"しん食"_s << true << Erosion << u"しん食"_s;
+    QTest::newRow("alias") << u"deposition"_s << true << Deposition << u"堆積"_s;
+    QTest::newRow("alias in capitals") << u"ASH"_s << true << VolcanicAsh << u"火山灰"_s;
+    QTest::newRow("button caption")
+        << u"火山活動（火山灰）"_s << true << VolcanicAsh << u"火山灰"_s;
+    QTest::newRow("list text") << u"溶岩進入"_s << true << LavaIntrusion << u"溶岩"_s;
+    QTest::newRow("step back caption") << u"１つ前にもどる"_s << true << None << u"もどる"_s;
+    QTest::newRow("step back alias") << u"Back"_s << true << None << u"もどる"_s;
+    QTest::newRow("English name is not an alias")
+        << u"volcanic ash"_s << false << None << QString();
+    QTest::newRow("part of a caption") << u"火山活動"_s << false << None << QString();
+}
+
+void SheetTest::everyFormOfAnEventsNameIsRead() {
+    QFETCH(QString, word);
+    QFETCH(bool, known);
+    QFETCH(EventCode, code);
+    QFETCH(QString, printed);
+    const auto action = actionForWord(word);
+    QCOMPARE(action.has_value(), known);
+    if (!known)
+        return;
+    QCOMPARE(action->code, code);
+    QCOMPARE(action->word, word);
+    QCOMPARE(captionOf(code), printed);
+}
 
 // The sheet's PNG of every step equals the snapshot the program's lesson
 // saved for it, and its list equals the program's list.
