@@ -9,12 +9,14 @@
 #include "help_viewer.h"
 #include "initial_section.h"
 #include "main_window.h"
+#include "sdl_sound.h"
 #include "test_support.h"
-#include "window_effects.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -175,15 +177,19 @@ private:
 };
 
 // The window's own player and caution box, counting the sounds asked for.
+// The real player of the window, counting the sounds asked for and those it
+// could start.
 class CountingEffects final : public Effects {
 public:
     void playSound(const QString& path, bool wait) override {
         ++sounds;
-        real.playSound(path, wait);
+        started += player.play(path, wait);
     }
-    void caution(const QString& message) override { real.caution(message); }
-    WindowEffects real;
+    void caution(const QString& message) override { cautions.append(message); }
+    SdlSound player;
     int sounds = 0;
+    int started = 0;
+    QStringList cautions;
 };
 
 int snapshotBytes() {
@@ -328,25 +334,32 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
 // Sound, through the real player of the window on SDL's silent device (or
 // on no device at all). With sound on, a lesson with every kind of sound
 // plays as it does without sound, and EXIT does not wait for a sound that
-// cannot be played.
+// cannot be played: none starts, and what is left of a file cut short has
+// ended when EXIT returns.
 
 void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
     QTest::addColumn<QByteArray>("driver");
     QTest::addColumn<QByteArray>("content"); // null: files removed (with the silent device)
+    QTest::addColumn<bool>("deviceOpened");
+    QTest::addColumn<bool>("soundsStarted"); // what is left of a file cut short
     QByteArray truncated = fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
     truncated.truncate(200); // the header promises far more data than follows
-    QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray();
-    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("");
+    QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray() << false << false;
+    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("") << true << false;
     QTest::newRow("sound files not WAV")
-        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40);
-    QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated;
+        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40) << true
+        << false;
+    QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated << true << true;
     // Every file as delivered, but nothing to play them on.
-    QTest::newRow("no sound device") << QByteArray("no-such-driver") << QByteArray();
+    QTest::newRow("no sound device")
+        << QByteArray("no-such-driver") << QByteArray() << false << false;
 }
 
 void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     QFETCH(QByteArray, driver);
     QFETCH(QByteArray, content);
+    QFETCH(bool, deviceOpened);
+    QFETCH(bool, soundsStarted);
     qputenv("SDL_AUDIODRIVER", driver);
     ScratchProgramFolder folder;
     if (driver == "dummy") {
@@ -361,12 +374,13 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     sim.toggleSound();
     expectLessonGoesOn(sim);
     QVERIFY(effects.sounds > 500);
-    QElapsedTimer clock;
-    clock.start();
     sim.exitProgram();
-    const qint64 exitMs = clock.elapsed();
-    qInfo("%d sounds asked for, EXIT in %lld ms", effects.sounds, exitMs);
-    QVERIFY2(exitMs < 500, "EXIT waited for a sound that cannot be played");
+    QCOMPARE(effects.started > 0, soundsStarted);
+    QVERIFY2(!effects.player.playing(), "EXIT returned while the closing sound played on");
+    // A device that cannot be opened leaves the audio system as it was.
+    QCOMPARE(effects.player.deviceOpen(), deviceOpened);
+    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO) != 0, deviceOpened);
+    QVERIFY(effects.cautions.isEmpty());
     QVERIFY(!QFile::exists(folder.file(u"2TISOU.BMP"_s)));
 }
 

@@ -70,6 +70,20 @@ struct LessonView {
 // saw it, the buttons enabled and the creature moving.
 QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution);
 
+// The rate of the sound device: 16-bit stereo frames per second.
+inline constexpr int soundRate = 44100;
+
+// Writes a square wave of one amplitude, 16-bit stereo at the device's rate,
+// so that the mixed output can be told apart sample by sample.
+void writeSquareWav(const QString& path, int frames, qint16 amplitude);
+
+// Sends what SDL plays from now on to a raw file instead of a loudspeaker, at
+// the pace of a real device. The file appears when the device is opened.
+void playSoundsInto(const QString& rawPath);
+
+// How many frames of such a raw file carry exactly this amplitude.
+int framesWithAmplitude(const QString& rawPath, qint16 amplitude);
+
 // Tables of the steps after START for the rules that look back at them. The
 // columns are "steps" and the levels "top" and "bottom" the steps leave.
 void addLevelColumns();
