@@ -77,8 +77,8 @@ inline constexpr int soundRate = 44100;
 // so that the mixed output can be told apart sample by sample.
 void writeSquareWav(const QString& path, int frames, qint16 amplitude);
 
-// Sends what SDL plays from now on to a raw file instead of a loudspeaker, at
-// the pace of a real device. The file appears when the device is opened.
+// Sends what SDL plays from now on to a raw file instead of a loudspeaker,
+// paced like a real device. The file appears when the device is opened.
 void playSoundsInto(const QString& rawPath);
 
 // How many frames of such a raw file carry exactly this amplitude.
