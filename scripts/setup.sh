@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Strativa needs on Debian 12 and builds it into build/.
+# Installs what Strativa needs on Debian 12 and builds it into build/;
+# with --packages-only it stops after installing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
   appstream desktop-file-utils poppler-utils dpkg-dev file
+  clang-format-14 git
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +23,8 @@ if ((${#missing[@]})); then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = --packages-only ] && exit 0
 
 build_dir=${STRATIVA_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja ${STRATIVA_CMAKE_ARGS:-}

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the whole test suite twice: in the ordinary
-# build, and again in a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where the first report of either fails its test.
+# Sets everything up, checks that the C++ sources are formatted, then runs
+# the whole test suite twice: in the ordinary build, and again in a second
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, where the first
+# report of either fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${STRATIVA_BUILD_DIR:-build}
 sanitize_dir=${STRATIVA_SANITIZE_BUILD_DIR:-$build_dir-asan}
 jobs=$(nproc)
+
+# The format comes first: it takes seconds, the builds take minutes.
+scripts/setup.sh --packages-only
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
 scripts/setup.sh
 ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"

@@ -9,12 +9,14 @@
 #include "help_viewer.h"
 #include "initial_section.h"
 #include "main_window.h"
+#include "sdl_sound.h"
 #include "test_support.h"
-#include "window_effects.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -60,7 +62,7 @@ QByteArray bitmapOf(const QImage& image) {
 }
 
 QImage delivered() {
-    return *readBitmap(QDir(test::deliveredDataDir()).filePath(initialName), pictureSize);
+    return *readBitmap(QDir(deliveredDataDir()).filePath(initialName), pictureSize);
 }
 
 QImage filled(QRgb colour) {
@@ -106,8 +108,8 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
 // Everything a fault in the snapshot files must leave as it was: the lesson
 // plays to its end, and each step back shows the picture of the step before.
 void expectLessonGoesOn(Simulation& sim, const std::function<void(int)>& beforeStepBack = {}) {
-    test::RecordingEffects reference;
-    test::ProgramFolder referenceFolder;
+    RecordingEffects reference;
+    ScratchProgramFolder referenceFolder;
     Simulation healthy(reference, referenceFolder.path(), referenceFolder.path());
     const LessonRun good = playAndStepBack(healthy);
     QVERIFY2(good.failure.isEmpty(), qPrintable(good.failure));
@@ -175,19 +177,23 @@ private:
 };
 
 // The window's own player and caution box, counting the sounds asked for.
+// The real player of the window, counting the sounds asked for and those it
+// could start.
 class CountingEffects final : public Effects {
 public:
     void playSound(const QString& path, bool wait) override {
         ++sounds;
-        real.playSound(path, wait);
+        started += player.play(path, wait);
     }
-    void caution(const QString& message) override { real.caution(message); }
-    WindowEffects real;
+    void caution(const QString& message) override { cautions.append(message); }
+    SdlSound player;
     int sounds = 0;
+    int started = 0;
+    QStringList cautions;
 };
 
 int snapshotBytes() {
-    return int(fileBytes(QDir(test::deliveredDataDir()).filePath(initialName)).size());
+    return int(fileBytes(QDir(deliveredDataDir()).filePath(initialName)).size());
 }
 
 } // namespace
@@ -223,7 +229,7 @@ private slots:
 void FaultInjectionTest::damagedInitialSectionIsRebuilt_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<bool>("folder");
-    const QByteArray good = fileBytes(QDir(test::deliveredDataDir()).filePath(initialName));
+    const QByteArray good = fileBytes(QDir(deliveredDataDir()).filePath(initialName));
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("a folder of that name") << QByteArray() << true;
     QTest::newRow("empty") << QByteArray("") << false;
@@ -280,7 +286,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature_data() {
                                      << QByteArray("not an icon").repeated(50);
     QTest::newRow("first crow cut short")
         << QStringList{u"カラス１.ICO"_s}
-        << fileBytes(QDir(test::deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
+        << fileBytes(QDir(deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
 }
 
 void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
@@ -328,27 +334,34 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
 // Sound, through the real player of the window on SDL's silent device (or
 // on no device at all). With sound on, a lesson with every kind of sound
 // plays as it does without sound, and EXIT does not wait for a sound that
-// cannot be played.
+// cannot be played: none starts, and what is left of a file cut short has
+// ended when EXIT returns.
 
 void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
     QTest::addColumn<QByteArray>("driver");
     QTest::addColumn<QByteArray>("content"); // null: files removed (with the silent device)
-    QByteArray truncated = fileBytes(QDir(test::deliveredDataDir()).filePath(u"owari.wav"_s));
+    QTest::addColumn<bool>("deviceOpened");
+    QTest::addColumn<bool>("soundsStarted"); // what is left of a file cut short
+    QByteArray truncated = fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
     truncated.truncate(200); // the header promises far more data than follows
-    QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray();
-    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("");
+    QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray() << false << false;
+    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("") << true << false;
     QTest::newRow("sound files not WAV")
-        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40);
-    QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated;
+        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40) << true
+        << false;
+    QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated << true << true;
     // Every file as delivered, but nothing to play them on.
-    QTest::newRow("no sound device") << QByteArray("no-such-driver") << QByteArray();
+    QTest::newRow("no sound device")
+        << QByteArray("no-such-driver") << QByteArray() << false << false;
 }
 
 void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     QFETCH(QByteArray, driver);
     QFETCH(QByteArray, content);
+    QFETCH(bool, deviceOpened);
+    QFETCH(bool, soundsStarted);
     qputenv("SDL_AUDIODRIVER", driver);
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     if (driver == "dummy") {
         for (const QString& name : QDir(folder.path()).entryList({u"*.wav"_s})) {
             QVERIFY(QFile::remove(folder.file(name)));
@@ -361,12 +374,13 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     sim.toggleSound();
     expectLessonGoesOn(sim);
     QVERIFY(effects.sounds > 500);
-    QElapsedTimer clock;
-    clock.start();
     sim.exitProgram();
-    const qint64 exitMs = clock.elapsed();
-    qInfo("%d sounds asked for, EXIT in %lld ms", effects.sounds, exitMs);
-    QVERIFY2(exitMs < 500, "EXIT waited for a sound that cannot be played");
+    QCOMPARE(effects.started > 0, soundsStarted);
+    QVERIFY2(!effects.player.playing(), "EXIT returned while the closing sound played on");
+    // A device that cannot be opened leaves the audio system as it was.
+    QCOMPARE(effects.player.deviceOpen(), deviceOpened);
+    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO) != 0, deviceOpened);
+    QVERIFY(effects.cautions.isEmpty());
     QVERIFY(!QFile::exists(folder.file(u"2TISOU.BMP"_s)));
 }
 
@@ -382,7 +396,7 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer_data() {
 
 void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
     QFETCH(QString, kind);
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString path = folder.file(u"Strativa.hlp"_s);
     QVERIFY(QFile::remove(path));
     if (kind == u"folder"_s)
@@ -401,10 +415,10 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
 // not stop writes; the folders here stop them for root as well.
 
 void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString blocker = folder.file(u"not-a-folder"_s);
     writeBytes(blocker, "a file where the snapshot folder should be");
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), QDir(blocker).filePath(u"snapshots"_s));
     expectLessonGoesOn(sim);
     sim.closeProgram();
@@ -412,9 +426,9 @@ void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
 }
 
 void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     QTemporaryDir snapshots;
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     // Half way back through the lesson the folder goes, and a file takes its place.
     expectLessonGoesOn(sim, [&](int n) {
@@ -429,7 +443,7 @@ void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
 // Snapshots of an earlier run that ended without EXIT lie in a folder that
 // can no longer be written: each step must show what it drew, not the old file.
 void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     QTemporaryDir snapshots;
     for (int n = 2; n <= 8; ++n)
         QVERIFY(writeBitmap(QDir(snapshots.path()).filePath(SnapshotStore::fileName(n)),
@@ -437,7 +451,7 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
     const UnwritableFolder locked(snapshots.path());
     if (!locked.ok())
         QSKIP("this file system cannot make a folder unwritable");
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     expectLessonGoesOn(sim);
 }
@@ -450,8 +464,8 @@ void FaultInjectionTest::fullDiskKeepsEveryStepAndLeavesNoHalfFile() {
     if (!disk.mounted())
         QSKIP("mounting a small file system needs root; the unwritable-folder tests fail "
               "every write instead");
-    test::ProgramFolder folder;
-    test::RecordingEffects effects;
+    ScratchProgramFolder folder;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), disk.path());
     expectLessonGoesOn(sim, [&](int n) {
         if (n == 8) {

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -178,9 +177,9 @@ void ShellTest::endingTheProgram() {
     QCOMPARE(shell.rig.effects.waits, waits);
 }
 
-// Through the real player on the silent device, which plays roughly in real
-// time (its buffers are timed in whole milliseconds): EXIT waits for most of
-// the closing sound, and not at all when the file is missing.
+// Through the real player on a device that writes what it plays into a file
+// at the pace of a loudspeaker: the program ends only when every frame of the
+// closing sound was played, and without the file no device is even opened.
 void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne_data() {
     QTest::addColumn<bool>("present");
     QTest::newRow("owari.wav present") << true;
@@ -189,24 +188,29 @@ void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne_data() {
 
 void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne() {
     QFETCH(bool, present);
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString owari = folder.file(u"owari.wav"_s);
-    const qint64 soundMs = (QFileInfo(owari).size() - 44) * 1000 / (44100 * 2);
-    QVERIFY(soundMs > 500);
-    if (!present)
-        QVERIFY(QFile::remove(owari));
-    WindowEffects effects;
-    Simulation simulation(effects, folder.path(), folder.path());
-    MainWindow window(simulation);
-    effects.setParentWindow(&window);
-    window.findChild<QAction*>(u"NARU"_s)->trigger();
-
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(runUntilTheProgramEnds([&] { endProgram(window, u"EXIT"_s); }), 0);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2((elapsed >= soundMs / 2) == present, qPrintable(QString::number(elapsed)));
+    QVERIFY(QFile::remove(owari));
+    // A closing sound whose frames can be told apart from silence.
+    constexpr int frames = test::soundRate * 3 / 10;
+    constexpr qint16 amplitude = 12000;
+    if (present)
+        test::writeSquareWav(owari, frames, amplitude);
+    const QString played = folder.file(u"played.raw"_s);
+    test::playSoundsInto(played);
+    {
+        WindowEffects effects;
+        Simulation simulation(effects, folder.path(), folder.path());
+        MainWindow window(simulation);
+        effects.setParentWindow(&window);
+        window.findChild<QAction*>(u"NARU"_s)->trigger();
+        QCOMPARE(runUntilTheProgramEnds([&] { endProgram(window, u"EXIT"_s); }), 0);
+    } // closing the player cuts off whatever still plays
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    if (present)
+        QCOMPARE(test::framesWithAmplitude(played, amplitude), frames);
+    else
+        QVERIFY2(!QFile::exists(played), "a device was opened for a missing sound");
 }
 
 void ShellTest::promptCaptionFollowsTheLastHelpEntry() {
@@ -320,7 +324,7 @@ void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
 }
 
 void ShellTest::versionBoxShowsItsTexts() {
-    VersionBox box(test::deliveredDataDir());
+    VersionBox box(deliveredDataDir());
     const struct {
         const char* name;
         QString text;
@@ -431,7 +435,7 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists_data() {
 
 void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
     QFETCH(QString, file);
-    const QDir program(test::deliveredDataDir());
+    const QDir program(deliveredDataDir());
     const HelpPage page = readHelpPage(program.filePath(file));
     QVERIFY(page.anchors.contains(u"top"_s));
     QVERIFY(page.links.size() > 10);
@@ -449,7 +453,7 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
 }
 
 void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
-    const QIcon delivered = programIcon(test::deliveredDataDir());
+    const QIcon delivered = programIcon(deliveredDataDir());
     QVERIFY(delivered.availableSizes().contains(QSize(32, 32)));
     QVERIFY(delivered.availableSizes().contains(QSize(64, 64)));
     QTemporaryDir empty;

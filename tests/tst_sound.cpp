@@ -1,55 +1,16 @@
 #include "sdl_sound.h"
+#include "test_support.h"
 
-#include <QDataStream>
-#include <QElapsedTimer>
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
-
 using namespace Qt::StringLiterals;
 using namespace strativa;
-
-namespace {
-
-constexpr int rate = 44100;
-
-// A square wave of one amplitude, 16-bit stereo at the device's rate, so that
-// the mixed output can be told apart sample by sample.
-void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = quint32(frames) * 4;
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(rate) << quint32(rate * 4)
-        << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (int i = 0; i < frames; ++i) {
-        const qint16 v = (i / 50) % 2 ? amplitude : qint16(-amplitude);
-        out << v << v;
-    }
-}
-
-// How many output frames carry exactly this amplitude.
-int framesWithAmplitude(const QString& rawPath, qint16 amplitude) {
-    QFile file(rawPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray data = file.readAll();
-    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-    int n = 0;
-    for (qsizetype i = 0; i + 1 < data.size() / 2; i += 2)
-        n += std::abs(samples[i]) == amplitude;
-    return n;
-}
-
-} // namespace
+using namespace strativa::test;
 
 class SoundTest : public QObject {
     Q_OBJECT
@@ -58,7 +19,7 @@ private slots:
     void waitingReturnsOnlyWhenTheWholeSoundWasPlayed();
     void aNewSoundReplacesTheOneStillPlaying();
     void missingOrDamagedFilesPlayNothing();
-    void withoutAnyDeviceEveryCallReturnsAtOnce();
+    void withoutAnyDeviceNothingIsOpened();
 
 private:
     void useDiskOutput(const QString& name);
@@ -68,8 +29,8 @@ private:
 
 void SoundTest::initTestCase() {
     QVERIFY(dir_.isValid());
-    writeSquareWav(dir_.filePath(u"long.wav"_s), rate / 2, 8000);
-    writeSquareWav(dir_.filePath(u"short.wav"_s), rate / 10, 16000);
+    writeSquareWav(dir_.filePath(u"long.wav"_s), soundRate / 2, 8000);
+    writeSquareWav(dir_.filePath(u"short.wav"_s), soundRate / 10, 16000);
     QFile junk(dir_.filePath(u"junk.wav"_s));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a sound file");
@@ -77,20 +38,17 @@ void SoundTest::initTestCase() {
 
 void SoundTest::useDiskOutput(const QString& name) {
     output_ = dir_.filePath(name);
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", output_.toLocal8Bit());
+    playSoundsInto(output_);
 }
 
 void SoundTest::waitingReturnsOnlyWhenTheWholeSoundWasPlayed() {
     useDiskOutput(u"wait.raw"_s);
     {
         SdlSound sound;
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(sound.play(dir_.filePath(u"short.wav"_s), true));
-        QVERIFY(clock.elapsed() >= 100); // the sound lasts 100 ms at the pace of the device
-    }
-    QCOMPARE(framesWithAmplitude(output_, 16000), rate / 10);
+        QVERIFY2(!sound.playing(), "returned while the sound was still playing");
+    } // closing the device would cut off a sound still playing
+    QCOMPARE(framesWithAmplitude(output_, 16000), soundRate / 10);
 }
 
 void SoundTest::aNewSoundReplacesTheOneStillPlaying() {
@@ -103,8 +61,8 @@ void SoundTest::aNewSoundReplacesTheOneStillPlaying() {
     } // closing the device writes out the last buffers
     const int longFrames = framesWithAmplitude(output_, 8000);
     QVERIFY2(longFrames > 0, "the first sound was heard");
-    QVERIFY2(longFrames < rate / 4, "and cut off well before its end");
-    QCOMPARE(framesWithAmplitude(output_, 16000), rate / 10);
+    QVERIFY2(longFrames < soundRate / 4, "and cut off well before its end");
+    QCOMPARE(framesWithAmplitude(output_, 16000), soundRate / 10);
 }
 
 void SoundTest::missingOrDamagedFilesPlayNothing() {
@@ -115,15 +73,16 @@ void SoundTest::missingOrDamagedFilesPlayNothing() {
     QVERIFY(!sound.play(dir_.filePath(u"junk.wav"_s), true));
 }
 
-void SoundTest::withoutAnyDeviceEveryCallReturnsAtOnce() {
+// Without a device nothing waits: the device stays closed, the audio system
+// is left as it was, and every call says that nothing was played.
+void SoundTest::withoutAnyDeviceNothingIsOpened() {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     SdlSound sound;
-    QElapsedTimer clock;
-    clock.start();
     for (int i = 0; i < 50; ++i)
         QVERIFY(!sound.play(dir_.filePath(u"long.wav"_s), true));
     QVERIFY(!sound.deviceOpen());
-    qInfo("50 calls without a device took %lld ms", clock.elapsed());
+    QVERIFY(!sound.playing());
+    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 QTEST_GUILESS_MAIN(SoundTest)

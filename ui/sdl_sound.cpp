@@ -57,6 +57,10 @@ bool SdlSound::ensureOpen() {
     return false;
 }
 
+bool SdlSound::playing() const {
+    return open_ && Mix_Playing(channel) != 0;
+}
+
 bool SdlSound::play(const QString& path, bool wait) {
     if (!QFile::exists(path) || !ensureOpen())
         return false;

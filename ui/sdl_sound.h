@@ -19,6 +19,8 @@ public:
     // Returns whether the sound started (and, with `wait`, played to its end).
     bool play(const QString& path, bool wait);
     bool deviceOpen() const { return open_; }
+    // Whether a sound is still being played.
+    bool playing() const;
 
 private:
     bool ensureOpen();

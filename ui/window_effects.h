@@ -3,7 +3,6 @@
 #include "effects.h"
 #include "sdl_sound.h"
 
-
 namespace strativa {
 
 class MainWindow;

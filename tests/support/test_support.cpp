@@ -1,11 +1,11 @@
 #include "test_support.h"
 
-#include <QDir>
+#include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -24,27 +24,6 @@ bool sameHistory(const StepHistory& a, const StepHistory& b) {
 }
 
 } // namespace
-
-void RecordingEffects::playSound(const QString& path, bool wait) {
-    sounds.append(QFileInfo(path).fileName());
-    waits.append(wait);
-}
-
-QString deliveredDataDir() {
-    return QStringLiteral(STRATIVA_DATA_DIR);
-}
-
-ProgramFolder::ProgramFolder() {
-    const QDir data(deliveredDataDir());
-    const QStringList files = data.entryList(QDir::Files);
-    for (const QString& name : files) {
-        if (name.endsWith(QStringLiteral("TISOU.BMP")) && name != QStringLiteral("1TISOU.BMP"))
-            continue; // snapshots a manual run of the program left behind
-        if (QFileInfo(data.filePath(name)).isExecutable())
-            continue; // the programs themselves: a lesson reads only data files
-        QFile::copy(data.filePath(name), dir_.filePath(name));
-    }
-}
 
 Rig::Rig() : simulation(effects, folder.path(), folder.path()) {}
 
@@ -104,6 +83,42 @@ QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution
     if (!lesson.timers().running(TimerId::Creature))
         faults.append(u"the creature stood still"_s);
     return faults.join(u"; "_s);
+}
+
+void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(frames) * 4;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(soundRate) << quint32(soundRate * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = (i / 50) % 2 ? amplitude : qint16(-amplitude);
+        out << v << v;
+    }
+}
+
+void playSoundsInto(const QString& rawPath) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", rawPath.toLocal8Bit());
+}
+
+int framesWithAmplitude(const QString& rawPath, qint16 amplitude) {
+    QFile file(rawPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = file.readAll();
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < data.size() / 2; i += 2)
+        n += std::abs(samples[i]) == amplitude;
+    return n;
 }
 
 void addLevelColumns() {
