@@ -36,11 +36,8 @@ constexpr EventCode Fold = EventCode::Fold;
 constexpr EventCode Ash = EventCode::VolcanicAsh;
 constexpr EventCode Lava = EventCode::LavaIntrusion;
 
-// The columns beside the section, without the open sea high above it.
 QImage withColumns(const QImage& section, const QList<int>& columns) {
-    const QImage picture = strativa::helpshots::columnPicture(section, columns);
-    constexpr int top = 160;
-    return picture.copy(0, top, picture.width(), picture.height() - top);
+    return strativa::helpshots::columnPicture(section, columns);
 }
 
 const std::vector<Scene> scenes{

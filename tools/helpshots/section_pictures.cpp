@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "section_pictures.h"
 
+#include "colours.h"
 #include "column_section.h"
 #include "deposition.h"
 #include "layer_colours.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace strativa::helpshots {
 
@@ -14,16 +17,33 @@ namespace {
 constexpr int swatchSize = 24;
 constexpr int columnWidth = 44;
 constexpr int gap = 28;
+constexpr int margin = 24;
+
+int highestGround(const QImage& section) {
+    for (int y = 0; y < section.height(); ++y) {
+        for (int x = 0; x < section.width(); ++x) {
+            const QRgb colour = section.pixel(x, y) | 0xff000000u;
+            if (colour != seaWater && colour != sky)
+                return y;
+        }
+    }
+    return section.height();
+}
 } // namespace
 
-QImage swatchStrip(const QList<QRgb>& colours) {
-    QImage image(int(colours.size()) * (swatchSize + 2) + 2, swatchSize + 4, QImage::Format_RGB32);
+QImage swatchStrip(const QList<QRgb>& colours, int perRow) {
+    const int count = int(colours.size());
+    const int columns = std::min(count, perRow);
+    const int rows = (count + perRow - 1) / perRow;
+    constexpr int pitch = swatchSize + 4;
+    QImage image(columns * pitch, rows * pitch, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QColor(96, 96, 96));
-    for (int i = 0; i < colours.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         painter.setBrush(QColor(colours[i]));
-        painter.drawRect(1 + i * (swatchSize + 2), 1, swatchSize, swatchSize + 1);
+        painter.drawRect(1 + (i % perRow) * pitch, 1 + (i / perRow) * pitch, swatchSize,
+                         swatchSize);
     }
     return image;
 }
@@ -81,7 +101,8 @@ QImage columnPicture(const QImage& section, const QList<int>& columns) {
             }
         }
     }
-    return image;
+    const int top = std::max(0, highestGround(section) - margin);
+    return image.copy(0, top, image.width(), image.height() - top);
 }
 
 } // namespace strativa::helpshots
