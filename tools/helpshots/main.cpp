@@ -36,10 +36,6 @@ constexpr EventCode Fold = EventCode::Fold;
 constexpr EventCode Ash = EventCode::VolcanicAsh;
 constexpr EventCode Lava = EventCode::LavaIntrusion;
 
-QImage withColumns(const QImage& section, const QList<int>& columns) {
-    return strativa::helpshots::columnPicture(section, columns);
-}
-
 const std::vector<Scene> scenes{
     {u"help-start.png"_s, {}, {}},
     {u"help-deposition.png"_s, {Deposition}, {}},
@@ -57,11 +53,11 @@ const std::vector<Scene> scenes{
     {u"help-history.png"_s, {Ash, Deposition, Uplift, Erosion, Subsidence, Deposition, Fault}, {}},
     {u"help-column.png"_s,
      {Deposition, Ash, Deposition, Uplift, Erosion, Subsidence, Deposition},
-     [](const QImage& section) { return withColumns(section, {120}); }},
+     [](const QImage& section) { return strativa::helpshots::columnPicture(section, {120}); }},
     {u"help-correlation.png"_s,
      {Ash, Deposition, Ash, Deposition, Fault},
      [](const QImage& section) {
-         return withColumns(section, {60, 300});
+         return strativa::helpshots::columnPicture(section, {60, 300});
      }},
 };
 
@@ -102,7 +98,6 @@ QImage play(const QString& programDir, const Scene& scene) {
             throw std::runtime_error(qPrintable(scene.file + u": refused: "_s + caution));
     }
     const QImage section = lesson.lesson().surface().image().copy();
-    lesson.simulation().lesson().deleteSnapshots();
     return scene.draw ? scene.draw(section) : section;
 }
 
