@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 build_dir=${STRATIVA_BUILD_DIR:-build}
 sanitize_dir=${STRATIVA_SANITIZE_BUILD_DIR:-$build_dir-asan}
 jobs=$(nproc)
+# Warnings fail the build here, though not by default (a newer compiler's new
+# warnings must not break a distribution's build); the tests are built too.
+export STRATIVA_CMAKE_ARGS="-DSTRATIVA_WERROR=ON -DBUILD_TESTING=ON ${STRATIVA_CMAKE_ARGS:-}"
 
 scripts/setup.sh
 ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
