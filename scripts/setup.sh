@@ -9,7 +9,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
-  appstream desktop-file-utils poppler-utils dpkg-dev file
+  appstream desktop-file-utils poppler-utils dpkg-dev file lintian
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -64,9 +64,11 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/$program_rel
 
-[[ -L $prefix/bin/strativa ]] || fail "bin/strativa is not a link"
-[[ $(readlink -f "$prefix/bin/strativa") == "$(readlink -f "$program/strativa")" ]] ||
-  fail "bin/strativa does not lead to the program folder"
+for command in strativa strativa-sheet; do
+  [[ -L $prefix/bin/$command ]] || fail "bin/$command is not a link"
+  [[ $(readlink -f "$prefix/bin/$command") == "$(readlink -f "$program/$command")" ]] ||
+    fail "bin/$command does not lead to the program folder"
+done
 [[ -x $program/strativa ]] || fail "no program in $program"
 
 # Every data file the build made beside the program, less snapshots and locks.
