@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what Strativa needs on Debian 12 and builds it into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

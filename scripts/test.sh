@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets everything up, then runs the whole test suite twice: in the ordinary
 # build, and again in a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the first report of either fails its test.

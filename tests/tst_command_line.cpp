@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line, run as the real program: --help and --version
 // are answered without any display, and bad arguments are refused.
 #include <QProcess>

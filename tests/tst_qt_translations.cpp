@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's own words, which the program does not write itself, are shown in
 // Japanese like all of its texts; the caution box's button stays "OK".
 #include "help_viewer.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package from a build folder and checks what it holds: its
 # name, its dependencies (the libraries the program links, found by
 # dpkg-shlibdeps, and a Japanese font), the installed layout, no snapshot and

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a throw-away prefix that the pupils cannot write and
 # checks that the installed program works for them:
 #   - the install rule takes every data file and leaves out snapshots;
