@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whether every animation runs at its exact speed through the real window:
 // the main window, its QTimers and the event loop, with the button clicked
 // as the pupil would. For every operation on flat and uneven ground it

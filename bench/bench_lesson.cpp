@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole lesson as fast as it goes: START, the fixed 15-step lesson with its
 // step backs, every tick and every snapshot file, through the Simulation
 // alone (no window, no timers). Prints the time of each round and the median.

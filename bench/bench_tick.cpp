@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one tick costs. Every operation runs on flat and uneven ground inside
 // the real main window, ticked by hand so that nothing but the tick is timed:
 // the Simulation's tick, the window's sync and the repaint it causes (the

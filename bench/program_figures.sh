@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start time, memory and CPU use of the real program under Xvfb. The program
 # runs unchanged from a copy of the build's program folder; the probe library
 # (bench/program_probe.cpp) is loaded into it to take the measurements and to

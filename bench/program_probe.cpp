@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the real program from inside, without a line of it changed:
 // bench/program_figures.sh loads this library into the program with
 // LD_PRELOAD. It does nothing unless STRATIVA_PROBE is set.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "snapshot_store.h"
 
 #include "bitmap_file.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs at install time: copies the data files the build made in the program
 # folder, whatever files the generator makes today. Left out are programs
 # (each is installed by its own target, which sets its permissions), hidden

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what Strativa needs on Debian 12 and builds it into build/;
 # with --packages-only it stops after installing.
 set -euo pipefail
@@ -10,8 +13,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
-  appstream desktop-file-utils poppler-utils dpkg-dev file
-  clang-format-14 git
+  appstream desktop-file-utils poppler-utils dpkg-dev file lintian
+  qt6-translations-l10n clang-format-14 git
 )
 missing=()
 for p in "${packages[@]}"; do

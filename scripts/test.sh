@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets everything up, checks that the C++ sources are formatted, then runs
 # the whole test suite twice: in the ordinary build, and again in a second
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, where the first
@@ -9,6 +12,9 @@ cd "$(dirname "$0")/.."
 build_dir=${STRATIVA_BUILD_DIR:-build}
 sanitize_dir=${STRATIVA_SANITIZE_BUILD_DIR:-$build_dir-asan}
 jobs=$(nproc)
+# Warnings fail the build here, though not by default (a newer compiler's new
+# warnings must not break a distribution's build); the tests are built too.
+export STRATIVA_CMAKE_ARGS="-DSTRATIVA_WERROR=ON -DBUILD_TESTING=ON ${STRATIVA_CMAKE_ARGS:-}"
 
 # The format comes first: it takes seconds, the builds take minutes.
 scripts/setup.sh --packages-only

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // strativa-sheet: replays a lesson without a window and prints a worksheet.
 #include "event_words.h"
 #include "random_history.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults a pupil's machine can have, each made with real files in a
 // temporary program folder: a damaged initial section, damaged icons and
 // sounds, no sound device, a damaged help file, a snapshot folder that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random lessons: buttons pressed in any order (refused ones too), steps back,
 // START in the middle of an animation, the sound switch, the end of the
 // lesson, EXIT or closing and a fresh program on the same folder. After every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // strativa-sheet, the teacher's worksheet printer: the built program is run
 // as a teacher runs it, and its output is held against the program's own
 // lesson driven here for the same events.

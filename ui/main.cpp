@@ -1,21 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "command_line.h"
 #include "help_shell.h"
 #include "main_window.h"
 #include "program_folder.h"
 #include "program_icon.h"
+#include "qt_translations.h"
 #include "simulation.h"
 #include "version_box.h"
 #include "window_effects.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 // No display name is set: the platform would add it to every caption, and
 // the help prompt's caption must read just "用語解説" or "操作解説".
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(u"strativa"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(STRATIVA_VERSION));
+    strativa::answerHelpOrVersion(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"strativa"_s);
     QGuiApplication::setDesktopFileName(u"org.strativa.Strativa"_s);
+    // Read before Qt's words turn Japanese: the messages go to a terminal,
+    // in English like --help.
+    const std::optional<strativa::CommandLine> commandLine =
+        strativa::readCommandLine(QCoreApplication::arguments());
+    if (!commandLine)
+        return EXIT_FAILURE;
+    strativa::installQtTranslations(app);
+    // commandLine->exerciseFile: the exercise to open at start, or empty.
 
     const QString programDir = strativa::programFolder();
     QApplication::setWindowIcon(strativa::programIcon(programDir));

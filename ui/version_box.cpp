@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "version_box.h"
 
 #include "fonts.h"
@@ -40,8 +43,8 @@ VersionBox::VersionBox(const QString& programDir, QWidget* parent) : QDialog(par
               Qt::AlignHCenter);
     textLabel(this, u"Label2"_s, u"for Windows95/3.1"_s, serifFont(18), QRect(120, 48, 203, 28),
               Qt::AlignHCenter);
-    textLabel(this, u"Label3"_s, u"Ver.1.06"_s, serifFont(18), QRect(168, 80, 97, 28),
-              Qt::AlignHCenter);
+    textLabel(this, u"Label3"_s, u"Ver." STRATIVA_VERSION ""_s, serifFont(18),
+              QRect(168, 80, 97, 28), Qt::AlignHCenter);
     textLabel(this, u"Label4"_s, u"© 2026 Strativa developers"_s, serifFont(13.5),
               QRect(72, 112, 297, 25), Qt::AlignLeft);
 

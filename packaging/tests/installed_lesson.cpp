@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A short lesson on an installed program folder, run by a user who cannot
 // write it: strativa-installed-lesson PROGRAM_FOLDER [QtTest options].
 // The data come from the installed folder, the sounds play through the real

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a throw-away prefix that the pupils cannot write and
 # checks that the installed program works for them:
 #   - the install rule takes every data file and leaves out snapshots;
@@ -64,9 +67,11 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/$program_rel
 
-[[ -L $prefix/bin/strativa ]] || fail "bin/strativa is not a link"
-[[ $(readlink -f "$prefix/bin/strativa") == "$(readlink -f "$program/strativa")" ]] ||
-  fail "bin/strativa does not lead to the program folder"
+for command in strativa strativa-sheet; do
+  [[ -L $prefix/bin/$command ]] || fail "bin/$command is not a link"
+  [[ $(readlink -f "$prefix/bin/$command") == "$(readlink -f "$program/$command")" ]] ||
+    fail "bin/$command does not lead to the program folder"
+done
 [[ -x $program/strativa ]] || fail "no program in $program"
 
 # Every data file the build made beside the program, less snapshots and locks.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A short lesson in the real program on a virtual X display, driven by real
 # clicks and keys: START from the menu, sound on, a deposition, an uplift, a
 # refused deposition and its caution box, an erosion, a step back, then EXIT.
