@@ -1,32 +1,49 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
-struct Mix_Chunk;
+#include <functional>
 
 namespace strativa {
 
-// Plays WAV files through SDL2_mixer on one channel, so that a new sound
-// replaces the one still playing. The audio device is opened at the first
-// sound; without a device every call returns at once and plays nothing.
+// Plays WAV files through SDL on one queued stream, so that a new sound
+// replaces the one still playing. SDL is loaded and the audio device opened
+// at the first sound, not at start; the device is closed again when it has
+// been idle for a moment, since an open device keeps mixing silence. Without
+// SDL or a device every call returns at once and plays nothing.
 class SdlSound {
 public:
-    SdlSound() = default;
+    // `interrupted` is asked while waiting; once it answers yes the wait ends.
+    explicit SdlSound(std::function<bool()> interrupted = {});
     ~SdlSound();
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    // Returns whether the sound started (and, with `wait`, played to its end).
+    // Returns whether the sound started (and, with `wait`, was heard to its
+    // end or for the longest wait allowed).
     bool play(const QString& path, bool wait);
-    bool deviceOpen() const { return open_; }
+    bool deviceOpen() const { return device_ != 0; }
+
+    // The longest a waiting call waits, whatever the sound's own length.
+    static constexpr int longestWaitMs = 3000;
 
 private:
+    struct Library;
     bool ensureOpen();
+    void closeDevice();
+    void closeWhenIdle();
+    void waitUntilHeard(qint64 lengthMs);
+    // False when the wait was interrupted.
+    bool sleepUnlessInterrupted(qint64 ms);
 
-    Mix_Chunk* current_ = nullptr;
-    bool open_ = false;
+    std::function<bool()> interrupted_;
+    const Library* sdl_ = nullptr;
+    quint32 device_ = 0;
+    int bytesPerSecond_ = 0;
     bool failed_ = false;
     qint64 failedAtMs_ = 0;
+    QTimer idle_;
 };
 
 } // namespace strativa

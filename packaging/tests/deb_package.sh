@@ -38,7 +38,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "wrong architecture"
 depends=$(field Depends)
 for needed in 'fonts-motoya-l-maruberi | fonts-noto-cjk' libqt6widgets6 libqt6gui6 \
-              libsdl2-2.0-0 libsdl2-mixer-2.0-0 libc6 libstdc++6; do
+              libsdl2-2.0-0 libc6 libstdc++6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
