@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -16,8 +18,9 @@ namespace {
 constexpr int rate = 44100;
 
 // A square wave of one amplitude, 16-bit stereo at the device's rate, so that
-// the mixed output can be told apart sample by sample.
-void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
+// the mixed output can be told apart sample by sample. Its first
+// `markedFrames` frames hold half the amplitude, to count its starts by.
+void writeSquareWav(const QString& path, int frames, qint16 amplitude, int markedFrames = 0) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QDataStream out(&file);
@@ -31,7 +34,9 @@ void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
     out.writeRawData("data", 4);
     out << dataBytes;
     for (int i = 0; i < frames; ++i) {
-        const qint16 v = (i / 50) % 2 ? amplitude : qint16(-amplitude);
+        const qint16 v = i < markedFrames ? qint16(amplitude / 2)
+                         : (i / 50) % 2   ? amplitude
+                                          : qint16(-amplitude);
         out << v << v;
     }
 }
@@ -49,6 +54,35 @@ int framesWithAmplitude(const QString& rawPath, qint16 amplitude) {
     return n;
 }
 
+QByteArray readAll(const QString& rawPath) {
+    QFile file(rawPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first output sample that is not silence, or 0.
+qint16 firstSound(const QString& rawPath) {
+    const QByteArray data = readAll(rawPath);
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    for (qsizetype i = 0; i < data.size() / 2; ++i) {
+        if (samples[i] != 0)
+            return samples[i];
+    }
+    return 0;
+}
+
+// How many runs of frames with exactly this value the output holds.
+int runsOf(const QString& rawPath, qint16 value) {
+    const QByteArray data = readAll(rawPath);
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    int runs = 0;
+    bool inRun = false;
+    for (qsizetype i = 0; i + 1 < data.size() / 2; i += 2) {
+        runs += samples[i] == value && !inRun;
+        inRun = samples[i] == value;
+    }
+    return runs;
+}
+
 } // namespace
 
 class SoundTest : public QObject {
@@ -59,6 +93,9 @@ private slots:
     void aNewSoundReplacesTheOneStillPlaying();
     void missingOrDamagedFilesPlayNothing();
     void withoutAnyDeviceEveryCallReturnsAtOnce();
+    void aSoundRestartedEvery20MsIsHeardStartingEachTime();
+    void anIdleDeviceClosesAndTheNextSoundIsHeardFromItsFirstSample();
+    void waitingEndsAtTheLongestWaitForALongSound();
 
 private:
     void useDiskOutput(const QString& name);
@@ -70,6 +107,9 @@ void SoundTest::initTestCase() {
     QVERIFY(dir_.isValid());
     writeSquareWav(dir_.filePath(u"long.wav"_s), rate / 2, 8000);
     writeSquareWav(dir_.filePath(u"short.wav"_s), rate / 10, 16000);
+    writeSquareWav(dir_.filePath(u"other.wav"_s), rate / 10, 12000);
+    writeSquareWav(dir_.filePath(u"marked.wav"_s), rate / 10, 10000, 100);
+    writeSquareWav(dir_.filePath(u"ten-seconds.wav"_s), rate * 10, 4000);
     QFile junk(dir_.filePath(u"junk.wav"_s));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a sound file");
@@ -124,6 +164,49 @@ void SoundTest::withoutAnyDeviceEveryCallReturnsAtOnce() {
         QVERIFY(!sound.play(dir_.filePath(u"long.wav"_s), true));
     QVERIFY(!sound.deviceOpen());
     qInfo("50 calls without a device took %lld ms", clock.elapsed());
+}
+
+void SoundTest::aSoundRestartedEvery20MsIsHeardStartingEachTime() {
+    useDiskOutput(u"restart.raw"_s);
+    constexpr int starts = 8;
+    {
+        SdlSound sound;
+        for (int i = 0; i < starts; ++i) {
+            QVERIFY(sound.play(dir_.filePath(u"marked.wav"_s), i == starts - 1));
+            if (i < starts - 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    QCOMPARE(runsOf(output_, 5000), starts);
+}
+
+void SoundTest::anIdleDeviceClosesAndTheNextSoundIsHeardFromItsFirstSample() {
+    useDiskOutput(u"idle.raw"_s);
+    {
+        SdlSound sound;
+        QVERIFY(sound.play(dir_.filePath(u"short.wav"_s), true));
+        QVERIFY(sound.deviceOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.deviceOpen(), 10000);
+        // The reopened disk device starts its file afresh.
+        QVERIFY(sound.play(dir_.filePath(u"other.wav"_s), true));
+        QVERIFY(sound.deviceOpen());
+    }
+    QCOMPARE(firstSound(output_), qint16(-12000));
+    QCOMPARE(framesWithAmplitude(output_, 12000), rate / 10);
+}
+
+// The device's clock, not the wall clock: what was heard before the call
+// returned and the device was closed.
+void SoundTest::waitingEndsAtTheLongestWaitForALongSound() {
+    useDiskOutput(u"long-wait.raw"_s);
+    {
+        SdlSound sound;
+        QVERIFY(sound.play(dir_.filePath(u"ten-seconds.wav"_s), true));
+    }
+    const int heard = framesWithAmplitude(output_, 4000);
+    const int longest = SdlSound::longestWaitMs * rate / 1000;
+    QVERIFY2(heard > longest * 2 / 3, qPrintable(QString::number(heard)));
+    QVERIFY2(heard < longest * 3 / 2, qPrintable(QString::number(heard)));
 }
 
 QTEST_GUILESS_MAIN(SoundTest)

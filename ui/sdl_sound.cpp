@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -21,9 +22,12 @@ constexpr int sampleRate = 44100;
 constexpr int channels = 2;
 // Small buffers, so that a sound restarted every 20 ms is heard restarting.
 constexpr int bufferFrames = 256;
-// The device has the buffer it is playing and the next one still to play
-// when the queue has run dry.
-constexpr qint64 deviceLatencyMs = 2 * bufferFrames * 1000 / sampleRate + 10;
+// A sound has been heard when the device has asked for this many buffers
+// after the one holding its end: by then that one has been played.
+constexpr quint64 buffersAfterEnd = 3;
+// What a waiting call allows beyond the sound's length for the device to
+// start and to play out its buffers, on a busy machine too.
+constexpr qint64 deviceSlackMs = 250;
 // How long a device stays open after its last sound, so that the sounds of
 // an animation do not reopen it every time.
 constexpr qint64 keepOpenMs = 1000;
@@ -62,9 +66,6 @@ struct SdlSound::Library {
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
     decltype(&SDL_LockAudioDevice) lockAudioDevice = nullptr;
     decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
-    decltype(&SDL_QueueAudio) queueAudio = nullptr;
-    decltype(&SDL_ClearQueuedAudio) clearQueuedAudio = nullptr;
-    decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize = nullptr;
 
     // Null when SDL is not installed; looked for once per run.
     static const Library* instance() {
@@ -95,10 +96,7 @@ private:
                               find(library.closeAudioDevice, "SDL_CloseAudioDevice") &&
                               find(library.pauseAudioDevice, "SDL_PauseAudioDevice") &&
                               find(library.lockAudioDevice, "SDL_LockAudioDevice") &&
-                              find(library.unlockAudioDevice, "SDL_UnlockAudioDevice") &&
-                              find(library.queueAudio, "SDL_QueueAudio") &&
-                              find(library.clearQueuedAudio, "SDL_ClearQueuedAudio") &&
-                              find(library.getQueuedAudioSize, "SDL_GetQueuedAudioSize");
+                              find(library.unlockAudioDevice, "SDL_UnlockAudioDevice");
         if (!complete) {
             ::dlclose(handle);
             return nullptr;
@@ -107,7 +105,29 @@ private:
     }
 };
 
-SdlSound::SdlSound(std::function<bool()> interrupted) : interrupted_(std::move(interrupted)) {
+// The one sound the audio thread plays, from its start, and how far the
+// device has got with it. Shared with the audio thread under the device lock.
+struct SdlSound::Playback {
+    std::vector<Uint8> samples; // in the device's format
+    std::size_t position = 0;
+    quint64 buffers = 0;   // buffers the device has asked for
+    quint64 endBuffer = 0; // the buffer that took the last sample, once it has
+
+    static void SDLCALL fill(void* user, Uint8* stream, int length) {
+        auto* self = static_cast<Playback*>(user);
+        const std::size_t wanted = std::size_t(length);
+        const std::size_t n = std::min(wanted, self->samples.size() - self->position);
+        std::memcpy(stream, self->samples.data() + self->position, n);
+        std::memset(stream + n, 0, wanted - n); // silence of signed samples
+        self->position += n;
+        ++self->buffers;
+        if (self->position == self->samples.size() && self->endBuffer == 0)
+            self->endBuffer = self->buffers;
+    }
+};
+
+SdlSound::SdlSound(std::function<bool()> interrupted)
+    : interrupted_(std::move(interrupted)), playback_(std::make_unique<Playback>()) {
     idle_.setSingleShot(true);
     idle_.callOnTimeout([this] { closeWhenIdle(); });
 }
@@ -141,15 +161,15 @@ bool SdlSound::ensureOpen() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = channels;
     wanted.samples = bufferFrames;
-    // No change allowed: SDL converts to whatever the hardware takes.
+    wanted.callback = Playback::fill;
+    wanted.userdata = playback_.get();
+    // No change allowed: SDL converts to whatever the hardware takes. The
+    // device opens paused, so it plays nothing until a sound is in place.
     device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     failed_ = device_ == 0;
-    if (failed_) {
+    if (failed_)
         failedAtMs_ = nowMs();
-        return false;
-    }
-    bytesPerSecond_ = sampleRate * channels * int(sizeof(Sint16));
-    return true;
+    return !failed_;
 }
 
 void SdlSound::closeDevice() {
@@ -160,8 +180,16 @@ void SdlSound::closeDevice() {
     device_ = 0;
 }
 
+bool SdlSound::heard() const {
+    sdl_->lockAudioDevice(device_);
+    const bool done =
+        playback_->endBuffer != 0 && playback_->buffers >= playback_->endBuffer + buffersAfterEnd;
+    sdl_->unlockAudioDevice(device_);
+    return done;
+}
+
 void SdlSound::closeWhenIdle() {
-    if (device_ && sdl_->getQueuedAudioSize(device_) > 0) {
+    if (device_ && !heard()) {
         idle_.start(int(keepOpenMs));
         return;
     }
@@ -191,52 +219,33 @@ bool SdlSound::play(const QString& path, bool wait) {
     if (sdl_->buildAudioCvt(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
                             channels, sampleRate) < 0)
         return false;
-    std::vector<Uint8> converted;
-    const Uint8* samples = wav.data;
-    Uint32 bytes = wav.bytes;
+    std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
+    std::copy_n(wav.data, wav.bytes, samples.begin());
     if (cvt.needed) {
-        converted.resize(std::size_t(wav.bytes) * std::size_t(cvt.len_mult));
-        std::copy_n(wav.data, wav.bytes, converted.begin());
-        cvt.buf = converted.data();
+        cvt.buf = samples.data();
         cvt.len = int(wav.bytes);
         if (sdl_->convertAudio(&cvt) != 0)
             return false;
-        samples = converted.data();
-        bytes = Uint32(cvt.len_cvt);
+        samples.resize(std::size_t(cvt.len_cvt));
     }
 
     // One step for the audio thread: the old sound ends where the new begins.
     sdl_->lockAudioDevice(device_);
-    sdl_->clearQueuedAudio(device_);
-    const bool queued = sdl_->queueAudio(device_, samples, bytes) == 0;
+    std::swap(playback_->samples, samples);
+    playback_->position = 0;
+    playback_->endBuffer = 0;
     sdl_->unlockAudioDevice(device_);
-    if (!queued)
-        return false;
-    // Everything is queued before the device runs, so the start is heard.
     sdl_->pauseAudioDevice(device_, 0);
-    idle_.start(int(qint64(bytes) * 1000 / bytesPerSecond_ + deviceLatencyMs + keepOpenMs));
+    idle_.start(int(lengthMs + deviceSlackMs + keepOpenMs));
     if (wait)
         waitUntilHeard(lengthMs);
     return true;
 }
 
 void SdlSound::waitUntilHeard(qint64 lengthMs) {
-    const qint64 deadline = nowMs() + std::min<qint64>(lengthMs, longestWaitMs);
-    while (sdl_->getQueuedAudioSize(device_) > 0 && nowMs() < deadline) {
-        if (!sleepUnlessInterrupted(2))
-            return;
-    }
-    sleepUnlessInterrupted(deviceLatencyMs);
-}
-
-bool SdlSound::sleepUnlessInterrupted(qint64 ms) {
-    const qint64 end = nowMs() + ms;
-    for (qint64 left = ms; left > 0; left = end - nowMs()) {
-        if (interrupted_ && interrupted_())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(left, 2)));
-    }
-    return !(interrupted_ && interrupted_());
+    const qint64 deadline = nowMs() + std::min<qint64>(lengthMs + deviceSlackMs, longestWaitMs);
+    while (!heard() && nowMs() < deadline && !(interrupted_ && interrupted_()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 } // namespace strativa

@@ -4,10 +4,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace strativa {
 
-// Plays WAV files through SDL on one queued stream, so that a new sound
+// Plays WAV files through SDL, one sound at a time, so that a new sound
 // replaces the one still playing. SDL is loaded and the audio device opened
 // at the first sound, not at start; the device is closed again when it has
 // been idle for a moment, since an open device keeps mixing silence. Without
@@ -33,14 +34,14 @@ private:
     bool ensureOpen();
     void closeDevice();
     void closeWhenIdle();
+    bool heard() const;
     void waitUntilHeard(qint64 lengthMs);
-    // False when the wait was interrupted.
-    bool sleepUnlessInterrupted(qint64 ms);
 
     std::function<bool()> interrupted_;
+    struct Playback;
+    std::unique_ptr<Playback> playback_;
     const Library* sdl_ = nullptr;
     quint32 device_ = 0;
-    int bytesPerSecond_ = 0;
     bool failed_ = false;
     qint64 failedAtMs_ = 0;
     QTimer idle_;
