@@ -1,14 +1,19 @@
+#include "program_folder.h"
 #include "sdl_sound.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -96,6 +101,8 @@ private slots:
     void aSoundRestartedEvery20MsIsHeardStartingEachTime();
     void anIdleDeviceClosesAndTheNextSoundIsHeardFromItsFirstSample();
     void waitingEndsAtTheLongestWaitForALongSound();
+    void aTerminationSignalEndsTheWait_data();
+    void aTerminationSignalEndsTheWait();
 
 private:
     void useDiskOutput(const QString& name);
@@ -209,5 +216,36 @@ void SoundTest::waitingEndsAtTheLongestWaitForALongSound() {
     QVERIFY2(heard < longest * 3 / 2, qPrintable(QString::number(heard)));
 }
 
-QTEST_GUILESS_MAIN(SoundTest)
+void SoundTest::aTerminationSignalEndsTheWait_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// The player waits as the program's EXIT does, and the signal comes from
+// outside once the sound is heard.
+void SoundTest::aTerminationSignalEndsTheWait() {
+    QFETCH(int, signal);
+    closeOnTerminationSignals();
+    useDiskOutput(QString::fromLatin1(QTest::currentDataTag()) + u".raw"_s);
+    {
+        SdlSound sound(terminationSignalled);
+        std::thread sender([this, signal] {
+            for (int i = 0; i < 10000 && QFileInfo(output_).size() < rate * 4 / 10; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::kill(::getpid(), signal);
+        });
+        QVERIFY(sound.play(dir_.filePath(u"ten-seconds.wav"_s), true));
+        sender.join();
+    }
+    const int heard = framesWithAmplitude(output_, 4000);
+    QVERIFY2(heard > 0 && heard < rate / 2, qPrintable(QString::number(heard)));
+    // The event loop still gets the signal, to close the windows and end.
+    QTRY_VERIFY(!terminationSignalled());
+}
+
+// A widget application, as the program is: the termination signals close its
+// windows.
+QTEST_MAIN(SoundTest)
 #include "tst_sound.moc"
