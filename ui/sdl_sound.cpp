@@ -129,7 +129,9 @@ struct SdlSound::Playback {
 SdlSound::SdlSound(std::function<bool()> interrupted)
     : interrupted_(std::move(interrupted)), playback_(std::make_unique<Playback>()) {
     idle_.setSingleShot(true);
-    idle_.callOnTimeout([this] { closeWhenIdle(); });
+    // Started with each sound to run out after it: a device that has not
+    // played it by then has stopped anyway.
+    idle_.callOnTimeout([this] { closeDevice(); });
 }
 
 SdlSound::~SdlSound() {
@@ -186,14 +188,6 @@ bool SdlSound::heard() const {
         playback_->endBuffer != 0 && playback_->buffers >= playback_->endBuffer + buffersAfterEnd;
     sdl_->unlockAudioDevice(device_);
     return done;
-}
-
-void SdlSound::closeWhenIdle() {
-    if (device_ && !heard()) {
-        idle_.start(int(keepOpenMs));
-        return;
-    }
-    closeDevice();
 }
 
 bool SdlSound::play(const QString& path, bool wait) {

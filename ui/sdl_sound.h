@@ -33,7 +33,6 @@ private:
     struct Library;
     bool ensureOpen();
     void closeDevice();
-    void closeWhenIdle();
     bool heard() const;
     void waitUntilHeard(qint64 lengthMs);
 
