@@ -31,13 +31,13 @@ public:
 
 private:
     struct Library;
+    struct Playback;
     bool ensureOpen();
     void closeDevice();
     bool heard() const;
     void waitUntilHeard(qint64 lengthMs);
 
     std::function<bool()> interrupted_;
-    struct Playback;
     std::unique_ptr<Playback> playback_;
     const Library* sdl_ = nullptr;
     quint32 device_ = 0;
