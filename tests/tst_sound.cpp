@@ -46,6 +46,12 @@ void writeSquareWav(const QString& path, int frames, qint16 amplitude, int marke
     }
 }
 
+// Whether SDL is mapped into this process.
+bool sdlLoaded() {
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libSDL2");
+}
+
 // How many output frames carry exactly this amplitude.
 int framesWithAmplitude(const QString& rawPath, qint16 amplitude) {
     QFile file(rawPath);
@@ -94,6 +100,7 @@ class SoundTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void sdlIsLoadedOnlyForTheFirstSound();
     void waitingReturnsOnlyWhenTheWholeSoundWasPlayed();
     void aNewSoundReplacesTheOneStillPlaying();
     void missingOrDamagedFilesPlayNothing();
@@ -120,6 +127,17 @@ void SoundTest::initTestCase() {
     QFile junk(dir_.filePath(u"junk.wav"_s));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a sound file");
+}
+
+// Runs first: no other test has played a sound yet.
+void SoundTest::sdlIsLoadedOnlyForTheFirstSound() {
+    QVERIFY(!sdlLoaded());
+    useDiskOutput(u"first.raw"_s);
+    SdlSound sound;
+    QVERIFY(!sound.play(dir_.filePath(u"nothing-here.wav"_s), false));
+    QVERIFY(!sdlLoaded());
+    QVERIFY(sound.play(dir_.filePath(u"short.wav"_s), false));
+    QVERIFY(sdlLoaded());
 }
 
 void SoundTest::useDiskOutput(const QString& name) {
