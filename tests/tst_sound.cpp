@@ -1,5 +1,6 @@
 #include "program_folder.h"
 #include "sdl_sound.h"
+#include "window_effects.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -241,20 +242,20 @@ void SoundTest::aTerminationSignalEndsTheWait_data() {
     QTest::newRow("SIGHUP") << SIGHUP;
 }
 
-// The player waits as the program's EXIT does, and the signal comes from
+// The program's own player waits as EXIT does, and the signal comes from
 // outside once the sound is heard.
 void SoundTest::aTerminationSignalEndsTheWait() {
     QFETCH(int, signal);
     closeOnTerminationSignals();
     useDiskOutput(QString::fromLatin1(QTest::currentDataTag()) + u".raw"_s);
     {
-        SdlSound sound(terminationSignalled);
+        WindowEffects effects;
         std::thread sender([this, signal] {
             for (int i = 0; i < 10000 && QFileInfo(output_).size() < rate * 4 / 10; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ::kill(::getpid(), signal);
         });
-        QVERIFY(sound.play(dir_.filePath(u"ten-seconds.wav"_s), true));
+        effects.playSound(dir_.filePath(u"ten-seconds.wav"_s), true);
         sender.join();
     }
     const int heard = framesWithAmplitude(output_, 4000);
