@@ -1,28 +1,25 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How long the sound waits take, through the program's own player: each
-// delivered sound played and waited for, beside its length; fifty waited-for
-// sounds without a device; and EXIT with its closing sound, missing, with
-// every sound file damaged and with no device at all.
-//
-//   bench_sound
-//
-// The silent device of SDL is used unless SDL_AUDIODRIVER names another.
+// What the sound player costs: the first sound of a run (SDL loaded, the
+// device opened, as a start used to pay for linking SDL), every later first
+// sound (the device opened again), and the process's CPU while idle before
+// any sound, while the device is kept open after a sound, and once the
+// device has been closed again. CPU time of all threads, from the kernel.
+// Uses SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
 
 #include "bench_support.h"
 #include "sdl_sound.h"
-#include "window_effects.h"
-
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -30,97 +27,45 @@ using namespace strativa::bench;
 
 namespace {
 
-// The length of a WAV file as SDL reads it, or -1.
-double lengthMs(const QString& path) {
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &buffer, &bytes))
+double cpuMs() {
+    timespec t = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Resident memory, from the kernel's own figure.
+long residentKb() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
         return -1;
-    SDL_FreeWAV(buffer);
-    const int frameBytes = spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
-    return double(bytes) * 1000.0 / (double(spec.freq) * frameBytes);
-}
-
-double timedMs(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return nowMs(clock);
-}
-
-void printWaitedSounds() {
-    ScratchProgramFolder folder;
-    SdlSound sound;
-    std::printf("%-14s %9s %9s %9s\n", "sound, waited", "length", "wait", "beyond");
-    std::printf("%-14s %9s %9s %9s\n", "", "ms", "ms", "ms");
-    for (const QString& name : QDir(folder.path()).entryList({u"*.wav"_s})) {
-        const QString path = folder.file(name);
-        const double length = lengthMs(path);
-        const double wait = timedMs([&] { sound.play(path, true); });
-        std::printf("%-14s %9.1f %9.1f %9.1f\n", qPrintable(name), length, wait, wait - length);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
     }
+    return -1;
 }
 
-void printWithoutDevice(const QByteArray& driver) {
-    ScratchProgramFolder folder;
-    qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    SdlSound sound;
-    const double ms = timedMs([&] {
-        for (int i = 0; i < 50; ++i)
-            sound.play(folder.file(u"owari.wav"_s), true);
-    });
-    qputenv("SDL_AUDIODRIVER", driver);
-    std::printf("50 waited-for sounds without a device: %.2f ms\n", ms);
+// Runs the event loop, as the program idles, for `ms`.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-// Replaces every sound file of the folder with these bytes.
-void overwriteSounds(const QDir& dir, const QByteArray& content) {
-    for (const QString& name : dir.entryList({u"*.wav"_s})) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(content);
-    }
+// CPU use in % of one core while the event loop idles for `ms`.
+double idleCpuPercent(int ms) {
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = cpuMs();
+    idle(ms);
+    return 100.0 * (cpuMs() - cpu) / nowMs(wall);
 }
 
-struct ExitCase {
-    const char* name;
-    QByteArray driver;
-    // Done to the program folder before START; nothing for the delivered files.
-    std::function<void(const QDir&)> damage;
-};
-
-void printExit(const QByteArray& driver) {
-    const auto overwrite = [](QByteArray content) {
-        return [content](const QDir& dir) { overwriteSounds(dir, content); };
-    };
-    QByteArray cutShort;
-    QFile owari(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
-    if (owari.open(QIODevice::ReadOnly))
-        cutShort = owari.read(200); // the header promises far more than follows
-    const std::vector<ExitCase> cases{
-        {"closing sound as delivered", driver, {}},
-        {"closing sound missing", driver,
-         [](const QDir& dir) { QFile::remove(dir.filePath(u"owari.wav"_s)); }},
-        {"every sound empty", driver, overwrite("")},
-        {"every sound not WAV", driver,
-         overwrite(QByteArray("RIFF....WAVEnot really").repeated(40))},
-        {"every sound cut short", driver, overwrite(cutShort)},
-        {"no sound device", "no-such-driver", {}},
-    };
-    std::printf("%-28s %9s\n", "EXIT after START, sound on", "ms");
-    for (const ExitCase& c : cases) {
-        qputenv("SDL_AUDIODRIVER", c.driver);
-        WindowEffects effects;
-        Bench bench(&effects);
-        if (c.damage)
-            c.damage(QDir(bench.folder.path()));
-        bench.simulation.start();
-        bench.simulation.toggleSound();
-        const double ms = timedMs([&] { bench.simulation.exitProgram(); });
-        std::printf("%-28s %9.1f\n", c.name, ms);
-    }
-    qputenv("SDL_AUDIODRIVER", driver);
+void print(const char* what, const std::vector<double>& values, const char* unit) {
+    const Stats s = statsOf(values);
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    std::printf("  %-44s min %7.3f  median %7.3f  max %7.3f %s\n", what, *least, s.median, *most,
+                unit);
 }
 
 } // namespace
@@ -128,11 +73,41 @@ void printExit(const QByteArray& driver) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
-    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
     QCoreApplication app(argc, argv);
-    std::printf("sound waits on SDL driver '%s'\n", driver.constData());
-    printWaitedSounds();
-    printWithoutDevice(driver);
-    printExit(driver);
+    const int rounds = roundsFromArguments(QCoreApplication::arguments(), 5);
+    constexpr int windowMs = 2000;
+    const ScratchProgramFolder folder;
+    const QString sound = QDir(folder.path()).filePath(u"chime01.wav"_s);
+
+    std::printf("sound player, %d rounds, SDL driver %s, idle windows of %d ms\n", rounds,
+                qgetenv("SDL_AUDIODRIVER").constData(), windowMs);
+    std::vector<double> before, open, closed, firstMs, reopenMs;
+    long loadKb = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SdlSound player;
+        before.push_back(idleCpuPercent(windowMs));
+        const long kb = residentKb();
+        QElapsedTimer clock;
+        clock.start();
+        if (!player.play(sound, false)) {
+            std::printf("no sound could be played: no SDL or no audio device\n");
+            return 1;
+        }
+        (round == 0 ? firstMs : reopenMs).push_back(nowMs(clock));
+        if (round == 0)
+            loadKb = residentKb() - kb;
+        // The device stays open a little after the sound: measure inside that.
+        open.push_back(idleCpuPercent(500));
+        while (player.deviceOpen())
+            idle(50);
+        closed.push_back(idleCpuPercent(windowMs));
+    }
+    print("first sound of the run: SDL loaded, device opened", firstMs, "ms");
+    std::printf("  %-44s %ld kB\n", "resident memory it added", loadKb);
+    if (!reopenMs.empty())
+        print("first sound of a later player: device reopened", reopenMs, "ms");
+    print("CPU idle before any sound", before, "%");
+    print("CPU idle, device kept open after a sound", open, "%");
+    print("CPU idle after the device was closed", closed, "%   (target <= 0.05)");
     return 0;
 }

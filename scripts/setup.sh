@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian

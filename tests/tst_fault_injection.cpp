@@ -15,9 +15,6 @@
 #include "sdl_sound.h"
 #include "test_support.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -348,9 +345,10 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
     QByteArray truncated = fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
     truncated.truncate(200); // the header promises far more data than follows
     QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray() << false << false;
-    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("") << true << false;
+    // A file that cannot be read as a sound never opens the device.
+    QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("") << false << false;
     QTest::newRow("sound files not WAV")
-        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40) << true
+        << QByteArray("dummy") << QByteArray("RIFF....WAVEnot really").repeated(40) << false
         << false;
     QTest::newRow("sound files cut short") << QByteArray("dummy") << truncated << true << true;
     // Every file as delivered, but nothing to play them on.
@@ -380,9 +378,7 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     sim.exitProgram();
     QCOMPARE(effects.started > 0, soundsStarted);
     QVERIFY2(!effects.player.playing(), "EXIT returned while the closing sound played on");
-    // A device that cannot be opened leaves the audio system as it was.
     QCOMPARE(effects.player.deviceOpen(), deviceOpened);
-    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO) != 0, deviceOpened);
     QVERIFY(effects.cautions.isEmpty());
     QVERIFY(!QFile::exists(folder.file(u"2TISOU.BMP"_s)));
 }

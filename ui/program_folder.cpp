@@ -73,8 +73,10 @@ std::unique_ptr<QTemporaryDir> makePrivateFolder() {
 }
 
 int signalSockets[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
 
 extern "C" void forwardSignal(int) {
+    signalled = 1;
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[1], &byte, 1);
 }
@@ -115,6 +117,7 @@ void closeOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(signalSockets[0], &byte, 1);
+        signalled = 0;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -124,6 +127,10 @@ void closeOnTerminationSignals() {
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+bool terminationSignalled() {
+    return signalled != 0;
 }
 
 } // namespace strativa

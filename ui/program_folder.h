@@ -45,5 +45,8 @@ private:
 // SIGTERM, SIGINT and SIGHUP close the windows as the pupil would, so that
 // the lesson's snapshots and a private snapshot folder go away then as well.
 void closeOnTerminationSignals();
+// Whether one of those signals has arrived; a blocking wait asks this, since
+// the event loop that would close the windows does not run meanwhile.
+bool terminationSignalled();
 
 } // namespace strativa

@@ -5,18 +5,35 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
 
 namespace strativa {
 
 namespace {
-constexpr int channel = 0;
 constexpr int sampleRate = 44100;
+constexpr int channels = 2;
 // Small buffers, so that a sound restarted every 20 ms is heard restarting.
 constexpr int bufferFrames = 256;
+// A sound has been heard when the device has asked for this many buffers
+// after the one holding its end: by then that one has been played.
+constexpr quint64 buffersAfterEnd = 3;
+// What a waiting call allows beyond the sound's length for the device to
+// start and to play out its buffers, on a busy machine too.
+constexpr qint64 deviceSlackMs = 250;
+// How long a device stays open after its last sound, so that the sounds of
+// an animation do not reopen it every time.
+constexpr qint64 keepOpenMs = 1000;
 constexpr qint64 retryAfterMs = 3000;
 
 qint64 nowMs() {
@@ -27,66 +44,209 @@ qint64 nowMs() {
     }();
     return clock.elapsed();
 }
+
+// A sound file's samples, freed by SDL's own allocator.
+struct Wav {
+    SDL_AudioSpec spec = {};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+};
 } // namespace
 
+// The few SDL functions the player uses, looked up when the first sound is
+// played: a program that stays silent never loads SDL at all.
+struct SdlSound::Library {
+    decltype(&SDL_SetMainReady) setMainReady = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_RWFromFile) rwFromFile = nullptr;
+    decltype(&SDL_LoadWAV_RW) loadWav = nullptr;
+    decltype(&SDL_FreeWAV) freeWav = nullptr;
+    decltype(&SDL_BuildAudioCVT) buildAudioCvt = nullptr;
+    decltype(&SDL_ConvertAudio) convertAudio = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_LockAudioDevice) lockAudioDevice = nullptr;
+    decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
+
+    // Null when SDL is not installed; looked for once per run.
+    static const Library* instance() {
+        static const Library* const library = load();
+        return library;
+    }
+
+private:
+    static const Library* load() {
+        void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static Library library;
+        auto find = [handle](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(handle, name));
+            return function != nullptr;
+        };
+        const bool complete = find(library.setMainReady, "SDL_SetMainReady") &&
+                              find(library.initSubSystem, "SDL_InitSubSystem") &&
+                              find(library.quitSubSystem, "SDL_QuitSubSystem") &&
+                              find(library.rwFromFile, "SDL_RWFromFile") &&
+                              find(library.loadWav, "SDL_LoadWAV_RW") &&
+                              find(library.freeWav, "SDL_FreeWAV") &&
+                              find(library.buildAudioCvt, "SDL_BuildAudioCVT") &&
+                              find(library.convertAudio, "SDL_ConvertAudio") &&
+                              find(library.openAudioDevice, "SDL_OpenAudioDevice") &&
+                              find(library.closeAudioDevice, "SDL_CloseAudioDevice") &&
+                              find(library.pauseAudioDevice, "SDL_PauseAudioDevice") &&
+                              find(library.lockAudioDevice, "SDL_LockAudioDevice") &&
+                              find(library.unlockAudioDevice, "SDL_UnlockAudioDevice");
+        if (!complete) {
+            ::dlclose(handle);
+            return nullptr;
+        }
+        return &library;
+    }
+};
+
+// The one sound the audio thread plays, from its start, and how far the
+// device has got with it. Shared with the audio thread under the device lock.
+struct SdlSound::Playback {
+    std::vector<Uint8> samples; // in the device's format
+    std::size_t position = 0;
+    quint64 buffers = 0;   // buffers the device has asked for
+    quint64 endBuffer = 0; // the buffer that took the last sample, once it has
+
+    static void SDLCALL fill(void* user, Uint8* stream, int length) {
+        auto* self = static_cast<Playback*>(user);
+        const std::size_t wanted = std::size_t(length);
+        const std::size_t n = std::min(wanted, self->samples.size() - self->position);
+        std::memcpy(stream, self->samples.data() + self->position, n);
+        std::memset(stream + n, 0, wanted - n); // silence of signed samples
+        self->position += n;
+        ++self->buffers;
+        if (self->position == self->samples.size() && self->endBuffer == 0)
+            self->endBuffer = self->buffers;
+    }
+};
+
+SdlSound::SdlSound(std::function<bool()> interrupted)
+    : interrupted_(std::move(interrupted)), playback_(std::make_unique<Playback>()) {
+    idle_.setSingleShot(true);
+    // Started with each sound to run out after it: a device that has not
+    // played it by then has stopped anyway.
+    idle_.callOnTimeout([this] { closeDevice(); });
+}
+
 SdlSound::~SdlSound() {
-    if (!open_)
-        return;
-    Mix_HaltChannel(-1);
-    if (current_)
-        Mix_FreeChunk(current_);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closeDevice();
+    if (sdl_)
+        sdl_->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSound::ensureOpen() {
-    if (open_)
+    if (device_)
         return true;
     // A missing device fails fast; try again now and then, in case one appears.
     if (failed_ && nowMs() - failedAtMs_ < retryAfterMs)
         return false;
-    SDL_SetMainReady();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, bufferFrames) == 0) {
-            Mix_AllocateChannels(1);
-            open_ = true;
-            failed_ = false;
-            return true;
+    if (!sdl_) {
+        const Library* library = Library::instance();
+        if (!library)
+            return false;
+        library->setMainReady();
+        if (library->initSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed_ = true;
+            failedAtMs_ = nowMs();
+            return false;
         }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_ = library;
     }
-    failed_ = true;
-    failedAtMs_ = nowMs();
-    return false;
+    SDL_AudioSpec wanted = {};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = channels;
+    wanted.samples = bufferFrames;
+    wanted.callback = Playback::fill;
+    wanted.userdata = playback_.get();
+    // No change allowed: SDL converts to whatever the hardware takes. The
+    // device opens paused, so it plays nothing until a sound is in place.
+    device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    failed_ = device_ == 0;
+    if (failed_)
+        failedAtMs_ = nowMs();
+    return !failed_;
+}
+
+void SdlSound::closeDevice() {
+    idle_.stop();
+    if (!device_)
+        return;
+    sdl_->closeAudioDevice(device_);
+    device_ = 0;
+}
+
+bool SdlSound::heard() const {
+    sdl_->lockAudioDevice(device_);
+    const bool done =
+        playback_->endBuffer != 0 && playback_->buffers >= playback_->endBuffer + buffersAfterEnd;
+    sdl_->unlockAudioDevice(device_);
+    return done;
 }
 
 bool SdlSound::playing() const {
-    return open_ && Mix_Playing(channel) != 0;
+    return device_ != 0 && !heard();
 }
 
 bool SdlSound::play(const QString& path, bool wait) {
-    if (!QFile::exists(path) || !ensureOpen())
+    // A missing file neither loads SDL nor opens the device.
+    if (!QFile::exists(path))
         return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
-    if (!chunk)
+    const Library* library = sdl_ ? sdl_ : Library::instance();
+    if (!library)
         return false;
-    Mix_HaltChannel(channel);
-    if (current_)
-        Mix_FreeChunk(current_);
-    current_ = chunk;
-    if (Mix_PlayChannel(channel, chunk, 0) < 0)
+    Wav wav;
+    if (!library->loadWav(library->rwFromFile(QFile::encodeName(path).constData(), "rb"), 1,
+                          &wav.spec, &wav.data, &wav.bytes))
         return false;
-    if (!wait)
-        return true;
-    // Bytes per second of the opened device: 16-bit stereo.
-    const qint64 lengthMs = qint64(chunk->alen) * 1000 / (sampleRate * 4);
-    const qint64 deadline = nowMs() + lengthMs + 1000;
-    while (Mix_Playing(channel) && nowMs() < deadline)
-        SDL_Delay(2);
-    // The mixer lets go of a sound when it has mixed its last buffer; the
-    // device still has that buffer and the one before it to play.
-    SDL_Delay(2 * bufferFrames * 1000 / sampleRate + 10);
+    const auto freeWav = qScopeGuard([&] { library->freeWav(wav.data); });
+    const int fileBytesPerSecond =
+        wav.spec.freq * wav.spec.channels * int(SDL_AUDIO_BITSIZE(wav.spec.format) / 8);
+    if (fileBytesPerSecond <= 0 || !ensureOpen())
+        return false;
+    // The sound's own length, from its file; the wait is bounded by it.
+    const qint64 lengthMs = qint64(wav.bytes) * 1000 / fileBytesPerSecond;
+
+    SDL_AudioCVT cvt;
+    if (sdl_->buildAudioCvt(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
+                            channels, sampleRate) < 0)
+        return false;
+    std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
+    std::copy_n(wav.data, wav.bytes, samples.begin());
+    if (cvt.needed) {
+        cvt.buf = samples.data();
+        cvt.len = int(wav.bytes);
+        if (sdl_->convertAudio(&cvt) != 0)
+            return false;
+        samples.resize(std::size_t(cvt.len_cvt));
+    }
+
+    // One step for the audio thread: the old sound ends where the new begins.
+    sdl_->lockAudioDevice(device_);
+    std::swap(playback_->samples, samples);
+    playback_->position = 0;
+    playback_->endBuffer = 0;
+    sdl_->unlockAudioDevice(device_);
+    sdl_->pauseAudioDevice(device_, 0);
+    idle_.start(int(lengthMs + deviceSlackMs + keepOpenMs));
+    if (wait)
+        waitUntilHeard(lengthMs);
     return true;
+}
+
+void SdlSound::waitUntilHeard(qint64 lengthMs) {
+    const qint64 deadline = nowMs() + std::min<qint64>(lengthMs + deviceSlackMs, longestWaitMs);
+    while (!heard() && nowMs() < deadline && !(interrupted_ && interrupted_()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 } // namespace strativa

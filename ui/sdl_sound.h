@@ -4,34 +4,51 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
-struct Mix_Chunk;
+#include <functional>
+#include <memory>
 
 namespace strativa {
 
-// Plays WAV files through SDL2_mixer on one channel, so that a new sound
-// replaces the one still playing. The audio device is opened at the first
-// sound; without a device every call returns at once and plays nothing.
+// Plays WAV files through SDL, one sound at a time, so that a new sound
+// replaces the one still playing. SDL is loaded and the audio device opened
+// at the first sound, not at start; the device is closed again when it has
+// been idle for a moment, since an open device keeps mixing silence. Without
+// SDL or a device every call returns at once and plays nothing.
 class SdlSound {
 public:
-    SdlSound() = default;
+    // `interrupted` is asked while waiting; once it answers yes the wait ends.
+    explicit SdlSound(std::function<bool()> interrupted = {});
     ~SdlSound();
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    // Returns whether the sound started (and, with `wait`, played to its end).
+    // Returns whether the sound started (and, with `wait`, was heard to its
+    // end or for the longest wait allowed).
     bool play(const QString& path, bool wait);
-    bool deviceOpen() const { return open_; }
+    bool deviceOpen() const { return device_ != 0; }
     // Whether a sound is still being played.
     bool playing() const;
 
-private:
-    bool ensureOpen();
+    // The longest a waiting call waits, whatever the sound's own length.
+    static constexpr int longestWaitMs = 3000;
 
-    Mix_Chunk* current_ = nullptr;
-    bool open_ = false;
+private:
+    struct Library;
+    struct Playback;
+    bool ensureOpen();
+    void closeDevice();
+    bool heard() const;
+    void waitUntilHeard(qint64 lengthMs);
+
+    std::function<bool()> interrupted_;
+    std::unique_ptr<Playback> playback_;
+    const Library* sdl_ = nullptr;
+    quint32 device_ = 0;
     bool failed_ = false;
     qint64 failedAtMs_ = 0;
+    QTimer idle_;
 };
 
 } // namespace strativa

@@ -4,12 +4,17 @@
 #include "window_effects.h"
 
 #include "main_window.h"
+#include "program_folder.h"
 
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace strativa {
+
+// A termination signal ends the wait for the closing sound at once; the
+// program then ends as it would have without the wait.
+WindowEffects::WindowEffects() : sound_(terminationSignalled) {}
 
 void WindowEffects::playSound(const QString& path, bool wait) {
     sound_.play(path, wait);

@@ -13,6 +13,7 @@ class MainWindow;
 // The real sound player and caution box of the program.
 class WindowEffects final : public Effects {
 public:
+    WindowEffects();
     void setParentWindow(MainWindow* window) { window_ = window; }
     void playSound(const QString& path, bool wait) override;
     void caution(const QString& message) override;

@@ -88,7 +88,7 @@ QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution
     return faults.join(u"; "_s);
 }
 
-void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
+void writeSquareWav(const QString& path, int frames, qint16 amplitude, int markedFrames) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QDataStream out(&file);
@@ -102,7 +102,9 @@ void writeSquareWav(const QString& path, int frames, qint16 amplitude) {
     out.writeRawData("data", 4);
     out << dataBytes;
     for (int i = 0; i < frames; ++i) {
-        const qint16 v = (i / 50) % 2 ? amplitude : qint16(-amplitude);
+        const qint16 v = i < markedFrames ? qint16(amplitude / 2)
+                         : (i / 50) % 2   ? amplitude
+                                          : qint16(-amplitude);
         out << v << v;
     }
 }

@@ -77,8 +77,9 @@ QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution
 inline constexpr int soundRate = 44100;
 
 // Writes a square wave of one amplitude, 16-bit stereo at the device's rate,
-// so that the mixed output can be told apart sample by sample.
-void writeSquareWav(const QString& path, int frames, qint16 amplitude);
+// so that the mixed output can be told apart sample by sample. Its first
+// `markedFrames` frames hold half the amplitude, to count its starts by.
+void writeSquareWav(const QString& path, int frames, qint16 amplitude, int markedFrames = 0);
 
 // Sends what SDL plays from now on to a raw file instead of a loudspeaker,
 // paced like a real device. The file appears when the device is opened.
