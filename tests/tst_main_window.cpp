@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace strativa;
 
@@ -23,6 +25,43 @@ template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+// A desktop theme of light text on dark grey.
+QPalette darkPalette() {
+    QPalette dark(QColor(53, 53, 53));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    return dark;
+}
+
+double luminance(QRgb rgb) {
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast ratio between the commonest colour of a picture (its
+// background) and the colour furthest from it in brightness (its text).
+double textContrast(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000];
+    const QRgb background =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+            return a.second < b.second;
+        })->first;
+    double ratio = 1;
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it) {
+        const double a = luminance(background) + 0.05, b = luminance(*it) + 0.05;
+        ratio = std::max(ratio, std::max(a, b) / std::min(a, b));
+    }
+    return ratio;
 }
 
 } // namespace
@@ -42,6 +81,8 @@ private slots:
     void listAndExplanationMirrorTheLesson();
     void buttonsAreGreyedUntilStart();
     void tabGoesThroughTheButtonsInOrderThenTheList();
+    void aDarkDesktopThemeLeavesTheTextReadable_data();
+    void aDarkDesktopThemeLeavesTheTextReadable();
 
 private:
     std::unique_ptr<test::Rig> rig_;
@@ -245,6 +286,49 @@ void MainWindowTest::tabGoesThroughTheButtonsInOrderThenTheList() {
     QCOMPARE(order,
              QStringList({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command4"_s, u"Command5"_s,
                           u"Command6"_s, u"Command7"_s, u"Command8"_s, u"Command9"_s, u"List1"_s}));
+}
+
+// Black on the grey and on the list's white is 11.6 : 1 and 21 : 1; the
+// theme's white text on the grey would be 1.8 : 1.
+void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable_data() {
+    QTest::addColumn<bool>("themeBeforeTheWindow");
+    QTest::newRow("dark theme at start") << true;
+    QTest::newRow("theme switched while running") << false;
+}
+
+void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable() {
+    QFETCH(bool, themeBeforeTheWindow);
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    if (themeBeforeTheWindow) {
+        QApplication::setPalette(darkPalette());
+        window_ = std::make_unique<MainWindow>(rig_->simulation);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    if (!themeBeforeTheWindow)
+        QApplication::setPalette(darkPalette());
+    QCOMPARE(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    auto* label = child<QLabel>(*window_, u"Label1"_s);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::black));
+    QCOMPARE(window_->centralWidget()->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(window_->menuBar()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(child(*window_, u"Command1"_s)->palette().color(QPalette::ButtonText),
+             QColor(Qt::black));
+
+    // Inside the borders: the sentence, and the list's first line.
+    const QImage sentence = label->grab(label->rect().adjusted(2, 2, -2, -2)).toImage();
+    QCOMPARE(sentence.pixel(sentence.width() - 3, 2), qRgb(192, 192, 192));
+    QVERIFY2(textContrast(sentence) > 7, qPrintable(QString::number(textContrast(sentence))));
+    const QRect line = list->visualItemRect(list->item(0));
+    const QImage lines = list->viewport()->grab(line).toImage();
+    QCOMPARE(lines.pixel(lines.width() - 2, 1), qRgb(255, 255, 255));
+    QVERIFY2(textContrast(lines) > 7, qPrintable(QString::number(textContrast(lines))));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -138,6 +138,7 @@ private slots:
     void everyLinkAndPictureOfTheHelpFilesExists_data();
     void everyLinkAndPictureOfTheHelpFilesExists();
     void programIconComesFromTheProgramFolderOrIsDrawn();
+    void everyWindowKeepsItsLightColoursUnderADarkTheme();
 };
 
 // EXIT and close both delete the snapshots of steps 2 to n and end the event
@@ -167,7 +168,6 @@ void ShellTest::endingTheProgram() {
         QVERIFY(QFile::exists(shell.rig.folder.file(u"%1TISOU.BMP"_s.arg(step))));
     if (soundOn)
         shell.choose(u"NARU"_s);
-    shell.rig.effects.clear();
 
     QCOMPARE(runUntilTheProgramEnds([&] { endProgram(shell.window, how); }), 0);
 
@@ -456,6 +456,45 @@ void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
     const QIcon drawn = programIcon(empty.path());
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn.availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+// Black text on the grey, and on white in the help pages, whatever the
+// desktop's theme says.
+void ShellTest::everyWindowKeepsItsLightColoursUnderADarkTheme() {
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    QPalette dark(QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+
+    Shell shell;
+    shell.choose(u"VER"_s);
+    shell.choose(u"YOUGO"_s);
+    shell.help.openHelp();
+    QPalette caution;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        caution = box->findChild<QLabel*>(u"qt_msgbox_label"_s)->palette();
+        box->close();
+    });
+    WindowEffects effects;
+    effects.caution(u"陸上では堆積は起こりません"_s);
+
+    const QList<std::pair<QString, QPalette>> windows = {
+        {u"Form2"_s, shell.versionBox.findChild<QLabel*>(u"Label3"_s)->palette()},
+        {u"Form3"_s, shell.help.prompt().findChild<QLabel*>(u"Label1"_s)->palette()},
+        {u"caution"_s, caution},
+    };
+    for (const auto& [name, palette] : windows) {
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(palette.color(QPalette::Window), QColor(192, 192, 192));
+    }
+    const QPalette page = shell.help.viewer()->browser().palette();
+    QCOMPARE(page.color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(page.color(QPalette::Base), QColor(Qt::white));
 }
 
 QTEST_MAIN(ShellTest)

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "fonts.h"
+#include "light_palette.h"
 #include "picture_view.h"
 #include "simulation.h"
 
@@ -94,12 +95,10 @@ MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
     : QMainWindow(parent), simulation_(simulation) {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Strativa"_s);
+    useLightPalette(this);
     auto* client = new QWidget(this);
     client->setObjectName(u"client"_s);
     client->setAutoFillBackground(true);
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 192));
-    client->setPalette(palette);
     client->setMinimumSize(clientSize);
     setCentralWidget(client);
     buildControls(client);
@@ -156,6 +155,7 @@ void MainWindow::buildMenus() {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->setObjectName(name);
         menu->setFont(uiFont(10.5));
+        useLightPalette(menu);
         return menu;
     };
     auto addItem = [this](QMenu* menu, const QString& name, const QString& caption, auto slot) {

@@ -1,6 +1,7 @@
 #include "version_box.h"
 
 #include "fonts.h"
+#include "light_palette.h"
 #include "program_icon.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, con
 VersionBox::VersionBox(const QString& programDir, QWidget* parent) : QDialog(parent) {
     setObjectName(u"Form2"_s);
     setWindowTitle(QString());
+    useLightPalette(this);
     setFixedSize(clientSize);
     move(initialPosition);
 
