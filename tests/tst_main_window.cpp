@@ -1,3 +1,6 @@
+#include "command_button.h"
+#include "fonts.h"
+#include "light_palette.h"
 #include "main_window.h"
 #include "test_support.h"
 
@@ -83,8 +86,18 @@ private slots:
     void tabGoesThroughTheButtonsInOrderThenTheList();
     void aDarkDesktopThemeLeavesTheTextReadable_data();
     void aDarkDesktopThemeLeavesTheTextReadable();
+    void buttonsLookAsTheStyleDrawsThem_data();
+    void buttonsLookAsTheStyleDrawsThem();
+    void focusComesBackToThePressedButton_data();
+    void focusComesBackToThePressedButton();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void f10OpensTheFirstMenu();
 
 private:
+    // Clicks a button and, for an operation, runs its animation to the end.
+    void press(int button);
+
     std::unique_ptr<test::Rig> rig_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -94,6 +107,13 @@ void MainWindowTest::init() {
     window_ = std::make_unique<MainWindow>(rig_->simulation);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::press(int button) {
+    child<QPushButton>(*window_, u"Command%1"_s.arg(button))->click();
+    if (button <= operationCount)
+        rig_->simulation.runToEnd(rig_->simulation.operation(EventCode(button)).timer());
+    window_->sync();
 }
 
 void MainWindowTest::cleanup() {
@@ -329,6 +349,114 @@ void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable() {
     const QImage lines = list->viewport()->grab(line).toImage();
     QCOMPARE(lines.pixel(lines.width() - 2, 1), qRgb(255, 255, 255));
     QVERIFY2(textContrast(lines) > 7, qPrintable(QString::number(textContrast(lines))));
+}
+
+// The nine buttons show the looks they keep; each must be what the style
+// draws for a plain button in the same state, on the same background.
+void MainWindowTest::buttonsLookAsTheStyleDrawsThem_data() {
+    QTest::addColumn<QString>("state");
+    for (const char* state : {"enabled", "greyed", "focused", "pressed", "enabled after greyed"})
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+void MainWindowTest::buttonsLookAsTheStyleDrawsThem() {
+    QFETCH(QString, state);
+    QWidget stage;
+    useLightPalette(&stage);
+    stage.setAutoFillBackground(true);
+    // Away from where the pointer is.
+    stage.setGeometry(500, 500, 140, 80);
+    CommandButton kept(u"火山活動（火山灰）"_s, &stage);
+    QPushButton plain(kept.text(), &stage);
+    const QList<QPushButton*> both = {&kept, &plain};
+    for (int i = 0; i < 2; ++i) {
+        both[i]->setGeometry(4, 4 + 40 * i, 121, 33);
+        both[i]->setFont(uiFont(9.75));
+    }
+    stage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stage));
+    QList<QImage> shots;
+    for (QPushButton* button : both) {
+        if (state == u"enabled after greyed") {
+            button->setEnabled(false);
+            stage.grab();
+            button->setEnabled(true);
+        }
+        button->setEnabled(state != u"greyed");
+        button->setDown(state == u"pressed");
+        if (state == u"focused")
+            button->setFocus();
+        QVERIFY(!button->underMouse());
+        shots.append(stage.grab(button->geometry()).toImage());
+    }
+    QCOMPARE(shots[0], shots[1]);
+}
+
+// A button greyed while it has the focus passes it on; when the buttons come
+// back it returns to the one pressed, or to Command1 after START.
+void MainWindowTest::focusComesBackToThePressedButton_data() {
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("START") << QList<int>() << u"Command1"_s;
+    QTest::newRow("deposition") << QList<int>{1} << u"Command1"_s;
+    QTest::newRow("uplift") << QList<int>{2} << u"Command2"_s;
+    QTest::newRow("erosion refused at sea") << QList<int>{4} << u"Command4"_s;
+    QTest::newRow("fold") << QList<int>{6} << u"Command6"_s;
+    QTest::newRow("step back") << QList<int>{2, 9} << u"Command9"_s;
+    QTest::newRow("uplift, then START") << QList<int>{2, -1} << u"Command1"_s;
+}
+
+void MainWindowTest::focusComesBackToThePressedButton() {
+    QFETCH(QList<int>, presses);
+    QFETCH(QString, focus);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    list->setFocus();
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    for (int button : presses) {
+        if (button < 0)
+            window_->findChild<QAction*>(u"START"_s)->trigger();
+        else
+            press(button);
+    }
+    QCOMPARE(window_->focusWidget()->objectName(), focus);
+    // The list shows its lines and nothing chosen, even when clicked.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QVERIFY(list->selectedItems().isEmpty());
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+}
+
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    child(*window_, u"Command2"_s)->setFocus();
+
+    QTest::keyClick(window_->windowHandle(), Qt::Key(key), modifiers);
+
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), u"  2：隆起"_s);
+    QVERIFY(rig_->lesson().timers().running(TimerId::Timer3));
+}
+
+void MainWindowTest::f10OpensTheFirstMenu() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), window_->findChild<QMenu*>(u"game"_s));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "command_button.h"
 #include "fonts.h"
 #include "light_palette.h"
 #include "picture_view.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -124,11 +126,12 @@ void MainWindow::buildControls(QWidget* client) {
 
     QWidget* previous = picture_;
     for (int i = 0; i < 9; ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(buttonSpecs[i].caption), client);
+        auto* button = new CommandButton(QString::fromUtf16(buttonSpecs[i].caption), client);
         button->setObjectName(u"Command%1"_s.arg(i + 1));
         button->setGeometry(QRect(QPoint(buttonLeft, buttonPitch * i), buttonSize));
         button->setFont(uiFont(buttonSpecs[i].pointSize));
         connect(button, &QPushButton::clicked, this, [this, i] {
+            focusPending_ = i;
             simulation_.press(i + 1);
             sync();
         });
@@ -141,7 +144,8 @@ void MainWindow::buildControls(QWidget* client) {
     list_->setObjectName(u"List1"_s);
     list_->setGeometry(496, 24, 137, 326);
     list_->setFont(uiFont(13.5));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A line that looked chosen would mean nothing: the list only shows.
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
     setTabOrder(previous, list_);
 
     auto* heading = borderedLabel(client, u"Label2"_s, QRect(496, 0, 137, 20), 12);
@@ -167,6 +171,7 @@ void MainWindow::buildMenus() {
 
     QMenu* game = addMenu(u"game"_s, u"お勉強"_s);
     addItem(game, u"START"_s, u"ＳＴＡＲＴ"_s, [this] {
+        focusPending_ = 0;
         simulation_.start();
         sync();
     });
@@ -183,6 +188,11 @@ void MainWindow::buildMenus() {
         sync();
     });
     soundItem_->setCheckable(true);
+
+    // F10 opens the first menu, as on other desktops; the menus keep their
+    // captions and items have no shortcuts.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
 void MainWindow::buildTimers() {
@@ -203,6 +213,12 @@ void MainWindow::sync() {
     const Lesson& lesson = simulation_.lesson();
     for (QPushButton* button : buttons_)
         button->setEnabled(lesson.buttonsEnabled());
+    // Greying a button moved the focus on; it comes back to the button
+    // pressed, or to the first one after START, once the buttons are back.
+    if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
+        buttons_[focusPending_]->setFocus();
+        focusPending_ = -1;
+    }
     explanation_->setText(lesson.explanation());
     const QStringList& lines = lesson.pastEvents().lines();
     while (list_->count() > lines.size())
