@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -93,6 +94,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void f10OpensTheFirstMenu();
+    void screenReadersHearThePictureTheListAndTheCreature();
 
 private:
     // Clicks a button and, for an operation, runs its animation to the end.
@@ -457,6 +459,31 @@ void MainWindowTest::f10OpensTheFirstMenu() {
     QTRY_COMPARE(QApplication::activePopupWidget(), window_->findChild<QMenu*>(u"game"_s));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+void MainWindowTest::screenReadersHearThePictureTheListAndTheCreature() {
+    const auto reader = [this](const QString& name) {
+        return QAccessible::queryAccessibleInterface(child(*window_, name));
+    };
+    QAccessibleInterface* picture = reader(u"Picture1"_s);
+    QCOMPARE(picture->text(QAccessible::Name), u"地層の断面"_s);
+    QVERIFY(picture->text(QAccessible::Description).contains(u"ＳＴＡＲＴ"_s));
+
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    QCOMPARE(picture->text(QAccessible::Description),
+             u"地層は5層です。海の中です。地面は平らです。最後のできごと：堆積。"_s);
+    QCOMPARE(reader(u"Image1"_s)->text(QAccessible::Name), u"魚"_s);
+    press(2);
+    QVERIFY(picture->text(QAccessible::Description).contains(u"陸地です。"_s));
+    QVERIFY(picture->text(QAccessible::Description).endsWith(u"最後のできごと：隆起。"_s));
+    QCOMPARE(reader(u"Image2"_s)->text(QAccessible::Name), u"カラス"_s);
+
+    QAccessibleInterface* list = reader(u"List1"_s);
+    QCOMPARE(list->text(QAccessible::Name), u"過去のできごと"_s);
+    // The heading says which control it names.
+    const auto named = reader(u"Label2"_s)->relations(QAccessible::Labelled);
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named[0].first->object(), child(*window_, u"List1"_s));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "light_palette.h"
 #include "picture_view.h"
+#include "section_description.h"
 #include "simulation.h"
 
 #include <QAction>
@@ -150,6 +151,8 @@ void MainWindow::buildControls(QWidget* client) {
 
     auto* heading = borderedLabel(client, u"Label2"_s, QRect(496, 0, 137, 20), 12);
     heading->setText(u"過去のできごと"_s);
+    heading->setBuddy(list_);
+    list_->setAccessibleName(heading->text());
     explanation_ = borderedLabel(client, u"Label1"_s, QRect(8, 368, 625, 21), 13.5);
 }
 
@@ -231,6 +234,9 @@ void MainWindow::sync() {
     }
     soundItem_->setChecked(lesson.soundOn());
     picture_->refresh();
+    const QString description = describeSection(lesson);
+    if (description != picture_->accessibleDescription())
+        picture_->setAccessibleDescription(description);
     syncIcons();
     syncTimers();
 }
@@ -240,8 +246,10 @@ void MainWindow::syncIcons() {
     if (icons.loads() != iconLoads_) {
         iconLoads_ = icons.loads();
         const QDir dir(simulation_.lesson().programDir());
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             images_[i]->setPixmap(creaturePicture(dir, icons, i + 1));
+            images_[i]->setAccessibleName(creatureName(icons.creature()));
+        }
     }
     const bool visible[2] = {icons.image1Visible(), icons.image2Visible()};
     for (int i = 0; i < 2; ++i) {
