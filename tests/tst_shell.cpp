@@ -211,6 +211,7 @@ void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne() {
 
 void ShellTest::promptCaptionFollowsTheLastHelpEntry() {
     Shell shell;
+    QCOMPARE(topLevelCount(u"Form3"_s), 0); // made when first needed
     HelpPrompt& prompt = shell.help.prompt();
     QVERIFY(!prompt.isVisible());
     QVERIFY(prompt.windowTitle().isEmpty());
@@ -304,6 +305,7 @@ void ShellTest::f1InTheMainWindowLeavesThePromptOpen() {
 void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
     Shell shell;
     QVERIFY(!shell.versionBox.isVisible());
+    QVERIFY(!shell.versionBox.findChild<QPushButton*>()); // made when first shown
     shell.choose(u"VER"_s);
     shell.choose(u"VER"_s);
     QVERIFY(shell.versionBox.isVisible());
@@ -321,6 +323,7 @@ void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
 
 void ShellTest::versionBoxShowsItsTexts() {
     VersionBox box(test::deliveredDataDir());
+    box.showBox();
     const struct {
         const char* name;
         QString text;
@@ -456,6 +459,8 @@ void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
     const QIcon drawn = programIcon(empty.path());
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn.availableSizes(), QList<QSize>{QSize(32, 32)});
+    // Read once, however many windows ask.
+    QCOMPARE(programIcon(empty.path()).cacheKey(), drawn.cacheKey());
 }
 
 // Black text on the grey, and on white in the help pages, whatever the

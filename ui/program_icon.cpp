@@ -25,6 +25,12 @@ QPixmap drawnIcon() {
 } // namespace
 
 QIcon programIcon(const QString& programDir) {
+    // Reading the files takes milliseconds and every window shows the icon:
+    // it is read once.
+    static QString readFrom;
+    static QIcon read;
+    if (!read.isNull() && readFrom == programDir)
+        return read;
     const QDir dir(programDir);
     QStringList files{dir.filePath(u"strativa.ico"_s)};
     for (int size : {16, 32, 48, 64, 128, 256})
@@ -36,6 +42,8 @@ QIcon programIcon(const QString& programDir) {
     }
     if (icon.isNull())
         icon.addPixmap(drawnIcon());
+    readFrom = programDir;
+    read = icon;
     return icon;
 }
 
