@@ -451,16 +451,24 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
         QVERIFY2(!QImage(program.filePath(picture)).isNull(), qPrintable(picture));
 }
 
+// The PNG files when there are any, else the icon file, else a drawn one.
 void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
     const QIcon delivered = programIcon(test::deliveredDataDir());
     QVERIFY(delivered.availableSizes().contains(QSize(32, 32)));
     QVERIFY(delivered.availableSizes().contains(QSize(64, 64)));
+    // Read once, however many windows ask.
+    QCOMPARE(programIcon(test::deliveredDataDir()).cacheKey(), delivered.cacheKey());
+
+    QTemporaryDir onlyIco;
+    QVERIFY(QFile::copy(QDir(test::deliveredDataDir()).filePath(u"strativa.ico"_s),
+                        QDir(onlyIco.path()).filePath(u"strativa.ico"_s)));
+    QCOMPARE(programIcon(onlyIco.path()).availableSizes(),
+             QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+
     QTemporaryDir empty;
     const QIcon drawn = programIcon(empty.path());
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn.availableSizes(), QList<QSize>{QSize(32, 32)});
-    // Read once, however many windows ask.
-    QCOMPARE(programIcon(empty.path()).cacheKey(), drawn.cacheKey());
 }
 
 // Black text on the grey, and on white in the help pages, whatever the
