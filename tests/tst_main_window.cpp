@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,7 +32,7 @@ template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
     return widget;
 }
 
-// A desktop theme of light text on dark grey.
+// A desktop theme of light text on dark grey, the buttons dark too.
 QPalette darkPalette() {
     QPalette dark(QColor(53, 53, 53));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -85,6 +86,7 @@ private slots:
     void listAndExplanationMirrorTheLesson();
     void buttonsAreGreyedUntilStart();
     void tabGoesThroughTheButtonsInOrderThenTheList();
+    void lightColoursAreQtsWithoutADesktopTheme();
     void aDarkDesktopThemeLeavesTheTextReadable_data();
     void aDarkDesktopThemeLeavesTheTextReadable();
     void buttonsLookAsTheStyleDrawsThem_data();
@@ -310,6 +312,24 @@ void MainWindowTest::tabGoesThroughTheButtonsInOrderThenTheList() {
                           u"Command6"_s, u"Command7"_s, u"Command8"_s, u"Command9"_s, u"List1"_s}));
 }
 
+// The test runs where there is no desktop theme: the controls must keep the
+// look they have there, only the background is the program's grey.
+void MainWindowTest::lightColoursAreQtsWithoutADesktopTheme() {
+    const QPalette qt = QApplication::palette();
+    const QPalette light = lightPalette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (role == QPalette::NoRole)
+                continue;
+            const QColor expected = role == QPalette::Window ? windowGrey : qt.color(group, role);
+            QVERIFY2(light.color(group, role).rgba() == expected.rgba(),
+                     QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(r));
+        }
+    }
+}
+
 // Black on the grey and on the list's white is 11.6 : 1 and 21 : 1; the
 // theme's white text on the grey would be 1.8 : 1.
 void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable_data() {
@@ -340,8 +360,9 @@ void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable() {
     QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(window_->menuBar()->palette().color(QPalette::ButtonText), QColor(Qt::black));
-    QCOMPARE(child(*window_, u"Command1"_s)->palette().color(QPalette::ButtonText),
-             QColor(Qt::black));
+    const QPalette button = child(*window_, u"Command1"_s)->palette();
+    QCOMPARE(button.color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(button.color(QPalette::Button), QColor(0xef, 0xef, 0xef));
 
     // Inside the borders: the sentence, and the list's first line.
     const QImage sentence = label->grab(label->rect().adjusted(2, 2, -2, -2)).toImage();
@@ -457,8 +478,11 @@ void MainWindowTest::f10OpensTheFirstMenu() {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_->windowHandle(), Qt::Key_F10);
     QTRY_COMPARE(QApplication::activePopupWidget(), window_->findChild<QMenu*>(u"game"_s));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    // START chosen from the keyboard: Enter then presses Command1.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(child<QListWidget>(*window_, u"List1"_s)->count(), 2);
 }
 
 void MainWindowTest::screenReadersHearThePictureTheListAndTheCreature() {

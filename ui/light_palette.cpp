@@ -3,34 +3,48 @@
 
 #include "light_palette.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <QWidget>
 
 namespace strativa {
 
+// Qt's own light colours, as it shows them where the desktop has no theme,
+// with the program's grey behind the controls. Neither the desktop nor the
+// style is asked: a theme may change both.
 QPalette lightPalette() {
-    // The style's own palette is the light one it was drawn for; the desktop's
-    // palette is not asked.
-    const QPalette standard = QApplication::style()->standardPalette();
     QPalette palette;
-    for (int g = 0; g < QPalette::NColorGroups; ++g) {
-        const auto group = QPalette::ColorGroup(g);
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto role = QPalette::ColorRole(r);
-            if (role != QPalette::NoRole)
-                palette.setBrush(group, role, standard.brush(group, role));
-        }
-    }
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-        palette.setColor(group, QPalette::Text, Qt::black);
-        palette.setColor(group, QPalette::ButtonText, Qt::black);
-    }
-    for (int g = 0; g < QPalette::NColorGroups; ++g) {
-        palette.setColor(QPalette::ColorGroup(g), QPalette::Window, windowGrey);
-        palette.setColor(QPalette::ColorGroup(g), QPalette::Base, Qt::white);
-    }
+    const auto everywhere = [&](QPalette::ColorRole role, const QColor& colour) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, colour);
+    };
+    everywhere(QPalette::WindowText, Qt::black);
+    everywhere(QPalette::Button, QColor(0xef, 0xef, 0xef));
+    everywhere(QPalette::Light, Qt::white);
+    everywhere(QPalette::Midlight, QColor(0xca, 0xca, 0xca));
+    everywhere(QPalette::Dark, QColor(0x9f, 0x9f, 0x9f));
+    everywhere(QPalette::Mid, QColor(0xb8, 0xb8, 0xb8));
+    everywhere(QPalette::Text, Qt::black);
+    everywhere(QPalette::BrightText, Qt::white);
+    everywhere(QPalette::ButtonText, Qt::black);
+    everywhere(QPalette::Base, Qt::white);
+    everywhere(QPalette::Window, windowGrey);
+    everywhere(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    everywhere(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    everywhere(QPalette::HighlightedText, Qt::white);
+    everywhere(QPalette::Link, Qt::blue);
+    everywhere(QPalette::LinkVisited, Qt::magenta);
+    everywhere(QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+    everywhere(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    everywhere(QPalette::ToolTipText, Qt::black);
+    everywhere(QPalette::PlaceholderText, QColor(0, 0, 0, 0x80));
+
+    // Greyed controls.
+    const QColor greyedText(0xbe, 0xbe, 0xbe);
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+        palette.setColor(QPalette::Disabled, role, greyedText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0xef, 0xef, 0xef));
+    palette.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0xb1, 0xb1, 0xb1));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
     return palette;
 }
 

@@ -16,7 +16,7 @@ inline constexpr QColor windowGrey{192, 192, 192};
 // The program's colours are part of its design: black text on the grey
 // background and on white lists and pages, whatever the desktop's theme.
 // Every role of every group is set, so that nothing of a dark theme shows
-// through.
+// through; the controls keep the look of Qt's light colours.
 QPalette lightPalette();
 
 // Gives a window (and so its children) the light palette.

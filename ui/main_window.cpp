@@ -192,10 +192,13 @@ void MainWindow::buildMenus() {
     });
     soundItem_->setCheckable(true);
 
-    // F10 opens the first menu, as on other desktops; the menus keep their
-    // captions and items have no shortcuts.
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    // F10 opens the first menu at its first item, as on other desktops; the
+    // menus keep their captions and items have no shortcuts.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
 }
 
 void MainWindow::buildTimers() {
