@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -298,6 +299,20 @@ void printButtonTable(MainWindow& window, Simulation& simulation) {
              repeat(1000, [&] { painter.fillRect(canvas.rect(), QColor(192, 192, 192)); }));
     painter.end();
     printRow("repaint of the button in the window", repeat(300, [&] { button->repaint(); }));
+    // At the end of an animation the focus comes back from wherever greying
+    // the buttons sent it.
+    window.activateWindow();
+    auto* list = window.findChild<QWidget*>(u"List1"_s);
+    printRow("focus from the list back to the button", repeat(
+                                                           300,
+                                                           [&] {
+                                                               button->setFocus();
+                                                               deliverRepaint();
+                                                           },
+                                                           [&] {
+                                                               list->setFocus();
+                                                               deliverRepaint();
+                                                           }));
 }
 
 } // namespace

@@ -471,6 +471,8 @@ void MainWindowTest::enterPressesTheFocusedButton() {
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), u"  2：隆起"_s);
     QVERIFY(rig_->lesson().timers().running(TimerId::Timer3));
+    // During the animation the focus waits on the picture, not in the list.
+    QCOMPARE(QApplication::focusWidget(), child(*window_, u"Picture1"_s));
 }
 
 void MainWindowTest::f10OpensTheFirstMenu() {

@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace strativa {
@@ -217,10 +219,16 @@ void MainWindow::buildTimers() {
 
 void MainWindow::sync() {
     const Lesson& lesson = simulation_.lesson();
+    // While the buttons are greyed the focus waits on the picture, which
+    // shows none and reads the section to a screen reader; greying the
+    // focused button would send it into the list and repaint that twice.
+    if (!lesson.buttonsEnabled() &&
+        std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
+        picture_->setFocus();
     for (QPushButton* button : buttons_)
         button->setEnabled(lesson.buttonsEnabled());
-    // Greying a button moved the focus on; it comes back to the button
-    // pressed, or to the first one after START, once the buttons are back.
+    // The focus comes back to the button pressed, or to the first one after
+    // START, once the buttons are back.
     if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
         buttons_[focusPending_]->setFocus();
         focusPending_ = -1;
