@@ -21,7 +21,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -272,6 +276,48 @@ void printWindowTable(MainWindow& window, Simulation& simulation) {
              }));
 }
 
+// What the style does for one enabled button, drawn into an image of the
+// window's format; then one button's whole repaint through the window.
+void printButtonTable(MainWindow& window, Simulation& simulation) {
+    simulation.start();
+    window.sync();
+    deliverRepaint();
+    auto* button = window.findChild<QPushButton*>(u"Command7"_s);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.features = QStyleOptionButton::None;
+    QImage canvas(button->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    QStyle* style = button->style();
+    const auto draw = [&](QStyle::ControlElement element) {
+        return [&, element] { style->drawControl(element, &option, &painter, button); };
+    };
+    std::printf("\none button (%s) in microseconds\n", qPrintable(button->text()));
+    std::printf("  %-44s %8s %8s %8s\n", "", "median", "p99", "max");
+    printRow("style: whole button (CE_PushButton)", repeat(1000, draw(QStyle::CE_PushButton)));
+    printRow("style: bevel alone", repeat(1000, draw(QStyle::CE_PushButtonBevel)));
+    printRow("style: caption alone", repeat(1000, draw(QStyle::CE_PushButtonLabel)));
+    printRow("background of the window behind it",
+             repeat(1000, [&] { painter.fillRect(canvas.rect(), QColor(192, 192, 192)); }));
+    painter.end();
+    printRow("repaint of the button in the window", repeat(300, [&] { button->repaint(); }));
+    // At the end of an animation the focus comes back from wherever greying
+    // the buttons sent it.
+    window.activateWindow();
+    auto* list = window.findChild<QWidget*>(u"List1"_s);
+    printRow("focus from the list back to the button", repeat(
+                                                           300,
+                                                           [&] {
+                                                               button->setFocus();
+                                                               deliverRepaint();
+                                                           },
+                                                           [&] {
+                                                               list->setFocus();
+                                                               deliverRepaint();
+                                                           }));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -305,6 +351,7 @@ int main(int argc, char* argv[]) {
     printTickTable(window, simulation, counter, rounds);
     printSnapshotTable(window, simulation);
     printWindowTable(window, simulation);
+    printButtonTable(window, simulation);
     if (!bench.quiet.cautions.isEmpty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     int(bench.quiet.cautions.size()));

@@ -7,18 +7,22 @@
 # (bench/program_probe.cpp) is loaded into it to take the measurements and to
 # click through the fixed lesson.
 #
-#   bench/program_figures.sh [build-dir] [start-runs]
+#   bench/program_figures.sh [build-dir] [start-runs] [tick-runs]
 #
-# Prints the time to the first painted window of every start, their median,
-# the CPU use while idle and during every step of the lesson (program and X
-# server, in % of one core), and the peak resident memory, with sound off and
-# with sound on (SDL's dummy audio driver).
+# Prints the time to the first painted window of every start, side by side
+# with the floor (bench/floor_window.cpp, started in turn with the program),
+# and their ratio; the last tick of every animation in tick-runs plays of the
+# fixed lesson; the CPU use while idle and during every step of the lesson
+# (program and X server, in % of one core), and the peak resident memory,
+# with sound off and with sound on (SDL's dummy audio driver).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-9}
+tick_runs=${3:-3}
 probe="$build/bench/libstrativa_probe.so"
-for needed in "$build/program/strativa" "$probe"; do
+floor="$build/bench/floor_window"
+for needed in "$build/program/strativa" "$probe" "$floor"; do
     [[ -e $needed ]] || { echo "missing $needed: build the project first" >&2; exit 1; }
 done
 
@@ -41,27 +45,46 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 
-# Runs the program with the probe and the settings given (NAME=value ...);
-# the launch time is taken just before the program replaces the subshell.
+# Runs a program (the real one unless PROGRAM is given) with the probe and
+# the settings given (NAME=value ...); the launch time is taken just before
+# the program replaces the subshell.
 probe_run() {
     (
         export "$@" LD_PRELOAD="$probe" STRATIVA_PROBE_SERVER_PID="$xvfb_pid"
-        STRATIVA_PROBE_T0=$EPOCHREALTIME exec "$work/program/strativa"
+        STRATIVA_PROBE_T0=$EPOCHREALTIME exec "${PROGRAM:-$work/program/strativa}"
     ) 2>/dev/null
+}
+
+# min, median and max of the numbers on standard input.
+spread() {
+    sort -n | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+        printf "min %.2f  median %.2f  max %.2f", v[1], m, v[NR] }'
 }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-echo "start to the first painted main window (ms), $runs runs:"
-starts=()
+echo "start to the first painted main window (ms), $runs runs each, program and floor in turn:"
+starts=() floors=() ratios=()
+start_ms() { probe_run STRATIVA_PROBE=start | awk '$2 == "start_ms" { print $3 }'; }
 for _ in $(seq "$runs"); do
-    ms=$(probe_run STRATIVA_PROBE=start | awk '$2 == "start_ms" { print $3 }')
-    starts+=("$ms")
+    ms=$(start_ms)
+    floor_ms=$(PROGRAM=$floor start_ms)
+    starts+=("$ms") floors+=("$floor_ms")
+    ratios+=("$(awk -v a="$ms" -v b="$floor_ms" 'BEGIN { printf "%.3f", a / b }')")
 done
-echo "  ${starts[*]}"
-printf '%s\n' "${starts[@]}" | sort -n |
-    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-          printf "  median %.1f  best %.1f  worst %.1f   (target <= 300)\n", m, v[1], v[NR] }'
+echo "  program  ${starts[*]}"
+echo "  floor    ${floors[*]}"
+echo "  program: $(printf '%s\n' "${starts[@]}" | spread)   (target <= 300)"
+echo "  floor:   $(printf '%s\n' "${floors[@]}" | spread)"
+echo "  ratio of each run to the floor run beside it: $(printf '%s\n' "${ratios[@]}" | spread)   (goal <= 1.2)"
+
+echo
+echo "last tick of every animation (ms, timer event to the end of its repaint), $tick_runs plays of the lesson:"
+ticks=()
+for _ in $(seq "$tick_runs"); do
+    mapfile -t -O "${#ticks[@]}" ticks < <(probe_run STRATIVA_PROBE=ticks | awk '$2 == "last_tick_ms" { print $3 }')
+done
+echo "  ${#ticks[@]} last ticks: $(printf '%s\n' "${ticks[@]}" | spread)"
 
 lesson() {
     local title=$1

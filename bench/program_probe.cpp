@@ -15,6 +15,9 @@
 //                        clicking the real buttons with the real timers, and
 //                        prints the peak resident memory before choosing EXIT.
 //                        STRATIVA_PROBE_SOUND=1 switches sound effects on first.
+//                        Every animated step also prints its last tick: from
+//                        the timer event to the end of the repaint it caused.
+// STRATIVA_PROBE=ticks   plays the same lesson without the idle stretches.
 
 #include "event_code.h"
 #include "lesson_script.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <array>
@@ -91,6 +95,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            tickStart_ = clockMs(CLOCK_MONOTONIC);
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window()->objectName() == u"Form1"_s) {
             window_ = static_cast<QWidget*>(watched)->window();
@@ -106,7 +114,7 @@ private:
         const double launched = qEnvironmentVariable("STRATIVA_PROBE_T0").toDouble() * 1e3;
         std::printf("probe start_ms %.1f\n", clockMs(CLOCK_REALTIME) - launched);
         std::fflush(stdout);
-        if (mode_ == "lesson")
+        if (mode_ == "lesson" || mode_ == "ticks")
             QTimer::singleShot(500, this, [this] { playLesson(); });
         else
             QCoreApplication::quit();
@@ -133,14 +141,23 @@ private:
         for (int t = 2; t <= 9; ++t) {
             auto* timer = window_->findChild<QTimer*>(u"Timer%1"_s.arg(t));
             animationTimers_.push_back(timer);
+            timer->installEventFilter(this);
             // Connected after the window's own slot: sees the tick's outcome.
+            // The repaint that the last tick asked for is a posted event of
+            // low priority; one posted after it arrives once it is done.
             connect(timer, &QTimer::timeout, this, [this] {
                 if (stretch_ && !animating())
-                    stepDone();
+                    QCoreApplication::postEvent(this, new QEvent(QEvent::User),
+                                                Qt::LowEventPriority);
             });
         }
         if (qgetenv("STRATIVA_PROBE_SOUND") == "1")
             trigger(u"NARU"_s);
+        if (mode_ == "ticks") {
+            trigger(u"START"_s);
+            QTimer::singleShot(200, this, [this] { nextStep(); });
+            return;
+        }
         measureIdle("idle_before_start", 5000, [this] {
             const double before = clockMs(CLOCK_MONOTONIC);
             trigger(u"START"_s);
@@ -169,6 +186,13 @@ private:
             stepDone();
     }
 
+    void customEvent(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return;
+        std::printf("probe last_tick_ms %.3f\n", clockMs(CLOCK_MONOTONIC) - tickStart_);
+        stepDone();
+    }
+
     void stepDone() {
         const int button = strativa::bench::lessonButtons[next_];
         const QByteArray detail =
@@ -186,6 +210,7 @@ private:
     std::vector<QTimer*> animationTimers_;
     std::unique_ptr<Stretch> stretch_;
     std::size_t next_ = 0;
+    double tickStart_ = 0;
 };
 
 void installProbe() {

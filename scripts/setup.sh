@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
+  dbus-daemon at-spi2-core python3-dbus
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian
   qt6-translations-l10n clang-format-14 git
 )

@@ -1,20 +1,27 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "command_button.h"
+#include "fonts.h"
+#include "light_palette.h"
 #include "main_window.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -26,6 +33,43 @@ template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+// A desktop theme of light text on dark grey, the buttons dark too.
+QPalette darkPalette() {
+    QPalette dark(QColor(53, 53, 53));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    return dark;
+}
+
+double luminance(QRgb rgb) {
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast ratio between the commonest colour of a picture (its
+// background) and the colour furthest from it in brightness (its text).
+double textContrast(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000];
+    const QRgb background =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+            return a.second < b.second;
+        })->first;
+    double ratio = 1;
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it) {
+        const double a = luminance(background) + 0.05, b = luminance(*it) + 0.05;
+        ratio = std::max(ratio, std::max(a, b) / std::min(a, b));
+    }
+    return ratio;
 }
 
 } // namespace
@@ -45,8 +89,22 @@ private slots:
     void listAndExplanationMirrorTheLesson();
     void buttonsAreGreyedUntilStart();
     void tabGoesThroughTheButtonsInOrderThenTheList();
+    void lightColoursAreQtsWithoutADesktopTheme();
+    void aDarkDesktopThemeLeavesTheTextReadable_data();
+    void aDarkDesktopThemeLeavesTheTextReadable();
+    void buttonsLookAsTheStyleDrawsThem_data();
+    void buttonsLookAsTheStyleDrawsThem();
+    void focusComesBackToThePressedButton_data();
+    void focusComesBackToThePressedButton();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void f10OpensTheFirstMenu();
+    void screenReadersHearThePictureTheListAndTheCreature();
 
 private:
+    // Clicks a button and, for an operation, runs its animation to the end.
+    void press(int button);
+
     std::unique_ptr<test::Rig> rig_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -56,6 +114,13 @@ void MainWindowTest::init() {
     window_ = std::make_unique<MainWindow>(rig_->simulation);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::press(int button) {
+    child<QPushButton>(*window_, u"Command%1"_s.arg(button))->click();
+    if (button <= operationCount)
+        rig_->simulation.runToEnd(rig_->simulation.operation(EventCode(button)).timer());
+    window_->sync();
 }
 
 void MainWindowTest::cleanup() {
@@ -248,6 +313,206 @@ void MainWindowTest::tabGoesThroughTheButtonsInOrderThenTheList() {
     QCOMPARE(order,
              QStringList({u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command4"_s, u"Command5"_s,
                           u"Command6"_s, u"Command7"_s, u"Command8"_s, u"Command9"_s, u"List1"_s}));
+}
+
+// The test runs where there is no desktop theme: the controls must keep the
+// look they have there, only the background is the program's grey.
+void MainWindowTest::lightColoursAreQtsWithoutADesktopTheme() {
+    const QPalette qt = QApplication::palette();
+    const QPalette light = lightPalette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (role == QPalette::NoRole)
+                continue;
+            const QColor expected = role == QPalette::Window ? windowGrey : qt.color(group, role);
+            QVERIFY2(light.color(group, role).rgba() == expected.rgba(),
+                     QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(r));
+        }
+    }
+}
+
+// Black on the grey and on the list's white is 11.6 : 1 and 21 : 1; the
+// theme's white text on the grey would be 1.8 : 1.
+void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable_data() {
+    QTest::addColumn<bool>("themeBeforeTheWindow");
+    QTest::newRow("dark theme at start") << true;
+    QTest::newRow("theme switched while running") << false;
+}
+
+void MainWindowTest::aDarkDesktopThemeLeavesTheTextReadable() {
+    QFETCH(bool, themeBeforeTheWindow);
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    if (themeBeforeTheWindow) {
+        QApplication::setPalette(darkPalette());
+        window_ = std::make_unique<MainWindow>(rig_->simulation);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    if (!themeBeforeTheWindow)
+        QApplication::setPalette(darkPalette());
+    QCOMPARE(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    auto* label = child<QLabel>(*window_, u"Label1"_s);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::black));
+    QCOMPARE(window_->centralWidget()->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(window_->menuBar()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    const QPalette button = child(*window_, u"Command1"_s)->palette();
+    QCOMPARE(button.color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(button.color(QPalette::Button), QColor(0xef, 0xef, 0xef));
+
+    // Inside the borders: the sentence, and the list's first line.
+    const QImage sentence = label->grab(label->rect().adjusted(2, 2, -2, -2)).toImage();
+    QCOMPARE(sentence.pixel(sentence.width() - 3, 2), qRgb(192, 192, 192));
+    QVERIFY2(textContrast(sentence) > 7, qPrintable(QString::number(textContrast(sentence))));
+    const QRect line = list->visualItemRect(list->item(0));
+    const QImage lines = list->viewport()->grab(line).toImage();
+    QCOMPARE(lines.pixel(lines.width() - 2, 1), qRgb(255, 255, 255));
+    QVERIFY2(textContrast(lines) > 7, qPrintable(QString::number(textContrast(lines))));
+}
+
+// The nine buttons show the looks they keep; each must be what the style
+// draws for a plain button in the same state, on the same background.
+void MainWindowTest::buttonsLookAsTheStyleDrawsThem_data() {
+    QTest::addColumn<QString>("state");
+    for (const char* state : {"enabled", "greyed", "focused", "pressed", "enabled after greyed"})
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+void MainWindowTest::buttonsLookAsTheStyleDrawsThem() {
+    QFETCH(QString, state);
+    QWidget stage;
+    useLightPalette(&stage);
+    stage.setAutoFillBackground(true);
+    // Away from where the pointer is.
+    stage.setGeometry(500, 500, 140, 80);
+    CommandButton kept(u"火山活動（火山灰）"_s, &stage);
+    QPushButton plain(kept.text(), &stage);
+    const QList<QPushButton*> both = {&kept, &plain};
+    for (int i = 0; i < 2; ++i) {
+        both[i]->setGeometry(4, 4 + 40 * i, 121, 33);
+        both[i]->setFont(uiFont(9.75));
+    }
+    stage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stage));
+    QList<QImage> shots;
+    for (QPushButton* button : both) {
+        if (state == u"enabled after greyed") {
+            button->setEnabled(false);
+            stage.grab();
+            button->setEnabled(true);
+        }
+        button->setEnabled(state != u"greyed");
+        button->setDown(state == u"pressed");
+        if (state == u"focused")
+            button->setFocus();
+        QVERIFY(!button->underMouse());
+        shots.append(stage.grab(button->geometry()).toImage());
+    }
+    QCOMPARE(shots[0], shots[1]);
+}
+
+// A button greyed while it has the focus passes it on; when the buttons come
+// back it returns to the one pressed, or to Command1 after START.
+void MainWindowTest::focusComesBackToThePressedButton_data() {
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("START") << QList<int>() << u"Command1"_s;
+    QTest::newRow("deposition") << QList<int>{1} << u"Command1"_s;
+    QTest::newRow("uplift") << QList<int>{2} << u"Command2"_s;
+    QTest::newRow("erosion refused at sea") << QList<int>{4} << u"Command4"_s;
+    QTest::newRow("fold") << QList<int>{6} << u"Command6"_s;
+    QTest::newRow("step back") << QList<int>{2, 9} << u"Command9"_s;
+    QTest::newRow("uplift, then START") << QList<int>{2, -1} << u"Command1"_s;
+}
+
+void MainWindowTest::focusComesBackToThePressedButton() {
+    QFETCH(QList<int>, presses);
+    QFETCH(QString, focus);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    list->setFocus();
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    for (int button : presses) {
+        if (button < 0)
+            window_->findChild<QAction*>(u"START"_s)->trigger();
+        else
+            press(button);
+    }
+    QCOMPARE(window_->focusWidget()->objectName(), focus);
+    // The list shows its lines and nothing chosen, even when clicked.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QVERIFY(list->selectedItems().isEmpty());
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+}
+
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    child(*window_, u"Command2"_s)->setFocus();
+
+    QTest::keyClick(window_->windowHandle(), Qt::Key(key), modifiers);
+
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), u"  2：隆起"_s);
+    QVERIFY(rig_->lesson().timers().running(TimerId::Uplift));
+    // During the animation the focus waits on the picture, not in the list.
+    QCOMPARE(QApplication::focusWidget(), child(*window_, u"Picture1"_s));
+}
+
+void MainWindowTest::f10OpensTheFirstMenu() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), window_->findChild<QMenu*>(u"game"_s));
+    // START chosen from the keyboard: Enter then presses Command1.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(child<QListWidget>(*window_, u"List1"_s)->count(), 2);
+}
+
+void MainWindowTest::screenReadersHearThePictureTheListAndTheCreature() {
+    const auto reader = [this](const QString& name) {
+        return QAccessible::queryAccessibleInterface(child(*window_, name));
+    };
+    QAccessibleInterface* picture = reader(u"Picture1"_s);
+    QCOMPARE(picture->text(QAccessible::Name), u"地層の断面"_s);
+    QVERIFY(picture->text(QAccessible::Description).contains(u"ＳＴＡＲＴ"_s));
+
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    QCOMPARE(picture->text(QAccessible::Description),
+             u"地層は5層です。海の中です。地面は平らです。最後のできごと：堆積。"_s);
+    QCOMPARE(reader(u"Image1"_s)->text(QAccessible::Name), u"魚"_s);
+    press(2);
+    QVERIFY(picture->text(QAccessible::Description).contains(u"陸地です。"_s));
+    QVERIFY(picture->text(QAccessible::Description).endsWith(u"最後のできごと：隆起。"_s));
+    QCOMPARE(reader(u"Image2"_s)->text(QAccessible::Name), u"カラス"_s);
+
+    QAccessibleInterface* list = reader(u"List1"_s);
+    QCOMPARE(list->text(QAccessible::Name), u"過去のできごと"_s);
+    // The heading says which control it names.
+    const auto named = reader(u"Label2"_s)->relations(QAccessible::Labelled);
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named[0].first->object(), child(*window_, u"List1"_s));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -140,6 +140,7 @@ private slots:
     void everyLinkAndPictureOfTheHelpFilesExists_data();
     void everyLinkAndPictureOfTheHelpFilesExists();
     void programIconComesFromTheProgramFolderOrIsDrawn();
+    void everyWindowKeepsItsLightColoursUnderADarkTheme();
 };
 
 // EXIT and close both delete the snapshots of steps 2 to n and end the event
@@ -169,7 +170,6 @@ void ShellTest::endingTheProgram() {
         QVERIFY(QFile::exists(shell.rig.folder.file(u"%1TISOU.BMP"_s.arg(step))));
     if (soundOn)
         shell.choose(u"NARU"_s);
-    shell.rig.effects.clear();
 
     QCOMPARE(runUntilTheProgramEnds([&] { endProgram(shell.window, how); }), 0);
 
@@ -218,6 +218,7 @@ void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne() {
 
 void ShellTest::promptCaptionFollowsTheLastHelpEntry() {
     Shell shell;
+    QCOMPARE(topLevelCount(u"Form3"_s), 0); // made when first needed
     HelpPrompt& prompt = shell.help.prompt();
     QVERIFY(!prompt.isVisible());
     QVERIFY(prompt.windowTitle().isEmpty());
@@ -311,6 +312,7 @@ void ShellTest::f1InTheMainWindowLeavesThePromptOpen() {
 void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
     Shell shell;
     QVERIFY(!shell.versionBox.isVisible());
+    QVERIFY(!shell.versionBox.findChild<QPushButton*>()); // made when first shown
     shell.choose(u"VER"_s);
     shell.choose(u"VER"_s);
     QVERIFY(shell.versionBox.isVisible());
@@ -328,6 +330,7 @@ void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
 
 void ShellTest::versionBoxShowsItsTexts() {
     VersionBox box(deliveredDataDir());
+    box.showBox();
     const struct {
         const char* name;
         QString text;
@@ -455,14 +458,63 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
         QVERIFY2(!QImage(program.filePath(picture)).isNull(), qPrintable(picture));
 }
 
+// The PNG files when there are any, else the icon file, else a drawn one.
 void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
     const QIcon delivered = programIcon(deliveredDataDir());
     QVERIFY(delivered.availableSizes().contains(QSize(32, 32)));
     QVERIFY(delivered.availableSizes().contains(QSize(64, 64)));
+    // Read once, however many windows ask.
+    QCOMPARE(programIcon(deliveredDataDir()).cacheKey(), delivered.cacheKey());
+
+    QTemporaryDir onlyIco;
+    QVERIFY(QFile::copy(QDir(deliveredDataDir()).filePath(u"strativa.ico"_s),
+                        QDir(onlyIco.path()).filePath(u"strativa.ico"_s)));
+    QCOMPARE(programIcon(onlyIco.path()).availableSizes(),
+             QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+
     QTemporaryDir empty;
     const QIcon drawn = programIcon(empty.path());
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn.availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+// Black text on the grey, and on white in the help pages, whatever the
+// desktop's theme says.
+void ShellTest::everyWindowKeepsItsLightColoursUnderADarkTheme() {
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    QPalette dark(QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+
+    Shell shell;
+    shell.choose(u"VER"_s);
+    shell.choose(u"YOUGO"_s);
+    shell.help.openHelp();
+    QPalette caution;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        caution = box->findChild<QLabel*>(u"qt_msgbox_label"_s)->palette();
+        box->close();
+    });
+    WindowEffects effects;
+    effects.caution(u"陸上では堆積は起こりません"_s);
+
+    const QList<std::pair<QString, QPalette>> windows = {
+        {u"Form2"_s, shell.versionBox.findChild<QLabel*>(u"Label3"_s)->palette()},
+        {u"Form3"_s, shell.help.prompt().findChild<QLabel*>(u"Label1"_s)->palette()},
+        {u"caution"_s, caution},
+    };
+    for (const auto& [name, palette] : windows) {
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(palette.color(QPalette::Window), QColor(192, 192, 192));
+    }
+    const QPalette page = shell.help.viewer()->browser().palette();
+    QCOMPARE(page.color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(page.color(QPalette::Base), QColor(Qt::white));
 }
 
 QTEST_MAIN(ShellTest)

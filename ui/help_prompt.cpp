@@ -4,6 +4,7 @@
 #include "help_prompt.h"
 
 #include "fonts.h"
+#include "light_palette.h"
 #include "program_icon.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ namespace strativa {
 
 HelpPrompt::HelpPrompt(const QString& programDir, QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(u"Form3"_s);
+    useLightPalette(this);
     setWindowIcon(programIcon(programDir));
     setFixedSize(clientSize);
     move(initialPosition);

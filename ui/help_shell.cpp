@@ -17,8 +17,7 @@ using namespace Qt::StringLiterals;
 namespace strativa {
 
 HelpShell::HelpShell(QString programDir, QObject* parent)
-    : QObject(parent), programDir_(std::move(programDir)),
-      prompt_(std::make_unique<HelpPrompt>(programDir_)) {
+    : QObject(parent), programDir_(std::move(programDir)) {
     qApp->installEventFilter(this);
 }
 
@@ -34,7 +33,14 @@ void HelpShell::chooseOperationHelp() {
 
 void HelpShell::chooseHelp(const QString& fileName, const QString& caption) {
     helpFile_ = QDir(programDir_).filePath(fileName);
-    prompt_->showWithCaption(caption);
+    prompt().showWithCaption(caption);
+}
+
+// Made when first needed, not at the start.
+HelpPrompt& HelpShell::prompt() {
+    if (!prompt_)
+        prompt_ = std::make_unique<HelpPrompt>(programDir_);
+    return *prompt_;
 }
 
 void HelpShell::openHelp() {

@@ -34,7 +34,7 @@ public:
     void openHelp();
 
     const QString& helpFile() const { return helpFile_; }
-    HelpPrompt& prompt() { return *prompt_; }
+    HelpPrompt& prompt();
     // The viewer once F1 has opened it, else null.
     HelpViewer* viewer() const { return viewer_.get(); }
 

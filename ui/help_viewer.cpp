@@ -4,6 +4,7 @@
 #include "help_viewer.h"
 
 #include "fonts.h"
+#include "light_palette.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ QPushButton* toolButton(QWidget* parent, const QString& name, const QString& cap
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(u"helpViewer"_s);
+    useLightPalette(this);
     resize(initialSize);
     move(initialPosition);
 

@@ -3,8 +3,11 @@
 
 #include "main_window.h"
 
+#include "command_button.h"
 #include "fonts.h"
+#include "light_palette.h"
 #include "picture_view.h"
+#include "section_description.h"
 #include "simulation.h"
 
 #include <QAction>
@@ -17,7 +20,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -96,12 +102,10 @@ MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
     : QMainWindow(parent), simulation_(simulation) {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Strativa"_s);
+    useLightPalette(this);
     auto* client = new QWidget(this);
     client->setObjectName(u"client"_s);
     client->setAutoFillBackground(true);
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 192));
-    client->setPalette(palette);
     client->setMinimumSize(clientSize);
     setCentralWidget(client);
     buildControls(client);
@@ -127,11 +131,12 @@ void MainWindow::buildControls(QWidget* client) {
 
     QWidget* previous = picture_;
     for (int i = 0; i < buttonCount; ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(buttonEvent(i + 1).caption), client);
+        auto* button = new CommandButton(QString::fromUtf16(buttonEvent(i + 1).caption), client);
         button->setObjectName(buttonName(i + 1));
         button->setGeometry(QRect(QPoint(buttonLeft, buttonPitch * i), buttonSize));
         button->setFont(uiFont(buttonPointSizes[i]));
         connect(button, &QPushButton::clicked, this, [this, i] {
+            focusPending_ = i;
             simulation_.press(i + 1);
             sync();
         });
@@ -144,11 +149,14 @@ void MainWindow::buildControls(QWidget* client) {
     list_->setObjectName(u"List1"_s);
     list_->setGeometry(496, 24, 137, 326);
     list_->setFont(uiFont(13.5));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A line that looked chosen would mean nothing: the list only shows.
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
     setTabOrder(previous, list_);
 
     auto* heading = borderedLabel(client, u"Label2"_s, QRect(496, 0, 137, 20), 12);
     heading->setText(u"過去のできごと"_s);
+    heading->setBuddy(list_);
+    list_->setAccessibleName(heading->text());
     explanation_ = borderedLabel(client, u"Label1"_s, QRect(8, 368, 625, 21), 13.5);
 }
 
@@ -158,6 +166,7 @@ void MainWindow::buildMenus() {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->setObjectName(name);
         menu->setFont(uiFont(10.5));
+        useLightPalette(menu);
         return menu;
     };
     auto addItem = [this](QMenu* menu, const QString& name, const QString& caption, auto slot) {
@@ -169,6 +178,7 @@ void MainWindow::buildMenus() {
 
     QMenu* game = addMenu(u"game"_s, u"お勉強"_s);
     addItem(game, u"START"_s, u"ＳＴＡＲＴ"_s, [this] {
+        focusPending_ = 0;
         simulation_.start();
         sync();
     });
@@ -185,6 +195,14 @@ void MainWindow::buildMenus() {
         sync();
     });
     soundItem_->setCheckable(true);
+
+    // F10 opens the first menu at its first item, as on other desktops; the
+    // menus keep their captions and items have no shortcuts.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
 }
 
 void MainWindow::buildTimers() {
@@ -203,8 +221,20 @@ void MainWindow::buildTimers() {
 
 void MainWindow::sync() {
     const Lesson& lesson = simulation_.lesson();
+    // While the buttons are greyed the focus waits on the picture, which
+    // shows none and reads the section to a screen reader; greying the
+    // focused button would send it into the list and repaint that twice.
+    if (!lesson.buttonsEnabled() &&
+        std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
+        picture_->setFocus();
     for (QPushButton* button : buttons_)
         button->setEnabled(lesson.buttonsEnabled());
+    // The focus comes back to the button pressed, or to the first one after
+    // START, once the buttons are back.
+    if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
+        buttons_[focusPending_]->setFocus();
+        focusPending_ = -1;
+    }
     explanation_->setText(lesson.explanation());
     const QStringList& lines = lesson.pastEvents().lines();
     while (list_->count() > lines.size())
@@ -217,6 +247,9 @@ void MainWindow::sync() {
     }
     soundItem_->setChecked(lesson.soundOn());
     picture_->refresh();
+    const QString description = describeSection(lesson);
+    if (description != picture_->accessibleDescription())
+        picture_->setAccessibleDescription(description);
     syncIcons();
     syncTimers();
 }
@@ -226,8 +259,10 @@ void MainWindow::syncIcons() {
     if (icons.loads() != iconLoads_) {
         iconLoads_ = icons.loads();
         const QDir dir(simulation_.lesson().programDir());
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             images_[i]->setPixmap(creaturePicture(dir, icons, IconAnimation::frames[i]));
+            images_[i]->setAccessibleName(creatureName(icons.creature()));
+        }
     }
     for (int i = 0; i < 2; ++i) {
         images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);

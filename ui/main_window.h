@@ -61,6 +61,7 @@ private:
     std::array<QTimer*, timerCount + 1> timers_{};
     std::array<unsigned, timerCount + 1> timerStarts_{};
     unsigned iconLoads_ = ~0u;
+    int focusPending_ = -1; // the button that gets the focus back
     bool ending_ = false;
 };
 

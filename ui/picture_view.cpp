@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace strativa {
 
 PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), surface_(surface) {
@@ -15,6 +17,7 @@ PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), su
     setLineWidth(1);
     setFixedSize(Surface::size + 2, Surface::size + 2);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(u"地層の断面"_s);
 }
 
 void PictureView::refresh() {

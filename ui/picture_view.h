@@ -20,6 +20,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The picture only holds the focus while the buttons are greyed, and
+    // shows nothing of it: no repaint.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
 private:
     Surface& surface_;

@@ -28,17 +28,29 @@ QPixmap drawnIcon() {
 } // namespace
 
 QIcon programIcon(const QString& programDir) {
+    // Reading the files takes milliseconds and every window shows the icon:
+    // it is read once.
+    static QString readFrom;
+    static QIcon read;
+    if (!read.isNull() && readFrom == programDir)
+        return read;
     const QDir dir(programDir);
-    QStringList files{dir.filePath(u"strativa.ico"_s)};
-    for (int size : {16, 32, 48, 64, 128, 256})
-        files.append(dir.filePath(u"strativa-%1.png"_s.arg(size)));
     QIcon icon;
-    for (const QString& file : files) {
+    const auto add = [&](const QString& name) {
+        const QString file = dir.filePath(name);
         if (QFileInfo::exists(file))
             icon.addFile(file);
-    }
+    };
+    for (int size : {16, 32, 48, 64, 128, 256})
+        add(u"strativa-%1.png"_s.arg(size));
+    // The icon file holds the same pictures in fewer sizes, and reading it
+    // loads an image plugin: only when the PNG files are missing.
+    if (icon.isNull())
+        add(u"strativa.ico"_s);
     if (icon.isNull())
         icon.addPixmap(drawnIcon());
+    readFrom = programDir;
+    read = icon;
     return icon;
 }
 

@@ -4,6 +4,7 @@
 #include "version_box.h"
 
 #include "fonts.h"
+#include "light_palette.h"
 #include "program_icon.h"
 
 #include <QLabel>
@@ -27,17 +28,22 @@ QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, con
 
 } // namespace
 
-VersionBox::VersionBox(const QString& programDir, QWidget* parent) : QDialog(parent) {
+VersionBox::VersionBox(const QString& programDir, QWidget* parent)
+    : QDialog(parent), programDir_(programDir) {
     setObjectName(u"Form2"_s);
     setWindowTitle(QString());
+    useLightPalette(this);
     setFixedSize(clientSize);
     move(initialPosition);
+}
 
+// The controls are made when the box is first shown, not at the start.
+void VersionBox::buildControls() {
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setGeometry(8, 16, 57, 57);
     image->setScaledContents(true);
-    image->setPixmap(programIcon(programDir).pixmap(image->size()));
+    image->setPixmap(programIcon(programDir_).pixmap(image->size()));
 
     textLabel(this, u"Label1"_s, u"Strativa"_s, uiFont(18), QRect(72, 16, 313, 24),
               Qt::AlignHCenter);
@@ -57,6 +63,8 @@ VersionBox::VersionBox(const QString& programDir, QWidget* parent) : QDialog(par
 }
 
 void VersionBox::showBox() {
+    if (!ok_)
+        buildControls();
     show();
     raise();
     activateWindow();

@@ -11,7 +11,7 @@ namespace strativa {
 
 // Form2: the program's icon, name, platforms, version and authors. It is
 // shown beside the main window without blocking it, and its OK button hides
-// it again; the one box is reused every time.
+// it again; the one box is made when first shown and reused every time.
 class VersionBox final : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
     void showBox();
 
 private:
+    void buildControls();
+
+    QString programDir_;
     QPushButton* ok_ = nullptr;
 };
 

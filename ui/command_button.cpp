@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "command_button.h"
+
+#include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace strativa {
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent) {
+    // Every look covers the whole button, its parent's background included.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::paintEvent(QPaintEvent*) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const qreal ratio = devicePixelRatio();
+    if (option.text != lookText_ || ratio != lookRatio_) {
+        looks_.clear();
+        lookText_ = option.text;
+        lookRatio_ = ratio;
+    }
+    const quint64 key = quint64(option.state.toInt()) | quint64(option.features.toInt()) << 32;
+    auto look = looks_.constFind(key);
+    if (look == looks_.cend()) {
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        const QWidget* under = parentWidget();
+        picture.fill(under ? under->palette().color(under->backgroundRole())
+                           : palette().color(QPalette::Window));
+        QStylePainter painter(&picture, this);
+        // As a painter on the button itself would start.
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.end();
+        look = looks_.insert(key, picture);
+    }
+    QPainter(this).drawPixmap(0, 0, *look);
+}
+
+void CommandButton::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange: looks_.clear(); break;
+    default: break;
+    }
+    QPushButton::changeEvent(event);
+}
+
+void CommandButton::resizeEvent(QResizeEvent* event) {
+    looks_.clear();
+    QPushButton::resizeEvent(event);
+}
+
+} // namespace strativa

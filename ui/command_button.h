@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace strativa {
+
+// One of the nine buttons of the main window. Enter and keypad Enter press it
+// as Space does. All nine come back at the end of every animation, and laying
+// out their captions anew was most of that repaint: so each look the style
+// has drawn (enabled, greyed, with the focus, pressed, ...) is kept and shown
+// again as it was drawn. The button stands on its parent's plain background,
+// which the kept looks include.
+class CommandButton final : public QPushButton {
+    Q_OBJECT
+public:
+    CommandButton(const QString& caption, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QHash<quint64, QPixmap> looks_;
+    QString lookText_;
+    qreal lookRatio_ = 0;
+};
+
+} // namespace strativa
