@@ -67,7 +67,9 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
         readySpares();
     if (step == 1 || (step <= maxSteps && written_[step])) {
         QImage picture = takeSpare();
-        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture) &&
+        // A snapshot is this store's own file: a link in its place points elsewhere.
+        const Links links = step == 1 ? Links::Follow : Links::Refuse;
+        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture, links) &&
             (step != 1 || fitsTheStartState(picture)))
             return picture;
         keepSpare(std::move(picture));
