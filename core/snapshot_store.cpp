@@ -40,6 +40,26 @@ QString SnapshotStore::fileName(int step) {
     return QString::number(step) + u"TISOU.BMP"_s;
 }
 
+bool SnapshotStore::isLeftover(const QString& name) {
+    for (int step = 2; step <= maxSteps; ++step) {
+        const QString snapshot = fileName(step);
+        if (name == snapshot ||
+            (name.startsWith(snapshot + u'.') && name.endsWith(bitmapPartSuffix())))
+            return true;
+    }
+    return false;
+}
+
+void SnapshotStore::removeLeftovers(const QString& dir) {
+    const QDir folder(dir);
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (isLeftover(name))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 QString SnapshotStore::path(int step) const {
     if (step != 1 && memoryOnly())
         return {};

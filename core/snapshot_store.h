@@ -26,6 +26,11 @@ public:
     SnapshotStore(QString programDir, QString snapshotDir);
 
     static QString fileName(int step);
+    // What a run that ended without cleaning up can leave in its snapshot
+    // folder: the snapshots of steps 2 and up and their temporary files,
+    // never the initial section.
+    static bool isLeftover(const QString& fileName);
+    static void removeLeftovers(const QString& dir);
     // Empty for the steps a memory-only store keeps no file of.
     QString path(int step) const;
     const QString& snapshotDir() const { return snapshotDir_; }
