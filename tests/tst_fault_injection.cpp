@@ -386,6 +386,7 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer_data() {
     QTest::newRow("a folder of that name") << u"folder"_s;
     QTest::newRow("binary junk") << u"junk"_s;
     QTest::newRow("empty") << u"empty"_s;
+    QTest::newRow("too large") << u"large"_s;
 }
 
 void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
@@ -395,11 +396,16 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
     QVERIFY(QFile::remove(path));
     if (kind == u"folder"_s)
         QVERIFY(QDir().mkdir(path));
+    else if (kind == u"large"_s)
+        writeBytes(path, QByteArray("<p>help</p>\n").repeated((4 << 20) / 12 + 1));
     else
         writeBytes(path, kind == u"junk"_s ? QByteArray(3000, '\xff') : QByteArray());
     HelpViewer viewer;
     viewer.openFile(path);
     QVERIFY(viewer.isVisible());
+    if (kind == u"large"_s)
+        QCOMPARE(viewer.browser().toPlainText(),
+                 u"説明のファイル「Strativa.hlp」は大きすぎるので開けません。"_s);
     viewer.openFile(folder.file(u"Stratops.hlp"_s));
     QVERIFY(viewer.browser().toPlainText().size() > 100);
 }
