@@ -41,6 +41,7 @@ Replay replay(Bench& bench) {
     simulation.start();
     for (int button : lessonButtons)
         r.ticks += pressAndAnimate(simulation, button);
+    simulation.lesson().snapshots().waitForWrites(); // the lesson's files are all there
     r.ms = nowMs(clock);
     return r;
 }

@@ -31,10 +31,25 @@ bool fitsTheStartState(const QImage& picture) {
     return true;
 }
 
+// The file of a step, written and read back: a file that does not hold
+// exactly the picture is not left where a snapshot belongs.
+bool writeChecked(const QString& path, const QImage& picture) {
+    QImage back;
+    if (writeBitmap(path, picture) && readBitmap(path, picture.size(), back, Links::Refuse) &&
+        back == picture.convertToFormat(QImage::Format_RGB32))
+        return true;
+    QFile::remove(path);
+    return false;
+}
+
 } // namespace
 
 SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
+
+SnapshotStore::~SnapshotStore() {
+    waitForWrites();
+}
 
 QString SnapshotStore::fileName(int step) {
     return QString::number(step) + u"TISOU.BMP"_s;
@@ -68,23 +83,52 @@ QString SnapshotStore::path(int step) const {
 
 // A file that could not be replaced may still hold the picture of an older
 // lesson (one that ended without EXIT): it goes if it can, and is never
-// read for this step.
-bool SnapshotStore::save(int step, const QImage& picture) {
+// read for this step. The thread shares the picture's pixels; the surface
+// copies them before it draws again.
+void SnapshotStore::save(int step, const QImage& picture) {
     if (step < 2 || step > maxSteps)
-        return false;
+        return;
+    finishWrite(step);
     keepSpare(std::exchange(kept_[step], picture));
-    if (memoryOnly())
-        return false;
-    written_[step] = writeBitmap(path(step), picture);
-    if (!written_[step])
-        QFile::remove(path(step));
+    written_[step] = false;
+    if (!memoryOnly())
+        writes_[step] = lastWrite_ =
+            std::async(std::launch::async, [previous = lastWrite_, path = path(step), picture] {
+                if (previous.valid())
+                    previous.wait();
+                return writeChecked(path, picture);
+            }).share();
+}
+
+bool SnapshotStore::waitForWrites() {
+    bool all = true;
+    for (int step = 2; step <= maxSteps; ++step) {
+        if (writing(step))
+            all = finishWrite(step) && all;
+    }
+    return all;
+}
+
+bool SnapshotStore::writing(int step) const {
+    return writes_[step].valid();
+}
+
+bool SnapshotStore::finishWrite(int step) {
+    if (writing(step))
+        written_[step] = std::exchange(writes_[step], {}).get();
     return written_[step];
 }
 
-QImage SnapshotStore::load(int step, const LayerColours& colours) const {
+QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
     if (step == 1)
         readySpares();
+    // A file still being written holds the very picture kept in memory.
+    if (step >= 2 && step <= maxSteps && writing(step)) {
+        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return kept_[step];
+        finishWrite(step);
+    }
     if (step == 1 || (step <= maxSteps && written_[step])) {
         QImage picture = takeSpare();
         // A snapshot is this store's own file: a link in its place points elsewhere.
@@ -106,6 +150,7 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
+    finishWrite(step);
     keepSpare(std::exchange(kept_[step], QImage()));
     written_[step] = false;
     if (!memoryOnly())

@@ -96,8 +96,10 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
         run.seen.append(sim.lesson().surface().image());
     }
     for (int n = sim.lesson().stepCount(); n > 1 && run.failure.isEmpty(); --n) {
-        if (beforeStepBack)
+        if (beforeStepBack) {
+            sim.lesson().snapshots().waitForWrites(); // damage comes after the files
             beforeStepBack(n);
+        }
         sim.press(9);
         if (sim.lesson().stepCount() != n - 1)
             run.failure = u"the step back from %1 did not happen"_s.arg(n);
@@ -550,6 +552,7 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
         QDir().rmdir(dir.filePath(SnapshotStore::fileName(n)));
     rig.simulation.start();
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     const auto saved = readBitmap(dir.filePath(u"2TISOU.BMP"_s), pictureSize);
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
@@ -664,6 +667,7 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
     rig.simulation.start();
     QVERIFY(test::performAll(rig.simulation,
                              {EventCode::Deposition, EventCode::Deposition, EventCode::Uplift}));
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     QCOMPARE(fileBytes(victim), homework);
     for (int n = 2; n <= 4; ++n) {
         const QFileInfo snapshot(rig.folder.file(SnapshotStore::fileName(n)));

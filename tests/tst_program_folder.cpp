@@ -106,6 +106,7 @@ void ProgramFolderTest::secondRunWithoutAPrivateFolderKeepsItsSnapshotsInMemory(
     QVERIFY(test::performAll(a, {EventCode::Deposition}));
     const QImage secondStepOfA = a.lesson().surface().image();
     QVERIFY(test::performAll(a, {EventCode::VolcanicAsh}));
+    QVERIFY(a.lesson().snapshots().waitForWrites());
     const QByteArray filesOfA =
         fileBytes(folder.file(u"2TISOU.BMP"_s)) + fileBytes(folder.file(u"3TISOU.BMP"_s));
     QVERIFY(test::performAll(b, {EventCode::Uplift, EventCode::Erosion, EventCode::Subsidence}));

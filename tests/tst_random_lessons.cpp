@@ -452,6 +452,7 @@ private:
         model_.seen[n] = lesson().surface().image();
         model_.after[n] = lesson().state();
         if (n >= 2) {
+            lesson().snapshots().waitForWrites();
             const auto saved = readBitmap(folder_.filePath(SnapshotStore::fileName(n)),
                                           {Surface::size, Surface::size});
             if (!saved || *saved != model_.seen[n])
@@ -619,6 +620,7 @@ private:
     // The folder holds the delivered files and the snapshots of steps 2 to
     // stepCount (the step being animated not yet), nothing else.
     void checkFiles() {
+        lesson().snapshots().waitForWrites();
         QStringList expected = deliveredFiles_;
         const int written = model_.steps() - (sim().animating() ? 1 : 0);
         for (int n = 2; n <= written; ++n)
