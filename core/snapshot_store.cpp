@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -33,8 +38,7 @@ bool fitsTheStartState(const QImage& picture) {
 
 // The file of a step, written and read back: a file that does not hold
 // exactly the picture is not left where a snapshot belongs.
-bool writeChecked(const QString& path, const QImage& picture) {
-    QImage back;
+bool writeChecked(const QString& path, const QImage& picture, QImage& back) {
     if (writeBitmap(path, picture) && readBitmap(path, picture.size(), back, Links::Refuse) &&
         back == picture.convertToFormat(QImage::Format_RGB32))
         return true;
@@ -43,6 +47,61 @@ bool writeChecked(const QString& path, const QImage& picture) {
 }
 
 } // namespace
+
+// One thread for all the files of a store, taking them in the order given;
+// its memory for reading back is reused from file to file.
+class SnapshotStore::Writer {
+public:
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    std::future<bool> write(QString path, QImage picture) {
+        Job job{std::move(path), std::move(picture), {}};
+        std::future<bool> done = job.done.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return done;
+    }
+
+private:
+    struct Job {
+        QString path;
+        QImage picture;
+        std::promise<bool> done;
+    };
+
+    void run() {
+        QImage back;
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            const bool written = writeChecked(job.path, job.picture, back);
+            job.picture = QImage(); // the picture is no longer held once its file is done
+            job.done.set_value(written);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
@@ -91,13 +150,11 @@ void SnapshotStore::save(int step, const QImage& picture) {
     finishWrite(step);
     keepSpare(std::exchange(kept_[step], picture));
     written_[step] = false;
-    if (!memoryOnly())
-        writes_[step] = lastWrite_ =
-            std::async(std::launch::async, [previous = lastWrite_, path = path(step), picture] {
-                if (previous.valid())
-                    previous.wait();
-                return writeChecked(path, picture);
-            }).share();
+    if (memoryOnly())
+        return;
+    if (!writer_)
+        writer_ = std::make_unique<Writer>();
+    writes_[step] = writer_->write(path(step), picture);
 }
 
 bool SnapshotStore::waitForWrites() {
@@ -123,10 +180,12 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
     if (step == 1)
         readySpares();
-    // A file still being written holds the very picture kept in memory.
+    // A file still being written holds the very picture kept in memory. The
+    // copy shown gets spare pixels, so that drawing on it next needs neither
+    // fresh memory nor the write to end.
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return kept_[step];
+            return copyOfKept(step);
         finishWrite(step);
     }
     if (step == 1 || (step <= maxSteps && written_[step])) {
@@ -155,6 +214,16 @@ void SnapshotStore::remove(int step) {
     written_[step] = false;
     if (!memoryOnly())
         QFile::remove(path(step));
+}
+
+QImage SnapshotStore::copyOfKept(int step) const {
+    const QImage& kept = kept_[step];
+    QImage copy = takeSpare();
+    if (copy.size() != kept.size() || copy.format() != kept.format() ||
+        copy.bytesPerLine() != kept.bytesPerLine())
+        return kept.copy();
+    std::memcpy(copy.bits(), kept.constBits(), std::size_t(kept.sizeInBytes()));
+    return copy;
 }
 
 QImage SnapshotStore::takeSpare() const {

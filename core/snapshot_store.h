@@ -7,6 +7,7 @@
 
 #include <array>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace strativa {
@@ -63,6 +64,7 @@ private:
     // read: on this kind of machine fresh memory for a whole picture costs
     // more than a tick. The start of a lesson makes enough for all its steps.
     QImage takeSpare() const;
+    QImage copyOfKept(int step) const;
     void keepSpare(QImage picture) const;
     void readySpares() const;
 
@@ -76,8 +78,9 @@ private:
     std::array<bool, maxSteps + 1> written_{};
     // One file at a time, in the order the steps were saved: on a nearly
     // full disk the earlier step gets the room.
-    std::array<std::shared_future<bool>, maxSteps + 1> writes_;
-    std::shared_future<bool> lastWrite_;
+    class Writer;
+    std::array<std::future<bool>, maxSteps + 1> writes_;
+    std::unique_ptr<Writer> writer_;
     mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
 };
