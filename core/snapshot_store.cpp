@@ -73,6 +73,18 @@ public:
         return done;
     }
 
+    // A file not yet begun is dropped, its write reported as failed.
+    void withdraw(const QString& path) {
+        const std::lock_guard lock(mutex_);
+        for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
+            if (job->path == path) {
+                job->done.set_value(false);
+                jobs_.erase(job);
+                return;
+            }
+        }
+    }
+
 private:
     struct Job {
         QString path;
@@ -209,6 +221,8 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
+    if (writing(step))
+        writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);
     keepSpare(std::exchange(kept_[step], QImage()));
     written_[step] = false;
