@@ -56,9 +56,13 @@ constexpr int defaultLessons = 2000;
 // No animation takes this many ticks; the longest, a fold or an uplift over
 // a low surface, takes about 360.
 constexpr int tickCap = 2000;
-// Lessons a round: on two cores a sanitizer build plays them in about a
-// minute.
-constexpr int roundLessons = 1000;
+// Lessons a round: a busy machine with two cores free plays a round in about
+// a minute, far inside QtTest's limit of 300 s for one test function.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int roundLessons = 50;
+#else
+constexpr int roundLessons = 500;
+#endif
 // Once the ground is above row 133 the next command ends the lesson, and one
 // more step raises it by 45 rows at most: it never leaves the picture at the
 // top. Each of the 14 steps after START lowers the lowest point by 20 rows at
