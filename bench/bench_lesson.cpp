@@ -3,14 +3,18 @@
 
 // A whole lesson as fast as it goes: START, the fixed 15-step lesson with its
 // step backs, every tick and every snapshot file, through the Simulation
-// alone (no window, no timers). Prints the time of each round and the median.
+// alone (no window, no timers). Each round is followed by a round of the
+// floor, snapshot_floor writing and reading the same 17 files with system
+// calls alone; prints minimum, median and maximum of both and of their ratio.
 
 #include "bench_support.h"
 #include "lesson_script.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace strativa;
@@ -40,8 +44,26 @@ Replay replay(Bench& bench) {
     simulation.start();
     for (int button : lessonButtons)
         r.ticks += pressAndAnimate(simulation, button);
+    simulation.lesson().snapshots().waitForWrites(); // the lesson's files are all there
     r.ms = nowMs(clock);
     return r;
+}
+
+// One round of the floor in the same folder, in milliseconds; 0 if it failed.
+double floorRound(const Bench& bench) {
+    QProcess floor;
+    const QString folder = bench.folder.path();
+    floor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/snapshot_floor"),
+                {folder, QDir(folder).filePath(QStringLiteral("1TISOU.BMP")), QStringLiteral("1")});
+    if (!floor.waitForFinished(60000) || floor.exitCode() != 0)
+        return 0;
+    return floor.readAllStandardOutput().trimmed().toDouble();
+}
+
+void printSpread(const char* name, const std::vector<double>& values, const char* unit) {
+    const Stats s = statsOf(values);
+    std::printf("  %-26s %8.2f %8.2f %8.2f %s\n", name,
+                *std::min_element(values.begin(), values.end()), s.median, s.worst, unit);
 }
 
 } // namespace
@@ -51,13 +73,16 @@ int main(int argc, char* argv[]) {
     const int rounds = roundsFromArguments(app.arguments(), 21);
     Bench bench;
 
-    std::vector<double> times;
+    std::vector<double> times, floors, ratios;
     int ticks = 0;
     replay(bench); // warms the file cache and the image plug-ins
+    floorRound(bench);
     for (int i = 0; i < rounds; ++i) {
         const Replay r = replay(bench);
         times.push_back(r.ms);
         ticks = r.ticks;
+        floors.push_back(floorRound(bench));
+        ratios.push_back(floors.back() > 0 ? r.ms / floors.back() : 0);
     }
     const Lesson& lesson = bench.simulation.lesson();
     const int snapshots =
@@ -68,10 +93,10 @@ int main(int argc, char* argv[]) {
     std::printf("  steps %d, lesson ended %s, snapshot files %d, cautions %d\n", lesson.stepCount(),
                 lesson.lessonEnded() ? "yes" : "no", snapshots, int(bench.quiet.cautions.size()));
     std::printf("  ticks per lesson          %8d\n", ticks);
-    std::printf("  lesson time median (ms)   %8.2f   (target <= 20)\n", s.median);
-    std::printf("  lesson time best  (ms)    %8.2f\n",
-                *std::min_element(times.begin(), times.end()));
-    std::printf("  lesson time worst (ms)    %8.2f\n", s.worst);
+    std::printf("  %-26s %8s %8s %8s\n", "", "min", "median", "max");
+    printSpread("lesson", times, "ms");
+    printSpread("floor (17 files in C)", floors, "ms");
+    printSpread("lesson / floor", ratios, "(target <= 1.5)");
     std::printf("  ticks per second (median) %8.0f\n", ticks / (s.median / 1000.0));
     bench.simulation.closeProgram();
     return 0;

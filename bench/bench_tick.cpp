@@ -188,12 +188,23 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
     // In a lesson the file of a step never exists when the step is saved:
     // step back and START delete it first. So each repetition starts without
     // it; replacing an existing file is shown apart.
-    const auto removeFile = [&] { QFile::remove(path); };
+    const auto removeFile = [&] {
+        lesson.snapshots().waitForWrites();
+        QFile::remove(path);
+    };
     std::printf("\nsnapshot of one step in microseconds (%d times each)\n", count);
     std::printf("  %-44s %8s %8s %8s\n", "", "median", "p99", "max");
-    printRow("saveSnapshot (write, read back, show)",
+    printRow("saveSnapshot (on the event loop)",
              repeat(
                  count, [&] { lesson.saveSnapshot(); }, removeFile));
+    printRow("saveSnapshot until its file is written and checked",
+             repeat(
+                 count,
+                 [&] {
+                     lesson.saveSnapshot();
+                     lesson.snapshots().waitForWrites();
+                 },
+                 removeFile));
     printRow("saveSnapshot + repaint of the picture", repeat(
                                                           count,
                                                           [&] {

@@ -5,12 +5,17 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -96,16 +101,38 @@ bool writeOther(QFile& file, const QImage& image) {
     return file.write(buffer.data()) == buffer.data().size();
 }
 
-// Replaces `to` in one step, as rename does on every platform the program
-// runs on; false when `to` cannot be replaced (a folder of that name, say).
+// A name of its own beside `path` that no one can have guessed, made
+// exclusively and never through a link: in a folder others may write, a
+// link planted under a predictable name would otherwise turn the write onto
+// a file of the pupil's.
+int createPart(const QString& path, QString& partPath) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        quint64 random = QRandomGenerator::system()->generate64();
+        QString tag;
+        for (int i = 0; i < 8; ++i, random /= sizeof letters - 1)
+            tag += QLatin1Char(letters[random % (sizeof letters - 1)]);
+        partPath = path + u'.' + tag + bitmapPartSuffix();
+        const int fd = ::open(QFile::encodeName(partPath).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Replaces `to` in one step (a link of that name itself, never its target);
+// false when `to` cannot be replaced (a folder of that name, say).
 bool replaceFile(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), error);
-    return !error;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
+
+QString bitmapPartSuffix() {
+    return u".part"_s;
+}
 
 // The picture goes to a file of its own beside the old one and takes its
 // place only when complete. Nothing waits for the disk: a snapshot lives no
@@ -114,10 +141,17 @@ bool replaceFile(const QString& from, const QString& to) {
 bool writeBitmap(const QString& path, const QImage& image) {
     if (image.isNull())
         return false;
-    const QString partPath = path + u".part"_s;
-    QFile part(partPath);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    QString partPath;
+    const int fd = createPart(path, partPath);
+    if (fd < 0)
         return false;
+    QFile part;
+    if (!part.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        QFile::remove(partPath);
+        return false;
+    }
     const bool written =
         image.format() == QImage::Format_RGB32 ? writeRgb32(part, image) : writeOther(part, image);
     part.close();
@@ -132,17 +166,15 @@ namespace {
 struct Header {
     quint32 pixelOffset = 0;
     quint32 headerSize = 0;
-    qint32 width = 0;
-    qint32 height = 0;
+    qint64 width = 0;
+    qint64 height = 0;
     quint16 planes = 0;
     quint16 bitsPerPixel = 0;
     quint32 compression = 0;
+    quint32 coloursUsed = 0;
 };
 
-std::optional<Header> headerOf(const QByteArray& data) {
-    if (data.size() < plainPixelOffset || !data.startsWith("BM"))
-        return std::nullopt;
-    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+Header headerOf(const uchar* p) {
     Header h;
     h.pixelOffset = qFromLittleEndian<quint32>(p + 10);
     h.headerSize = qFromLittleEndian<quint32>(p + 14);
@@ -151,28 +183,44 @@ std::optional<Header> headerOf(const QByteArray& data) {
     h.planes = qFromLittleEndian<quint16>(p + 26);
     h.bitsPerPixel = qFromLittleEndian<quint16>(p + 28);
     h.compression = qFromLittleEndian<quint32>(p + 30);
+    h.coloursUsed = qFromLittleEndian<quint32>(p + 46);
     return h;
 }
 
-// The bytes an uncompressed bitmap needs, from its own header; 0 when the
-// header is not one of an uncompressed Windows bitmap.
-qint64 requiredSize(const Header& h) {
-    if (h.headerSize < infoHeaderSize)
-        return 0;
-    if (h.width <= 0 || h.height == 0 || h.bitsPerPixel == 0 || h.bitsPerPixel > 32)
-        return 0;
+// The most a picture of `expected` size takes in any form read here: 32 bits
+// a pixel behind the largest header and palette. Anything longer is refused
+// before a byte of it is read.
+qint64 largestFile(QSize expected) {
+    constexpr qint64 largestHeaders = fileHeaderSize + 124 + 256 * 4;
+    return largestHeaders + 4 * qint64(expected.width()) * expected.height();
+}
+
+// Whether the header is one of an uncompressed Windows bitmap of `expected`
+// size whose pixels lie within the `fileSize` bytes of the file. Every field
+// is checked against its range before any arithmetic, in 64 bits.
+bool fits(const Header& h, QSize expected, qint64 fileSize) {
+    const bool knownDepth = h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 ||
+                            h.bitsPerPixel == 16 || h.bitsPerPixel == 24 || h.bitsPerPixel == 32;
+    if (h.headerSize < infoHeaderSize || h.headerSize > 124 || h.planes != 1 || !knownDepth)
+        return false;
     if (h.compression != 0 && h.compression != 3) // plain or bit fields only
-        return 0;
-    const qint64 stride = ((qint64(h.width) * h.bitsPerPixel + 31) / 32) * 4;
-    return qint64(h.pixelOffset) + stride * qAbs(qint64(h.height));
+        return false;
+    if (h.bitsPerPixel <= 8 && h.coloursUsed > (1u << h.bitsPerPixel))
+        return false;
+    if (h.width != expected.width() ||
+        (h.height != expected.height() && -h.height != expected.height()))
+        return false;
+    if (h.pixelOffset < fileHeaderSize + h.headerSize || h.pixelOffset > fileSize)
+        return false;
+    const qint64 stride = ((h.width * h.bitsPerPixel + 31) / 32) * 4;
+    return qint64(h.pixelOffset) + stride * expected.height() <= fileSize;
 }
 
 // The layout every snapshot and the delivered section have: 24 bits a pixel,
 // no palette, rows bottom-up (or top-down).
-bool isPlain24(const Header& h, QSize expected) {
+bool isPlain24(const Header& h) {
     return h.headerSize == infoHeaderSize && h.pixelOffset == plainPixelOffset && h.planes == 1 &&
-           h.bitsPerPixel == 24 && h.compression == 0 && h.width == expected.width() &&
-           qAbs(h.height) == expected.height();
+           h.bitsPerPixel == 24 && h.compression == 0;
 }
 
 // Four pixels from three little-endian words at a time, then one word a
@@ -198,8 +246,8 @@ void decodeRow(const uchar* b, int width, QRgb* p) {
 // Reads the rows that follow the header, pixel for pixel as the image reader
 // would, into `picture`.
 bool readPlain24(QFile& file, const Header& h, QImage& picture) {
-    const int rows = qAbs(h.height);
-    const qsizetype stride = rowBytes24(h.width);
+    const int rows = picture.height(), width = picture.width();
+    const qsizetype stride = rowBytes24(width);
     const int perChunk = rowsPerChunk(stride);
     std::vector<uchar> chunk(stride * perChunk);
     for (int first = 0; first < rows; first += perChunk) {
@@ -210,7 +258,7 @@ bool readPlain24(QFile& file, const Header& h, QImage& picture) {
         for (int i = 0; i < count; ++i) {
             const int fileRow = first + i;
             const int y = h.height > 0 ? rows - 1 - fileRow : fileRow;
-            decodeRow(chunk.data() + i * stride, h.width,
+            decodeRow(chunk.data() + i * stride, width,
                       reinterpret_cast<QRgb*>(picture.scanLine(y)));
         }
     }
@@ -222,34 +270,55 @@ bool fitsForReading(const QImage& picture, QSize expected) {
            picture.isDetached();
 }
 
+// Opened without waiting (a FIFO would block for ever) and used only when it
+// is a regular file; with `links` refused, a link is not followed either.
+int openRegular(const QString& path, Links links) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    struct stat info = {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-bool readBitmap(const QString& path, QSize expected, QImage& picture) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links) {
+    const int fd = openRegular(path, links);
+    if (fd < 0)
         return false;
-    const auto header = headerOf(file.read(plainPixelOffset));
-    if (!header)
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
-    const qint64 needed = requiredSize(*header);
-    if (needed == 0 || file.size() < needed)
+    }
+    const qint64 size = file.size();
+    if (size < plainPixelOffset || size > largestFile(expected))
         return false;
-    if (isPlain24(*header, expected)) {
+    const QByteArray start = file.read(plainPixelOffset);
+    if (start.size() != plainPixelOffset || !start.startsWith("BM"))
+        return false;
+    const Header header = headerOf(reinterpret_cast<const uchar*>(start.constData()));
+    if (!fits(header, expected, size))
+        return false;
+    if (isPlain24(header)) {
         if (!fitsForReading(picture, expected))
             picture = QImage(expected, QImage::Format_RGB32);
-        return !picture.isNull() && readPlain24(file, *header, picture);
+        return !picture.isNull() && readPlain24(file, header, picture);
     }
-    file.seek(0);
+    QByteArray whole = start + file.read(size - plainPixelOffset);
     QImage image;
-    if (!image.loadFromData(file.readAll(), "BMP") || image.size() != expected)
+    if (whole.size() != size || !image.loadFromData(whole, "BMP") || image.size() != expected)
         return false;
     picture = image.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
-std::optional<QImage> readBitmap(const QString& path, QSize expected) {
+std::optional<QImage> readBitmap(const QString& path, QSize expected, Links links) {
     QImage picture;
-    if (!readBitmap(path, expected, picture))
+    if (!readBitmap(path, expected, picture, links))
         return std::nullopt;
     return picture;
 }

@@ -12,15 +12,22 @@ namespace strativa {
 
 // Windows bitmap files of the cross-section. Writing replaces the file only
 // once the whole new file is written, so a failed write leaves no half file.
+// The new file is first made beside it under `path`, a dot, eight random
+// letters and bitmapPartSuffix(), created afresh and never through a link.
 bool writeBitmap(const QString& path, const QImage& image);
+QString bitmapPartSuffix();
 
-// Reads a bitmap and accepts it only when it is complete and of the expected
-// size; a truncated file, which the image reader would fill with black rows,
-// is refused. The result is always RGB32.
-std::optional<QImage> readBitmap(const QString& path, QSize expected);
+// Whether a link at the path itself is followed when reading.
+enum class Links { Follow, Refuse };
+
+// Reads a bitmap and accepts it only when it is a regular file, complete and
+// of the expected size; a truncated file, which the image reader would fill
+// with black rows, is refused, and so is a file longer than any picture of
+// that size can be (before any of it is read). The result is always RGB32.
+std::optional<QImage> readBitmap(const QString& path, QSize expected, Links links = Links::Follow);
 // The same into `picture`, whose pixels are reused when it already is an
 // RGB32 picture of that size shared with no one. On failure `picture` may hold
 // part of the file.
-bool readBitmap(const QString& path, QSize expected, QImage& picture);
+bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links = Links::Follow);
 
 } // namespace strativa

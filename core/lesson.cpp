@@ -100,8 +100,8 @@ void Lesson::finishStep() {
         buttonsEnabled_ = true;
 }
 
-// What is shown afterwards is what was saved: the file read back when it was
-// written, the same picture kept in memory when it could not be.
+// What is shown afterwards is exactly the picture saved; its file is written
+// and checked meanwhile, away from the event loop.
 void Lesson::saveSnapshot() {
     const int n = stepCount();
     if (n < 2)

@@ -75,6 +75,7 @@ public:
     const IconAnimation& icons() const { return icons_; }
     TimerBank& timers() { return timers_; }
     const TimerBank& timers() const { return timers_; }
+    SnapshotStore& snapshots() { return snapshots_; }
     const SnapshotStore& snapshots() const { return snapshots_; }
 
     static constexpr int maxSteps = strativa::maxSteps;

@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -34,39 +39,175 @@ bool fitsTheStartState(const QImage& picture) {
     return true;
 }
 
+// The file of a step, written and read back: a file that does not hold
+// exactly the picture is not left where a snapshot belongs.
+bool writeChecked(const QString& path, const QImage& picture, QImage& back) {
+    if (writeBitmap(path, picture) && readBitmap(path, picture.size(), back, Links::Refuse) &&
+        back == picture.convertToFormat(QImage::Format_RGB32))
+        return true;
+    QFile::remove(path);
+    return false;
+}
+
 } // namespace
+
+// One thread for all the files of a store, taking them in the order given;
+// its memory for reading back is reused from file to file.
+class SnapshotStore::Writer {
+public:
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    std::future<bool> write(QString path, QImage picture) {
+        Job job{std::move(path), std::move(picture), {}};
+        std::future<bool> done = job.done.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return done;
+    }
+
+    // A file not yet begun is dropped, its write reported as failed.
+    void withdraw(const QString& path) {
+        const std::lock_guard lock(mutex_);
+        for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
+            if (job->path == path) {
+                job->done.set_value(false);
+                jobs_.erase(job);
+                return;
+            }
+        }
+    }
+
+private:
+    struct Job {
+        QString path;
+        QImage picture;
+        std::promise<bool> done;
+    };
+
+    void run() {
+        QImage back;
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            const bool written = writeChecked(job.path, job.picture, back);
+            job.picture = QImage(); // the picture is no longer held once its file is done
+            job.done.set_value(written);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
+
+SnapshotStore::~SnapshotStore() {
+    waitForWrites();
+}
 
 QString SnapshotStore::fileName(int step) {
     return QString::number(step) + u"TISOU.BMP"_s;
 }
 
+bool SnapshotStore::isLeftover(const QString& name) {
+    for (int step = 2; step <= maxSteps; ++step) {
+        const QString snapshot = fileName(step);
+        if (name == snapshot ||
+            (name.startsWith(snapshot + u'.') && name.endsWith(bitmapPartSuffix())))
+            return true;
+    }
+    return false;
+}
+
+void SnapshotStore::removeLeftovers(const QString& dir) {
+    const QDir folder(dir);
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (isLeftover(name))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 QString SnapshotStore::path(int step) const {
+    if (step != 1 && memoryOnly())
+        return {};
     return QDir(step == 1 ? programDir_ : snapshotDir_).filePath(fileName(step));
 }
 
 // A file that could not be replaced may still hold the picture of an older
 // lesson (one that ended without EXIT): it goes if it can, and is never
-// read for this step.
-bool SnapshotStore::save(int step, const QImage& picture) {
+// read for this step. The thread shares the picture's pixels; the surface
+// copies them before it draws again.
+void SnapshotStore::save(int step, const QImage& picture) {
     if (step < 2 || step > maxSteps)
-        return false;
+        return;
+    finishWrite(step);
     keepSpare(std::exchange(kept_[step], picture));
-    written_[step] = writeBitmap(path(step), picture);
-    if (!written_[step])
-        QFile::remove(path(step));
+    written_[step] = false;
+    if (memoryOnly())
+        return;
+    if (!writer_)
+        writer_ = std::make_unique<Writer>();
+    writes_[step] = writer_->write(path(step), picture);
+}
+
+bool SnapshotStore::waitForWrites() {
+    bool all = true;
+    for (int step = 2; step <= maxSteps; ++step) {
+        if (writing(step))
+            all = finishWrite(step) && all;
+    }
+    return all;
+}
+
+bool SnapshotStore::writing(int step) const {
+    return writes_[step].valid();
+}
+
+bool SnapshotStore::finishWrite(int step) {
+    if (writing(step))
+        written_[step] = std::exchange(writes_[step], {}).get();
     return written_[step];
 }
 
-QImage SnapshotStore::load(int step, const LayerColours& colours) const {
+QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
     if (step == 1)
         readySpares();
+    // A file still being written holds the very picture kept in memory. The
+    // copy shown gets spare pixels, so that drawing on it next needs neither
+    // fresh memory nor the write to end.
+    if (step >= 2 && step <= maxSteps && writing(step)) {
+        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return copyOfKept(step);
+        finishWrite(step);
+    }
     if (step == 1 || (step <= maxSteps && written_[step])) {
         QImage picture = takeSpare();
-        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture) &&
+        // A snapshot is this store's own file: a link in its place points elsewhere.
+        const Links links = step == 1 ? Links::Follow : Links::Refuse;
+        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture, links) &&
             (step != 1 || fitsTheStartState(picture)))
             return picture;
         keepSpare(std::move(picture));
@@ -83,9 +224,23 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) const {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
+    if (writing(step))
+        writer_->withdraw(path(step)); // a step back soon after its step need not wait
+    finishWrite(step);
     keepSpare(std::exchange(kept_[step], QImage()));
     written_[step] = false;
-    QFile::remove(path(step));
+    if (!memoryOnly())
+        QFile::remove(path(step));
+}
+
+QImage SnapshotStore::copyOfKept(int step) const {
+    const QImage& kept = kept_[step];
+    QImage copy = takeSpare();
+    if (copy.size() != kept.size() || copy.format() != kept.format() ||
+        copy.bytesPerLine() != kept.bytesPerLine())
+        return kept.copy();
+    std::memcpy(copy.bits(), kept.constBits(), std::size_t(kept.sizeInBytes()));
+    return copy;
 }
 
 QImage SnapshotStore::takeSpare() const {

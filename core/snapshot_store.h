@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace strativa {
@@ -19,25 +21,42 @@ class LayerColours;
 // is the delivered initial section: it is read, never written or deleted.
 // Every saved picture is also kept in memory, so that a file that could not
 // be written, or was removed or damaged from outside, never loses a step the
-// pupil has seen.
+// pupil has seen. A file is written and checked on a thread of its own, so
+// that the last tick of an animation does not wait for the disk; whatever
+// needs the file itself waits for it.
 class SnapshotStore {
 public:
     // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
     // read from `programDir`. Both are the program folder unless the program
-    // folder cannot be written.
+    // folder cannot be written. An empty `snapshotDir` keeps every step in
+    // memory only: no file is written or deleted.
     SnapshotStore(QString programDir, QString snapshotDir);
+    ~SnapshotStore();
+    SnapshotStore(const SnapshotStore&) = delete;
+    SnapshotStore& operator=(const SnapshotStore&) = delete;
 
     static QString fileName(int step);
+    // What a run that ended without cleaning up can leave in its snapshot
+    // folder: the snapshots of steps 2 and up and their temporary files,
+    // never the initial section.
+    static bool isLeftover(const QString& fileName);
+    static void removeLeftovers(const QString& dir);
+    // Empty for the steps a memory-only store keeps no file of.
     QString path(int step) const;
     const QString& snapshotDir() const { return snapshotDir_; }
+    bool memoryOnly() const { return snapshotDir_.isEmpty(); }
 
-    // Returns whether the file was written; the memory copy is kept anyway.
-    bool save(int step, const QImage& picture);
+    // Keeps the picture and starts writing its file; the memory copy stays
+    // whether or not the file can be written.
+    void save(int step, const QImage& picture);
+    // Waits until every file started is written and checked (or removed
+    // again because it could not be); returns whether all were written.
+    bool waitForWrites();
     // The file when this store wrote it (step 1: when it holds a picture a
     // lesson can start from) and it is complete and of the right size, else
     // the copy kept in memory, else (step 1) the initial section built from
     // the colours.
-    QImage load(int step, const LayerColours& colours) const;
+    QImage load(int step, const LayerColours& colours);
     void remove(int step);
 
     // Whether the latest load had to fall back on a copy kept in memory.
@@ -48,13 +67,23 @@ private:
     // read: on this kind of machine fresh memory for a whole picture costs
     // more than a tick. The start of a lesson makes enough for all its steps.
     QImage takeSpare() const;
+    QImage copyOfKept(int step) const;
     void keepSpare(QImage picture) const;
     void readySpares() const;
+
+    // Whether the step's file is written, once its write has ended.
+    bool finishWrite(int step);
+    bool writing(int step) const;
 
     QString programDir_;
     QString snapshotDir_;
     std::array<QImage, maxSteps + 1> kept_;
     std::array<bool, maxSteps + 1> written_{};
+    // One file at a time, in the order the steps were saved: on a nearly
+    // full disk the earlier step gets the room.
+    class Writer;
+    std::array<std::future<bool>, maxSteps + 1> writes_;
+    std::unique_ptr<Writer> writer_;
     mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
 };

@@ -186,6 +186,7 @@ void DepositionTest::endOfAnimationSavesTheSnapshotAndEnablesTheButtons() {
     rig.simulation.tick(TimerId::Deposition);
     QVERIFY(!rig.lesson().timers().running(TimerId::Deposition));
     QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     const auto saved = readBitmap(rig.folder.file(u"2TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
@@ -263,6 +264,7 @@ void DepositionTest::limitsTakeEffectAtTheNextCommand() {
     QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
     QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QCOMPARE(rig.state().layerCount, layers + 6);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     QVERIFY(QFile::exists(rig.folder.file(u"3TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
     QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);

@@ -72,6 +72,7 @@ void FaultTest::faultOnTheStartSectionDropsTheLeftSideAlongTheTrace() {
     QCOMPARE(rig.state().faultRun, 1);
     QCOMPARE(rig.lesson().history().historyFaults[2], 1);
     QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     QVERIFY(QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
 }
 

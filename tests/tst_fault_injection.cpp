@@ -19,16 +19,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QtEndian>
 
 #include <functional>
+#include <limits>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -94,8 +98,10 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
         run.seen.append(sim.lesson().surface().image());
     }
     for (int n = sim.lesson().stepCount(); n > 1 && run.failure.isEmpty(); --n) {
-        if (beforeStepBack)
+        if (beforeStepBack) {
+            sim.lesson().snapshots().waitForWrites(); // damage comes after the files
             beforeStepBack(n);
+        }
         sim.press(9);
         if (sim.lesson().stepCount() != n - 1)
             run.failure = u"the step back from %1 did not happen"_s.arg(n);
@@ -216,9 +222,13 @@ private slots:
     void snapshotFolderUnderAFileKeepsEveryStep();
     void snapshotFolderReplacedByAFileKeepsEveryStep();
     void unwritableFolderWithOldSnapshotsShowsTheNewSteps();
+    void memoryOnlyLessonWritesAndDeletesNoFile();
     void fullDiskKeepsEveryStepAndLeavesNoHalfFile();
     void snapshotsDamagedFromOutsideBeforeAStepBack_data();
     void snapshotsDamagedFromOutsideBeforeAStepBack();
+    void hostileFilesAreRefusedAtStartAndStepBack_data();
+    void hostileFilesAreRefusedAtStartAndStepBack();
+    void plantedLinksNeverLeadTheWritesElsewhere();
 };
 
 // ---------------------------------------------------------------------------
@@ -391,6 +401,7 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer_data() {
     QTest::newRow("a folder of that name") << u"folder"_s;
     QTest::newRow("binary junk") << u"junk"_s;
     QTest::newRow("empty") << u"empty"_s;
+    QTest::newRow("too large") << u"large"_s;
 }
 
 void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
@@ -400,11 +411,16 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
     QVERIFY(QFile::remove(path));
     if (kind == u"folder"_s)
         QVERIFY(QDir().mkdir(path));
+    else if (kind == u"large"_s)
+        writeBytes(path, QByteArray("<p>help</p>\n").repeated((4 << 20) / 12 + 1));
     else
         writeBytes(path, kind == u"junk"_s ? QByteArray(3000, '\xff') : QByteArray());
     HelpViewer viewer;
     viewer.openFile(path);
     QVERIFY(viewer.isVisible());
+    if (kind == u"large"_s)
+        QCOMPARE(viewer.browser().toPlainText(),
+                 u"説明のファイル「Strativa.hlp」は大きすぎるので開けません。"_s);
     viewer.openFile(folder.file(u"Stratops.hlp"_s));
     QVERIFY(viewer.browser().toPlainText().size() > 100);
 }
@@ -453,6 +469,38 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
     RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     expectLessonGoesOn(sim);
+}
+
+// No snapshot folder at all: every step lives in memory. Snapshot files that
+// lie in the program folder and in the working folder (where a relative name
+// would land) belong to someone else and stay as they are, unread.
+void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
+    ScratchProgramFolder folder;
+    QTemporaryDir working;
+    for (const QString& dir : {folder.path(), working.path()}) {
+        for (int n = 2; n <= 8; ++n)
+            QVERIFY(writeBitmap(QDir(dir).filePath(SnapshotStore::fileName(n)),
+                                filled(rgb(255, 0, 0))));
+    }
+    auto listing = [](const QString& dir) {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, fileBytes(QDir(dir).filePath(name)));
+        return files;
+    };
+    const auto programBefore = listing(folder.path());
+    const auto workingBefore = listing(working.path());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    RecordingEffects effects;
+    Simulation sim(effects, folder.path(), QString());
+    expectLessonGoesOn(sim);
+    sim.start();
+    QVERIFY(sim.perform(EventCode::Deposition) > 0);
+    sim.exitProgram();
+    QVERIFY(QDir::setCurrent(previous));
+    QVERIFY2(listing(folder.path()) == programBefore, "the program folder changed");
+    QVERIFY2(listing(working.path()) == workingBefore, "the working folder changed");
 }
 
 // The disk has room for one snapshot: the writes after the first fail half
@@ -517,9 +565,131 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
         QDir().rmdir(dir.filePath(SnapshotStore::fileName(n)));
     rig.simulation.start();
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     const auto saved = readBitmap(dir.filePath(u"2TISOU.BMP"_s), pictureSize);
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
+}
+
+// ---------------------------------------------------------------------------
+// Files made by someone who means harm, in place of "1TISOU.BMP" before
+// START or of a snapshot before a step back. Each holds, or leads to, a
+// picture the lesson would show if it read it; none may be read, block the
+// lesson or take its memory.
+
+void FaultInjectionTest::hostileFilesAreRefusedAtStartAndStepBack_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("initial"); // else a snapshot
+    for (const bool initial : {true, false}) {
+        for (const QString& kind : {u"oversized"_s, u"sparse"_s, u"huge width and height"_s,
+                                    u"height INT_MIN"_s, u"FIFO"_s, u"link"_s, u"folder"_s})
+            QTest::addRow("%s: %s", initial ? "1TISOU.BMP" : "snapshot", qPrintable(kind))
+                << kind << initial;
+    }
+}
+
+namespace {
+
+// A bitmap header of `bits` a pixel with the given size, followed by
+// `pixelBytes` bytes.
+QByteArray headerWith(qint32 width, qint32 height, quint16 bits, int pixelBytes) {
+    QByteArray bytes = bitmapOf(filled(rgb(1, 2, 3)).copy(0, 0, 1, 1)).left(54);
+    qToLittleEndian<qint32>(width, bytes.data() + 18);
+    qToLittleEndian<qint32>(height, bytes.data() + 22);
+    qToLittleEndian<quint16>(bits, bytes.data() + 28);
+    return bytes + QByteArray(pixelBytes, '\x7f');
+}
+
+void makeHostile(const QString& kind, const QString& path, const QImage& picture,
+                 const QString& elsewhere) {
+    const QByteArray wide = bitmapOf(picture.convertToFormat(QImage::Format_ARGB32));
+    if (kind == u"oversized"_s) {
+        writeBytes(path, wide + QByteArray(1 << 20, '\0'));
+    } else if (kind == u"sparse"_s) {
+        writeBytes(path, wide);
+        QVERIFY(QFile(path).resize(qint64(3) << 30));
+    } else if (kind == u"huge width and height"_s) {
+        writeBytes(path, headerWith(0x7fffffff, 0x7fffffff, 32, 4096));
+    } else if (kind == u"height INT_MIN"_s) {
+        writeBytes(path, headerWith(Surface::size, std::numeric_limits<qint32>::min(), 24, 4096));
+    } else if (kind == u"FIFO"_s) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"link"_s) {
+        // The initial section may be a link, but not to a FIFO; a snapshot
+        // may not be a link at all, even to a good picture.
+        const QString target = QDir(elsewhere).filePath(u"target"_s);
+        if (path.endsWith(initialName))
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            writeBytes(target, bitmapOf(picture));
+        QVERIFY(QFile::link(target, path));
+    }
+}
+
+} // namespace
+
+void FaultInjectionTest::hostileFilesAreRefusedAtStartAndStepBack() {
+    QFETCH(QString, kind);
+    QFETCH(bool, initial);
+    QTemporaryDir elsewhere;
+    test::Rig rig;
+    const QDir dir(rig.folder.path());
+    if (initial) {
+        // Sea water as the lesson starts, but ground of one colour: were it
+        // read, START would show it.
+        QImage startLike = delivered();
+        for (int y = initialSurfaceTop; y < Surface::size; ++y)
+            for (int x = 0; x < Surface::size; ++x)
+                startLike.setPixel(x, y, rgb(10, 10, 10));
+        QVERIFY(QFile::remove(rig.folder.file(initialName)));
+        makeHostile(kind, rig.folder.file(initialName), startLike, elsewhere.path());
+        rig.simulation.start();
+        QCOMPARE(rig.surface().image(), delivered());
+        QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
+        rig.simulation.stepBack();
+        QCOMPARE(rig.surface().image(), delivered());
+        return;
+    }
+    expectLessonGoesOn(rig.simulation, [&](int n) {
+        if (n != 5)
+            return;
+        const QString previous = dir.filePath(SnapshotStore::fileName(n - 1));
+        QVERIFY(QFile::remove(previous));
+        makeHostile(kind, previous, filled(rgb(255, 0, 0)), elsewhere.path());
+    });
+}
+
+// Another user of a shared program folder plants links where the snapshot
+// writer might write: under the names a temporary file could have and under
+// a snapshot's own name. The pupil's file they lead to stays as it was, and
+// the snapshots are files of their own.
+void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
+    QTemporaryDir pupil;
+    const QString victim = QDir(pupil.path()).filePath(u"homework.txt"_s);
+    const QByteArray homework = "a pupil's own file\n";
+    writeBytes(victim, homework);
+    test::Rig rig;
+    for (int n = 2; n <= Lesson::maxSteps; ++n) {
+        const QString name = rig.folder.file(SnapshotStore::fileName(n));
+        QVERIFY(QFile::link(victim, name + u".part"_s));
+        if (n == 3)
+            QVERIFY(QFile::link(victim, name));
+    }
+    rig.simulation.start();
+    QVERIFY(test::performAll(rig.simulation,
+                             {EventCode::Deposition, EventCode::Deposition, EventCode::Uplift}));
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
+    QCOMPARE(fileBytes(victim), homework);
+    for (int n = 2; n <= 4; ++n) {
+        const QFileInfo snapshot(rig.folder.file(SnapshotStore::fileName(n)));
+        QVERIFY2(!snapshot.isSymLink() && snapshot.isFile(), qPrintable(snapshot.fileName()));
+    }
+    QCOMPARE(*readBitmap(rig.folder.file(u"4TISOU.BMP"_s), pictureSize), rig.surface().image());
+    rig.simulation.exitProgram();
+    QCOMPARE(fileBytes(victim), homework);
+    QVERIFY(QFileInfo(victim).isFile() && !QFileInfo(victim).isSymLink());
 }
 
 QTEST_MAIN(FaultInjectionTest)

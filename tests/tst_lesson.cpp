@@ -27,8 +27,10 @@ QByteArray digest(const QString& path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// The snapshot files present in the folder, by step number.
-QList<int> snapshotSteps(const QString& folder) {
+// The snapshot files present in the rig's folder once written, by step number.
+QList<int> snapshotSteps(Rig& rig) {
+    rig.lesson().snapshots().waitForWrites();
+    const QString folder = rig.folder.path();
     QList<int> steps;
     for (int n = 1; n <= 15; ++n) {
         if (QFile::exists(QDir(folder).filePath(QString::number(n) + u"TISOU.BMP"_s)))
@@ -82,6 +84,8 @@ private slots:
     void stepBackOverUpliftReturnsToTheSea();
     void stepBackOverSubsidenceReturnsToLand();
     void stepBackAtStepOneDoesNothing();
+    void filesGoneRightAfterTheLastTickStayGone_data();
+    void filesGoneRightAfterTheLastTickStayGone();
     void stepBackTakesFaultAndFoldRunsFromTheHistory();
 
     void creatureCrossesFromRightToLeftAndWraps();
@@ -133,7 +137,7 @@ void LessonTest::startRightAfterStartDeletesNothing() {
     rig.simulation.start();
     QCOMPARE(rig.state(), first);
     QCOMPARE(rig.lesson().stepCount(), 1);
-    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>{1});
+    QCOMPARE(snapshotSteps(rig), QList<int>{1});
 }
 
 void LessonTest::startAfterTwelveStepsDeletesTheirSnapshotsAndKeepsTheInitialSection() {
@@ -142,9 +146,9 @@ void LessonTest::startAfterTwelveStepsDeletesTheirSnapshotsAndKeepsTheInitialSec
     const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
     for (int n = 2; n <= 12; ++n)
         quickStep(rig, EventCode::Deposition);
-    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 12));
+    QCOMPARE(snapshotSteps(rig), range(1, 12));
     rig.simulation.start();
-    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>{1});
+    QCOMPARE(snapshotSteps(rig), QList<int>{1});
     QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
     QCOMPARE(rig.lesson().pastEvents().lines(), QStringList{u"  1：堆積"_s});
 }
@@ -189,7 +193,7 @@ void LessonTest::startDuringAnAnimationAbandonsIt() {
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 237);
     QCOMPARE(rig.state().layerCount, 8);
-    QCOMPARE(snapshotSteps(rig.folder.path()), QList<int>({1, 2}));
+    QCOMPARE(snapshotSteps(rig), QList<int>({1, 2}));
 }
 
 void LessonTest::chimePlaysOnlyWithSoundOn() {
@@ -258,7 +262,7 @@ void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
     QCOMPARE(rig.lesson().explanation(), endMessage);
     QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QVERIFY(!rig.lesson().buttonsEnabled());
-    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 15));
+    QCOMPARE(snapshotSteps(rig), range(1, 15));
     const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
     QCOMPARE(saved->pixel(0, 237), rig.lesson().colours().layer(8));
@@ -271,7 +275,7 @@ void LessonTest::snapshotOfStepTenHasTwoDigitName() {
     rig.simulation.start();
     for (int n = 2; n <= 10; ++n)
         quickStep(rig, EventCode::Deposition);
-    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 10));
+    QCOMPARE(snapshotSteps(rig), range(1, 10));
     QVERIFY(QFile::exists(rig.folder.file(u"10TISOU.BMP"_s)));
     const auto saved = readBitmap(rig.folder.file(u"10TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
@@ -298,6 +302,7 @@ void LessonTest::damagedSnapshotFallsBackOnThePictureThePupilSaw() {
     quickStep(rig, EventCode::Deposition);
     const QImage second = rig.surface().image();
     quickStep(rig, EventCode::Deposition);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     QFile file(rig.folder.file(u"2TISOU.BMP"_s));
     QVERIFY(file.resize(1000));
     rig.simulation.stepBack();
@@ -321,10 +326,11 @@ void LessonTest::stepBackFromTenLoadsStepNine() {
     rig.simulation.start();
     for (int n = 2; n <= 10; ++n)
         quickStep(rig, EventCode::Deposition);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     const auto ninth = readBitmap(rig.folder.file(u"9TISOU.BMP"_s), QSize(357, 357));
     rig.effects.clear();
     rig.simulation.stepBack();
-    QCOMPARE(snapshotSteps(rig.folder.path()), range(1, 9));
+    QCOMPARE(snapshotSteps(rig), range(1, 9));
     QCOMPARE(rig.surface().image(), *ninth);
     QCOMPARE(rig.lesson().pastEvents().lines().size(), 9);
     QCOMPARE(rig.lesson().stepEvent(10), EventCode::None);
@@ -394,6 +400,36 @@ void LessonTest::stepBackAtStepOneDoesNothing() {
 
 // Fault (2), uplift (3), fold (4), step back: the runs come from the history
 // of step 3, which holds none, so both are 0 although a fault came before.
+// The file of the step just ended may still be being written when the step
+// back, START, EXIT or closing removes it: it must not appear afterwards.
+void LessonTest::filesGoneRightAfterTheLastTickStayGone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("left");
+    QTest::newRow("step back") << u"back"_s << QList<int>{1, 2};
+    QTest::newRow("START") << u"start"_s << QList<int>{1};
+    QTest::newRow("EXIT") << u"exit"_s << QList<int>{1};
+    QTest::newRow("close") << u"close"_s << QList<int>{1};
+}
+
+void LessonTest::filesGoneRightAfterTheLastTickStayGone() {
+    QFETCH(QString, how);
+    QFETCH(QList<int>, left);
+    for (int round = 0; round < 3; ++round) {
+        Rig rig;
+        rig.simulation.start();
+        QVERIFY(test::performAll(rig.simulation, {EventCode::Deposition, EventCode::Fold}));
+        if (how == u"back"_s)
+            rig.simulation.stepBack();
+        else if (how == u"start"_s)
+            rig.simulation.start();
+        else if (how == u"exit"_s)
+            rig.simulation.exitProgram();
+        else
+            rig.simulation.closeProgram();
+        QCOMPARE(snapshotSteps(rig), left);
+    }
+}
+
 void LessonTest::stepBackTakesFaultAndFoldRunsFromTheHistory() {
     Rig rig;
     rig.simulation.start();

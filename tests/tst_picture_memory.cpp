@@ -86,8 +86,9 @@ void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
     SnapshotStore store(dir.path(), dir.path());
     const LayerColours colours;
     store.load(1, colours); // a lesson starts: memory for its steps is made ready
-    QVERIFY(store.save(2, plain(green)));
-    QVERIFY(store.save(3, plain(red)));
+    store.save(2, plain(green));
+    store.save(3, plain(red));
+    QVERIFY(store.waitForWrites());
     QVERIFY(QFile::remove(store.path(3)));
     const QImage shown = store.load(2, colours); // the spare memory is no longer full
 

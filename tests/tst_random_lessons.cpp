@@ -8,7 +8,9 @@
 //
 // Each lesson has its own seed, printed when it fails:
 //   STRATIVA_SEED=N    replays lesson N alone
-//   STRATIVA_LESSONS=N plays lessons 1 to N (the long run: 10000 or more)
+//   STRATIVA_LESSONS=N plays lessons 1 to N (the long run: 10000 or more),
+//                      in rounds that each stay well inside QtTest's time
+//                      limit for one test function
 
 #include "bitmap_file.h"
 #include "deposition.h"
@@ -30,6 +32,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <limits>
@@ -56,6 +59,13 @@ constexpr int defaultLessons = 2000;
 // No animation takes this many ticks; the longest, a fold or an uplift over
 // a low surface, takes about 360.
 constexpr int tickCap = 2000;
+// Lessons a round: a busy machine with two cores free plays a round in about
+// a minute, far inside QtTest's limit of 300 s for one test function.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int roundLessons = 50;
+#else
+constexpr int roundLessons = 500;
+#endif
 // Once the ground is above row 133 the next command ends the lesson, and one
 // more step raises it by 45 rows at most: it never leaves the picture at the
 // top. Each of the 14 steps after START lowers the lowest point by 20 rows at
@@ -448,6 +458,7 @@ private:
         model_.seen[n] = lesson().surface().image();
         model_.after[n] = lesson().state();
         if (n >= 2) {
+            lesson().snapshots().waitForWrites();
             const auto saved = readBitmap(folder_.filePath(SnapshotStore::fileName(n)),
                                           {Surface::size, Surface::size});
             if (!saved || *saved != model_.seen[n])
@@ -615,6 +626,7 @@ private:
     // The folder holds the delivered files and the snapshots of steps 2 to
     // stepCount (the step being animated not yet), nothing else.
     void checkFiles() {
+        lesson().snapshots().waitForWrites();
         QStringList expected = deliveredFiles_;
         const int written = model_.steps() - (sim().animating() ? 1 : 0);
         for (int n = 2; n <= written; ++n)
@@ -664,17 +676,35 @@ private:
 class RandomLessonsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { clock_.start(); }
+    void everyCheckHoldsAfterEveryEvent_data();
     void everyCheckHoldsAfterEveryEvent();
+    void cleanupTestCase();
+
+private:
+    QElapsedTimer clock_;
+    Coverage total_;
 };
+
+void RandomLessonsTest::everyCheckHoldsAfterEveryEvent_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    if (const std::optional<int> replay = envNumber("STRATIVA_SEED")) {
+        QTest::addRow("lesson %d", *replay) << *replay << *replay;
+        return;
+    }
+    const int lessons = envNumber("STRATIVA_LESSONS").value_or(defaultLessons);
+    for (int first = 1; first <= lessons; first += roundLessons) {
+        const int last = std::min(lessons, first + roundLessons - 1);
+        QTest::addRow("lessons %d to %d", first, last) << first << last;
+    }
+}
 
 // Lessons share nothing, so they are played on every core; each seed gives
 // the same lesson whichever thread plays it.
 void RandomLessonsTest::everyCheckHoldsAfterEveryEvent() {
-    QElapsedTimer clock;
-    clock.start();
-    const std::optional<int> replay = envNumber("STRATIVA_SEED");
-    const int first = replay.value_or(1);
-    const int last = replay.value_or(envNumber("STRATIVA_LESSONS").value_or(defaultLessons));
+    QFETCH(int, first);
+    QFETCH(int, last);
     std::atomic<int> nextSeed = first;
     std::mutex mutex;
     Coverage total;
@@ -701,13 +731,17 @@ void RandomLessonsTest::everyCheckHoldsAfterEveryEvent() {
         thread = std::thread(worker);
     for (auto& thread : threads)
         thread.join();
+    total_ += total;
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void RandomLessonsTest::cleanupTestCase() {
     qInfo("%lld lessons, %lld events, %lld steps (%lld refused, %lld stepped back), "
           "%lld animation ticks, %lld lesson ends, %lld restarts, %lld animations "
           "interrupted, in %.1f s on %d threads",
-          total.lessons, total.events, total.steps, total.refusals, total.stepsBack, total.ticks,
-          total.lessonEnds, total.restarts, total.interruptedAnimations,
-          double(clock.elapsed()) / 1000.0, int(threads.size()));
+          total_.lessons, total_.events, total_.steps, total_.refusals, total_.stepsBack,
+          total_.ticks, total_.lessonEnds, total_.restarts, total_.interruptedAnimations,
+          double(clock_.elapsed()) / 1000.0, std::max(1, QThread::idealThreadCount()));
 }
 
 QTEST_GUILESS_MAIN(RandomLessonsTest)

@@ -165,6 +165,7 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
              (rig.lesson().pastEvents().lines().join(u'\n') + u'\n').toUtf8());
     QVERIFY(!QFile::exists(stepPng(dir, steps + 1)));
     const QSize size(Surface::size, Surface::size);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     for (int n = 1; n <= steps; ++n) {
         const auto snapshot = readBitmap(rig.lesson().snapshots().path(n), size);
         QVERIFY2(snapshot.has_value(), qPrintable(u"snapshot %1"_s.arg(n)));

@@ -166,6 +166,7 @@ void ShellTest::endingTheProgram() {
     shell.choose(u"START"_s);
     for (int i = 0; i < 3; ++i)
         shell.rig.simulation.perform(EventCode::Deposition);
+    QVERIFY(shell.rig.lesson().snapshots().waitForWrites());
     for (int step = 2; step <= 4; ++step)
         QVERIFY(QFile::exists(shell.rig.folder.file(u"%1TISOU.BMP"_s.arg(step))));
     if (soundOn)

@@ -316,6 +316,7 @@ void UpliftSubsidenceTest::fifteenthStepIsCompletedAndTheLessonEnds() {
         QCOMPARE(rig.state().underSea, 1);
 
     QVERIFY(rig.simulation.runToEnd(rig.simulation.operation(step15).timer()) > 0);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());

@@ -61,6 +61,7 @@ void VolcanicAshTest::ashAfterStartCoversTheFlatSurface() {
     QCOMPARE(rig.lesson().colours().ash(), darkAsh);
     QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
     QVERIFY(QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
 }
 

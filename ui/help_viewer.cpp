@@ -20,6 +20,9 @@ namespace strativa {
 namespace {
 constexpr QSize initialSize{640, 640};
 constexpr QPoint initialPosition{96, 60};
+// The delivered files are some tens of kilobytes; laying out a file of many
+// megabytes would freeze the viewer for minutes.
+constexpr qint64 largestHelpFile = 4 << 20;
 
 QPushButton* toolButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -65,11 +68,14 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void HelpViewer::openFile(const QString& path) {
-    if (QFileInfo(path).isFile()) {
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        showProblem(u"<p>説明のファイル「%1」が見つかりません。</p>"_s, path);
+    } else if (file.size() > largestHelpFile) {
+        showProblem(u"<p>説明のファイル「%1」は大きすぎるので開けません。</p>"_s, path);
+    } else {
         browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
         browser_->verticalScrollBar()->setValue(0);
-    } else {
-        showMissing(path);
     }
     if (isMinimized())
         showNormal();
@@ -92,10 +98,9 @@ void HelpViewer::showContents() {
     browser_->verticalScrollBar()->setValue(0);
 }
 
-void HelpViewer::showMissing(const QString& path) {
+void HelpViewer::showProblem(const QString& page, const QString& path) {
     browser_->clearHistory();
-    browser_->setHtml(u"<p>説明のファイル「%1」が見つかりません。</p>"_s.arg(
-        QFileInfo(path).fileName().toHtmlEscaped()));
+    browser_->setHtml(page.arg(QFileInfo(path).fileName().toHtmlEscaped()));
     setWindowTitle(u"説明"_s);
 }
 

@@ -28,7 +28,8 @@ public:
 
 private:
     void showContents();
-    void showMissing(const QString& path);
+    // A page in place of the file: `page` with %1 for the file's name.
+    void showProblem(const QString& page, const QString& path);
 
     QTextBrowser* browser_ = nullptr;
     QPushButton* back_ = nullptr;

@@ -3,13 +3,18 @@
 
 #include "program_folder.h"
 
+#include "snapshot_store.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,7 +68,6 @@ std::unique_ptr<QTemporaryDir> makePrivateFolder() {
     for (const QString& base : privateBases()) {
         if (base.isEmpty() || !QDir().mkpath(base))
             continue;
-        removeAbandoned(QDir(base));
         auto folder = std::make_unique<QTemporaryDir>(
             QDir(base).filePath(QString(privatePattern).replace(u'*', u"XXXXXX"_s)));
         if (folder->isValid())
@@ -83,24 +87,57 @@ extern "C" void forwardSignal(int) {
 
 } // namespace
 
+// The executable's folder exactly as its bytes are. A name that is not valid
+// UTF-8 has no QString of its own (the application's folder would come out
+// empty, and so the working folder): the folder is then reached through a
+// handle kept open for the life of the process.
 QString programFolder() {
-    return QCoreApplication::applicationDirPath();
+    char exe[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe);
+    if (length <= 0 || length == ssize_t(sizeof exe))
+        return QCoreApplication::applicationDirPath();
+    const QByteArray bytes(exe, length);
+    const QByteArray dir = bytes.left(std::max<qsizetype>(1, bytes.lastIndexOf('/')));
+    const QString name = QFile::decodeName(dir);
+    if (QFile::encodeName(name) == dir)
+        return name;
+    const int fd = ::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        return u"/proc/self/fd/"_s + QString::number(fd);
+    // Its name with the bad bytes replaced names no folder of this program's:
+    // the data files are missing, and the snapshots go to a private folder.
+    qWarning("strativa: the program folder %s cannot be opened; its data files are missing",
+             qPrintable(name));
+    return name;
 }
 
 QString SnapshotFolder::lockName() {
     return u".strativa.lock"_s;
 }
 
-SnapshotFolder::SnapshotFolder(const QString& programDir)
-    : programLock_(takeLock(QDir(programDir).filePath(lockName()))) {
+// Whatever this run chooses, what killed runs of the same user left goes:
+// their private folders, and their snapshots in a program folder whose
+// stale lock this run takes over.
+SnapshotFolder::SnapshotFolder(const QString& programDir) {
+    for (const QString& base : privateBases()) {
+        if (!base.isEmpty())
+            removeAbandoned(QDir(base));
+    }
+    const QString lockPath = QDir(programDir).filePath(lockName());
+    const bool leftByAnother = QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink();
+    programLock_ = takeLock(lockPath);
     if (programLock_) {
+        if (leftByAnother)
+            SnapshotStore::removeLeftovers(programDir);
         path_ = programDir;
         return;
     }
     own_ = makePrivateFolder();
     if (!own_) {
-        // Nowhere to write: the snapshot store keeps every step in memory.
-        path_ = programDir;
+        // Nowhere this run may write alone: writing beside another run (or
+        // beside the working folder) would mix up two lessons' snapshots.
+        qWarning("strativa: no folder of its own for the snapshots; this run keeps them in "
+                 "memory only");
         return;
     }
     path_ = own_->path();

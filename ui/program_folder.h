@@ -11,7 +11,8 @@
 
 namespace strativa {
 
-// The folder that holds the executable and its data files.
+// The folder that holds the executable and its data files, reached by a name
+// of its own even when its own name is not valid UTF-8.
 QString programFolder();
 
 // Where this run keeps the lesson's snapshots, for as long as the object
@@ -20,6 +21,7 @@ QString programFolder();
 // write into, or a second pupil at the same time) it is a folder of this
 // instance's own, readable by its user only, in the user's runtime folder,
 // else the cache or temporary folder; it is removed again with the object.
+// When neither can be had, the path is empty: the snapshots stay in memory.
 class SnapshotFolder {
 public:
     explicit SnapshotFolder(const QString& programDir);
@@ -27,6 +29,7 @@ public:
     SnapshotFolder(const SnapshotFolder&) = delete;
     SnapshotFolder& operator=(const SnapshotFolder&) = delete;
 
+    // Empty when the snapshots are to be kept in memory only.
     const QString& path() const { return path_; }
     // Whether the snapshots go to a folder of this instance's own.
     bool isPrivate() const { return own_ != nullptr; }

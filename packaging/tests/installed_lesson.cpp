@@ -112,6 +112,7 @@ void InstalledLessonTest::lessonKeepsItsSnapshotsInAPrivateRuntimeFolder() {
             QVERIFY(simulation.perform(code) > 0);
             const int step = simulation.lesson().stepCount();
             const QString file = QDir(own).filePath(QString::number(step) + u"TISOU.BMP"_s);
+            QVERIFY(simulation.lesson().snapshots().waitForWrites());
             QCOMPARE(picture(file), shown(simulation));
         }
         QCOMPARE(effects.cautions, QStringList());
@@ -146,6 +147,8 @@ void InstalledLessonTest::twoInstancesKeepTheirLessonsApart() {
     one.perform(EventCode::Deposition);
     one.perform(EventCode::Deposition);
     other.perform(EventCode::Uplift);
+    QVERIFY(one.lesson().snapshots().waitForWrites());
+    QVERIFY(other.lesson().snapshots().waitForWrites());
     QCOMPARE(snapshotFiles(first.path()), (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
     QCOMPARE(snapshotFiles(second.path()), QStringList{u"2TISOU.BMP"_s});
 
