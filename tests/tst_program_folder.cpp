@@ -184,8 +184,8 @@ void ProgramFolderTest::programInAFolderNamedWithBadUtf8UsesThatFolder() {
     const QByteArray dir = QFile::encodeName(base.path()) + "/pupil-\xff\xfe";
     QCOMPARE(::mkdir(dir.constData(), 0700), 0);
     const QByteArray program = dir + "/strativa";
-    QVERIFY(copyBytes(QFile::encodeName(QDir(deliveredDataDir()).filePath(u"strativa"_s)),
-                      program, 0700));
+    QVERIFY(copyBytes(QFile::encodeName(QDir(deliveredDataDir()).filePath(u"strativa"_s)), program,
+                      0700));
     QVERIFY(copyBytes(QFile::encodeName(QDir(deliveredDataDir()).filePath(u"1TISOU.BMP"_s)),
                       dir + "/1TISOU.BMP", 0600));
     const QByteArray lock = dir + '/' + QFile::encodeName(SnapshotFolder::lockName());
