@@ -146,9 +146,9 @@ int main(int argc, char* argv[]) {
                 lowest, highest, worstGapShare);
     if (!countsAgree)
         std::printf("warning: the window's tick counts differ from the hand-ticked ones\n");
-    if (bench.quiet.cautions > 0)
+    if (!bench.quiet.cautions.isEmpty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
-                    bench.quiet.cautions);
+                    int(bench.quiet.cautions.size()));
     simulation.closeProgram();
     return 0;
 }

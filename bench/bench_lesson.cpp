@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("headless lesson replay: %d rounds\n", rounds);
     std::printf("  steps %d, lesson ended %s, snapshot files %d, cautions %d\n", lesson.stepCount(),
-                lesson.lessonEnded() ? "yes" : "no", snapshots, bench.quiet.cautions);
+                lesson.lessonEnded() ? "yes" : "no", snapshots, int(bench.quiet.cautions.size()));
     std::printf("  ticks per lesson          %8d\n", ticks);
     std::printf("  lesson time median (ms)   %8.2f   (target <= 20)\n", s.median);
     std::printf("  lesson time best  (ms)    %8.2f\n",

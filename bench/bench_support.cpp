@@ -1,8 +1,5 @@
 #include "bench_support.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -10,15 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace strativa::bench {
-
-ProgramFolder::ProgramFolder() {
-    const QDir data(QStringLiteral(STRATIVA_DATA_DIR));
-    for (const QString& name : data.entryList(QDir::Files)) {
-        if (name.endsWith(u"TISOU.BMP"_s) && name != u"1TISOU.BMP"_s)
-            continue; // snapshots a manual run of the program left behind
-        QFile::copy(data.filePath(name), dir_.filePath(name));
-    }
-}
 
 Bench::Bench(Effects* effects)
     : simulation(effects ? *effects : quiet, folder.path(), folder.path()) {}

@@ -1,42 +1,23 @@
 #pragma once
 
-#include "effects.h"
 #include "event_code.h"
+#include "headless_effects.h"
+#include "scratch_program_folder.h"
 #include "simulation.h"
 
 #include <QElapsedTimer>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <vector>
 
 namespace strativa::bench {
 
-// Plays nothing and shows nothing; a caution box in a benchmark means the
-// prepared section was not the one intended, so it is counted.
-class QuietEffects final : public Effects {
-public:
-    void playSound(const QString&, bool) override {}
-    void caution(const QString&) override { ++cautions; }
-    int cautions = 0;
-};
-
-// A temporary program folder holding copies of the delivered data files, on
-// the same kind of disk as the build.
-class ProgramFolder {
-public:
-    ProgramFolder();
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-};
-
 // A simulation on its own program folder: the benchmarks' lesson, quiet
-// unless other effects are handed in.
+// unless other effects are handed in. A caution box in a benchmark means the
+// prepared section was not the one intended, so `quiet` keeps them.
 struct Bench {
     explicit Bench(Effects* effects = nullptr);
-    ProgramFolder folder;
+    ScratchProgramFolder folder;
     QuietEffects quiet;
     Simulation simulation;
 };

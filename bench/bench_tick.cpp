@@ -302,9 +302,9 @@ int main(int argc, char* argv[]) {
     printTickTable(window, simulation, counter, rounds);
     printSnapshotTable(window, simulation);
     printWindowTable(window, simulation);
-    if (bench.quiet.cautions > 0)
+    if (!bench.quiet.cautions.isEmpty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
-                    bench.quiet.cautions);
+                    int(bench.quiet.cautions.size()));
     simulation.closeProgram();
     return 0;
 }

@@ -26,7 +26,7 @@ const QRgb initialLayers[] = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(255, 255, 0), 
                               rgb(255, 100, 100)};
 
 QString delivered(const QString& name) {
-    return QDir(test::deliveredDataDir()).filePath(name);
+    return QDir(deliveredDataDir()).filePath(name);
 }
 
 QByteArray readAll(const QString& path) {
@@ -126,7 +126,7 @@ const QStringList soundFiles{u"chime01.wav"_s, u"awa.wav"_s,  u"boyon.wav"_s,
                              u"owari.wav"_s,   u"back.wav"_s, u"type.wav"_s};
 
 QString generatorPath() {
-    return QDir(test::deliveredDataDir()).filePath(u"../tools/strativa-datagen"_s);
+    return QDir(deliveredDataDir()).filePath(u"../tools/strativa-datagen"_s);
 }
 
 // Every file in `dir`, by name, with its bytes.

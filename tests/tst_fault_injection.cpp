@@ -61,7 +61,7 @@ QByteArray bitmapOf(const QImage& image) {
 }
 
 QImage delivered() {
-    return *readBitmap(QDir(test::deliveredDataDir()).filePath(initialName), pictureSize);
+    return *readBitmap(QDir(deliveredDataDir()).filePath(initialName), pictureSize);
 }
 
 QImage filled(QRgb colour) {
@@ -107,8 +107,8 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
 // Everything a fault in the snapshot files must leave as it was: the lesson
 // plays to its end, and each step back shows the picture of the step before.
 void expectLessonGoesOn(Simulation& sim, const std::function<void(int)>& beforeStepBack = {}) {
-    test::RecordingEffects reference;
-    test::ProgramFolder referenceFolder;
+    RecordingEffects reference;
+    ScratchProgramFolder referenceFolder;
     Simulation healthy(reference, referenceFolder.path(), referenceFolder.path());
     const LessonRun good = playAndStepBack(healthy);
     QVERIFY2(good.failure.isEmpty(), qPrintable(good.failure));
@@ -188,7 +188,7 @@ public:
 };
 
 int snapshotBytes() {
-    return int(fileBytes(QDir(test::deliveredDataDir()).filePath(initialName)).size());
+    return int(fileBytes(QDir(deliveredDataDir()).filePath(initialName)).size());
 }
 
 } // namespace
@@ -225,7 +225,7 @@ private slots:
 void FaultInjectionTest::damagedInitialSectionIsRebuilt_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<bool>("folder");
-    const QByteArray good = fileBytes(QDir(test::deliveredDataDir()).filePath(initialName));
+    const QByteArray good = fileBytes(QDir(deliveredDataDir()).filePath(initialName));
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("a folder of that name") << QByteArray() << true;
     QTest::newRow("empty") << QByteArray("") << false;
@@ -282,7 +282,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature_data() {
                                      << QByteArray("not an icon").repeated(50);
     QTest::newRow("first crow cut short")
         << QStringList{u"カラス１.ICO"_s}
-        << fileBytes(QDir(test::deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
+        << fileBytes(QDir(deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
 }
 
 void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
@@ -335,7 +335,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
 void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
     QTest::addColumn<QByteArray>("driver");
     QTest::addColumn<QByteArray>("content"); // null: files removed (with the silent device)
-    QByteArray truncated = fileBytes(QDir(test::deliveredDataDir()).filePath(u"owari.wav"_s));
+    QByteArray truncated = fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
     truncated.truncate(200); // the header promises far more data than follows
     QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray();
     QTest::newRow("sound files empty") << QByteArray("dummy") << QByteArray("");
@@ -350,7 +350,7 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
     QFETCH(QByteArray, driver);
     QFETCH(QByteArray, content);
     qputenv("SDL_AUDIODRIVER", driver);
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     if (driver == "dummy") {
         for (const QString& name : QDir(folder.path()).entryList({u"*.wav"_s})) {
             QVERIFY(QFile::remove(folder.file(name)));
@@ -384,7 +384,7 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer_data() {
 
 void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
     QFETCH(QString, kind);
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString path = folder.file(u"Strativa.hlp"_s);
     QVERIFY(QFile::remove(path));
     if (kind == u"folder"_s)
@@ -403,10 +403,10 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
 // not stop writes; the folders here stop them for root as well.
 
 void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString blocker = folder.file(u"not-a-folder"_s);
     writeBytes(blocker, "a file where the snapshot folder should be");
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), QDir(blocker).filePath(u"snapshots"_s));
     expectLessonGoesOn(sim);
     sim.closeProgram();
@@ -414,9 +414,9 @@ void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
 }
 
 void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     QTemporaryDir snapshots;
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     // Half way back through the lesson the folder goes, and a file takes its place.
     expectLessonGoesOn(sim, [&](int n) {
@@ -431,7 +431,7 @@ void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
 // Snapshots of an earlier run that ended without EXIT lie in a folder that
 // can no longer be written: each step must show what it drew, not the old file.
 void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     QTemporaryDir snapshots;
     for (int n = 2; n <= 8; ++n)
         QVERIFY(writeBitmap(QDir(snapshots.path()).filePath(SnapshotStore::fileName(n)),
@@ -439,7 +439,7 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
     const UnwritableFolder locked(snapshots.path());
     if (!locked.ok())
         QSKIP("this file system cannot make a folder unwritable");
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     expectLessonGoesOn(sim);
 }
@@ -484,8 +484,8 @@ void FaultInjectionTest::fullDiskKeepsEveryStepAndLeavesNoHalfFile() {
     if (!disk.mounted())
         QSKIP("mounting a small file system needs root; the unwritable-folder tests fail "
               "every write instead");
-    test::ProgramFolder folder;
-    test::RecordingEffects effects;
+    ScratchProgramFolder folder;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), disk.path());
     expectLessonGoesOn(sim, [&](int n) {
         if (n == 8) {

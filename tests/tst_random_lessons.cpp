@@ -168,8 +168,7 @@ public:
     RandomLesson(int seed, Coverage& coverage)
         : seed_(seed), random_(std::mt19937::result_type(seed)), coverage_(coverage),
           folder_(scratchBase() + u"/strativa-lesson-XXXXXX"_s) {
-        QFile::copy(QDir(test::deliveredDataDir()).filePath(initialName),
-                    folder_.filePath(initialName));
+        QFile::copy(QDir(deliveredDataDir()).filePath(initialName), folder_.filePath(initialName));
         delivered_ = fileBytes(folder_.filePath(initialName));
         deliveredTime_ = initialFileTime();
         deliveredPicture_ =

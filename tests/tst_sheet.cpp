@@ -30,7 +30,7 @@ runSheet(const QStringList& arguments,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QDir(test::deliveredDataDir()).filePath(u"strativa-sheet"_s), arguments);
+    process.start(QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s), arguments);
     if (!process.waitForFinished(120000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -270,7 +270,7 @@ void SheetTest::visibilityRules() {
 
 void SheetTest::randomHistoriesAreAcceptedInFull() {
     for (quint64 seed = 1; seed <= 12; ++seed) {
-        const auto events = randomHistory(maxRandomEvents, seed, test::deliveredDataDir());
+        const auto events = randomHistory(maxRandomEvents, seed, deliveredDataDir());
         QVERIFY(events.has_value());
         QCOMPARE(events->size(), maxRandomEvents);
         test::Rig rig;
@@ -281,8 +281,8 @@ void SheetTest::randomHistoriesAreAcceptedInFull() {
         }
         QCOMPARE(rig.effects.cautions, QStringList());
     }
-    QVERIFY(!randomHistory(0, 1, test::deliveredDataDir()));
-    QVERIFY(!randomHistory(maxRandomEvents + 1, 1, test::deliveredDataDir()));
+    QVERIFY(!randomHistory(0, 1, deliveredDataDir()));
+    QVERIFY(!randomHistory(maxRandomEvents + 1, 1, deliveredDataDir()));
 }
 
 // With SOURCE_DATE_EPOCH even the PDF's date stamp is fixed.

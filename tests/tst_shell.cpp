@@ -190,7 +190,7 @@ void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne_data() {
 void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne() {
     QFETCH(bool, present);
     qputenv("SDL_AUDIODRIVER", "dummy");
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     const QString owari = folder.file(u"owari.wav"_s);
     const qint64 soundMs = (QFileInfo(owari).size() - 44) * 1000 / (44100 * 2);
     QVERIFY(soundMs > 500);
@@ -320,7 +320,7 @@ void ShellTest::versionBoxIsOneBoxShownBesideTheMainWindow() {
 }
 
 void ShellTest::versionBoxShowsItsTexts() {
-    VersionBox box(test::deliveredDataDir());
+    VersionBox box(deliveredDataDir());
     const struct {
         const char* name;
         QString text;
@@ -431,7 +431,7 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists_data() {
 
 void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
     QFETCH(QString, file);
-    const QDir program(test::deliveredDataDir());
+    const QDir program(deliveredDataDir());
     const HelpPage page = readHelpPage(program.filePath(file));
     QVERIFY(page.anchors.contains(u"top"_s));
     QVERIFY(page.links.size() > 10);
@@ -449,7 +449,7 @@ void ShellTest::everyLinkAndPictureOfTheHelpFilesExists() {
 }
 
 void ShellTest::programIconComesFromTheProgramFolderOrIsDrawn() {
-    const QIcon delivered = programIcon(test::deliveredDataDir());
+    const QIcon delivered = programIcon(deliveredDataDir());
     QVERIFY(delivered.availableSizes().contains(QSize(32, 32)));
     QVERIFY(delivered.availableSizes().contains(QSize(64, 64)));
     QTemporaryDir empty;

@@ -179,7 +179,7 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     QFETCH(QString, explanation);
     QFETCH(bool, ending);
 
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     ProbeEffects probe;
     Simulation simulation(probe, folder.path(), folder.path());
     probe.simulation = &simulation;

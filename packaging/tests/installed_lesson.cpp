@@ -135,7 +135,7 @@ void InstalledLessonTest::twoInstancesKeepTheirLessonsApart() {
     const SnapshotFolder second(installedFolder);
     QVERIFY(first.path() != second.path());
 
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation one(effects, installedFolder, first.path());
     Simulation other(effects, installedFolder, second.path());
     one.start();

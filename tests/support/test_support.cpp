@@ -1,8 +1,5 @@
 #include "test_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -24,27 +21,6 @@ bool sameHistory(const StepHistory& a, const StepHistory& b) {
 }
 
 } // namespace
-
-void RecordingEffects::playSound(const QString& path, bool wait) {
-    sounds.append(QFileInfo(path).fileName());
-    waits.append(wait);
-}
-
-QString deliveredDataDir() {
-    return QStringLiteral(STRATIVA_DATA_DIR);
-}
-
-ProgramFolder::ProgramFolder() {
-    const QDir data(deliveredDataDir());
-    const QStringList files = data.entryList(QDir::Files);
-    for (const QString& name : files) {
-        if (name.endsWith(QStringLiteral("TISOU.BMP")) && name != QStringLiteral("1TISOU.BMP"))
-            continue; // snapshots a manual run of the program left behind
-        if (QFileInfo(data.filePath(name)).isExecutable())
-            continue; // the programs themselves: a lesson reads only data files
-        QFile::copy(data.filePath(name), dir_.filePath(name));
-    }
-}
 
 Rig::Rig() : simulation(effects, folder.path(), folder.path()) {}
 

@@ -1,25 +1,16 @@
-#include "simulation.h"
+#include "headless_lesson.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using strativa::EventCode;
 
 namespace {
-
-// Sound is never switched on; a caution means the scene asks for a step the
-// section does not allow, and the picture would not show what the help says.
-class SilentEffects final : public strativa::Effects {
-public:
-    void playSound(const QString&, bool) override {}
-    void caution(const QString& message) override { cautions.append(message); }
-    QStringList cautions;
-};
 
 struct Scene {
     QString file;
@@ -45,18 +36,20 @@ const std::vector<Scene> scenes{
       EventCode::Subsidence, EventCode::Deposition, EventCode::VolcanicAsh, EventCode::Deposition}},
 };
 
-// Presses the button of each step and ticks its timer until the animation
-// has finished, as the window's timer would.
-bool play(strativa::Simulation& simulation, const Scene& scene, SilentEffects& effects) {
-    simulation.start();
-    for (EventCode code : scene.steps) {
-        simulation.command(code);
-        if (!effects.cautions.isEmpty())
-            return false;
-        if (simulation.runToEnd(simulation.operation(code).timer()) < 0)
-            return false;
+// Runs each step of the scene to its end; why a step could not be taken, or
+// empty. A refused step would leave a picture that does not show what the
+// help says.
+QString play(strativa::HeadlessLesson& headless, const Scene& scene) {
+    try {
+        for (EventCode code : scene.steps) {
+            const QString refusal = headless.perform(code);
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -70,23 +63,19 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir programDir(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir snapshots;
-    if (!snapshots.isValid())
-        return 1;
     for (const Scene& scene : scenes) {
-        SilentEffects effects;
-        strativa::Simulation simulation(effects, programDir.path(), snapshots.path());
-        if (!play(simulation, scene, effects)) {
+        strativa::HeadlessLesson headless(programDir.path());
+        const QString failure = play(headless, scene);
+        if (!failure.isEmpty()) {
             std::fprintf(stderr, "%s: the steps did not run to their end (%s)\n",
-                         qPrintable(scene.file), qPrintable(effects.cautions.join(u" / "_s)));
+                         qPrintable(scene.file), qPrintable(failure));
             return 1;
         }
         const QString path = programDir.filePath(scene.file);
-        if (!simulation.lesson().surface().image().save(path, "PNG")) {
+        if (!headless.lesson().surface().image().save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        simulation.lesson().deleteSnapshots();
     }
     return 0;
 }

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "headless_lesson.h"
 
 #include <stdexcept>
 
-namespace strativa::sheet {
+namespace strativa {
 
 HeadlessLesson::HeadlessLesson(const QString& programDir)
     : simulation_(effects_, programDir, snapshots_.path()) {
@@ -13,12 +16,12 @@ HeadlessLesson::HeadlessLesson(const QString& programDir)
 
 QString HeadlessLesson::perform(EventCode code) {
     const qsizetype cautionsBefore = effects_.cautions.size();
-    simulation_.command(code);
+    const int ticks = simulation_.perform(code);
     if (effects_.cautions.size() > cautionsBefore)
         return effects_.cautions.last();
-    if (simulation_.runToEnd(simulation_.operation(code).timer()) < 0)
+    if (ticks < 0)
         throw std::runtime_error("an animation did not come to its end");
     return {};
 }
 
-} // namespace strativa::sheet
+} // namespace strativa

@@ -1,20 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "effects.h"
+#include "headless_effects.h"
 #include "simulation.h"
 
-#include <QStringList>
 #include <QTemporaryDir>
 
-namespace strativa::sheet {
-
-// Keeps the caution boxes' texts instead of showing them; plays nothing.
-class QuietEffects final : public Effects {
-public:
-    void playSound(const QString&, bool) override {}
-    void caution(const QString& message) override { cautions.append(message); }
-    QStringList cautions;
-};
+namespace strativa {
 
 // The program's simulation with no window, no sound and no clock, its
 // snapshots in a temporary folder of its own. START has been chosen.
@@ -35,4 +29,4 @@ private:
     Simulation simulation_;
 };
 
-} // namespace strativa::sheet
+} // namespace strativa

@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "headless_effects.h"
+
+#include <QFileInfo>
+
+namespace strativa {
+
+void RecordingEffects::playSound(const QString& path, bool wait) {
+    sounds.append(QFileInfo(path).fileName());
+    waits.append(wait);
+}
+
+void RecordingEffects::clear() {
+    sounds.clear();
+    waits.clear();
+    cautions.clear();
+}
+
+} // namespace strativa
