@@ -448,7 +448,7 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
 // lie in the program folder and in the working folder (where a relative name
 // would land) belong to someone else and stay as they are, unread.
 void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
-    test::ProgramFolder folder;
+    ScratchProgramFolder folder;
     QTemporaryDir working;
     for (const QString& dir : {folder.path(), working.path()}) {
         for (int n = 2; n <= 8; ++n)
@@ -465,7 +465,7 @@ void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
     const auto workingBefore = listing(working.path());
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(working.path()));
-    test::RecordingEffects effects;
+    RecordingEffects effects;
     Simulation sim(effects, folder.path(), QString());
     expectLessonGoesOn(sim);
     sim.start();
