@@ -1,3 +1,4 @@
+#include "exercise_mode.h"
 #include "help_shell.h"
 #include "main_window.h"
 #include "program_folder.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     strativa::VersionBox versionBox(programDir);
     strativa::HelpShell help(programDir);
     strativa::connectHelpMenu(window, help, versionBox);
+    strativa::ExerciseMode exercises(window, simulation, effects);
     window.show();
+    strativa::openExerciseGiven(exercises, QApplication::arguments().mid(1));
     return app.exec();
 }

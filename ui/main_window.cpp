@@ -217,6 +217,7 @@ void MainWindow::sync() {
     picture_->refresh();
     syncIcons();
     syncTimers();
+    emit synced();
 }
 
 void MainWindow::syncIcons() {
