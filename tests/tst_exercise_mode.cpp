@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The exercise mode in the real window (offscreen): the 「もんだい」 menu and
-// window, what each comparison shows, the answer and saving the lesson.
+// window, what each comparison shows, the answer, saving the lesson and
+// looking back at a step.
 #include "answers.h"
 #include "exercise_file.h"
 #include "exercise_mode.h"
 #include "exercise_window.h"
 #include "history_replayer.h"
+#include "look_back_window.h"
 #include "main_window.h"
 #include "test_support.h"
 #include "window_placement.h"
@@ -61,6 +63,7 @@ private slots:
     void answerIsShownOnlyWhenConfirmed();
     void closingTheWindowLeavesAFreeLesson();
     void lessonIsSavedAsAnExercise();
+    void lookingBackShowsAStepAndChangesNothing();
     void windowGoesBesideAndInsideTheScreen_data();
     void windowGoesBesideAndInsideTheScreen();
 
@@ -79,6 +82,7 @@ void ExerciseModeTest::init() {
     rig_ = std::make_unique<test::Rig>();
     window_ = std::make_unique<MainWindow>(rig_->simulation);
     mode_ = std::make_unique<ExerciseMode>(*window_, rig_->simulation, rig_->effects);
+    connectLookBack(*window_, rig_->simulation);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -224,6 +228,24 @@ void ExerciseModeTest::lessonIsSavedAsAnExercise() {
     QCOMPARE(read.exercise->title, u"いまの"_s);
     QCOMPARE(read.exercise->swappable, QList<int>{1});
     QCOMPARE(read.target, rig_->surface().image());
+}
+
+void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
+    rig_->simulation.start();
+    play(Deposition);
+    play(Uplift);
+    const QImage step2 = rig_->lesson().snapshots().load(2, rig_->lesson().colours());
+    const QImage now = rig_->surface().image();
+    QFile::remove(rig_->lesson().snapshots().path(2)); // the memory copy stands in
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    emit list->itemActivated(list->item(1));
+    auto* lookBack = child<LookBackWindow>(*window_, u"lookBackWindow"_s);
+    QVERIFY(lookBack->isVisible());
+    QCOMPARE(lookBack->windowTitle(), list->item(1)->text().trimmed());
+    QCOMPARE(lookBack->picture(), step2);
+    QCOMPARE(rig_->surface().image(), now);
+    QCOMPARE(rig_->lesson().stepCount(), 3);
+    QVERIFY(rig_->lesson().buttonsEnabled());
 }
 
 void ExerciseModeTest::windowGoesBesideAndInsideTheScreen_data() {

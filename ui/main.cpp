@@ -1,5 +1,6 @@
 #include "exercise_mode.h"
 #include "help_shell.h"
+#include "look_back_window.h"
 #include "main_window.h"
 #include "program_folder.h"
 #include "program_icon.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     strativa::HelpShell help(programDir);
     strativa::connectHelpMenu(window, help, versionBox);
     strativa::ExerciseMode exercises(window, simulation, effects);
+    strativa::connectLookBack(window, simulation);
     window.show();
     strativa::openExerciseGiven(exercises, QApplication::arguments().mid(1));
     return app.exec();
