@@ -10,6 +10,7 @@ packages=(
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
   appstream desktop-file-utils poppler-utils dpkg-dev file
+  shared-mime-info libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do
