@@ -169,8 +169,12 @@ void ExerciseModeTest::wrongPictureIsOutlinedAndRightOneSolved() {
     const QRect area = exercise::differingArea(
         exercise::replayHistory(target, rig_->folder.path()).picture, rig_->surface().image());
     const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
-    // The outline runs one pixel outside the area (the view's border is 1).
-    QCOMPARE(shown.pixelColor(1 + area.center().x(), area.top()), QColor(Qt::red));
+    // The outline runs one pixel outside the area (the view's border is 1),
+    // white between black dashes.
+    int white = 0;
+    for (int x = area.left(); x <= area.right() + 2; ++x)
+        white += shown.pixelColor(x, area.top()) == Qt::white ? 1 : 0;
+    QVERIFY(white > area.width() / 4);
     QCOMPARE(
         shown.pixelColor(1 + area.center().x(), 1 + area.center().y()),
         exercise::replayHistory(target, rig_->folder.path()).picture.pixelColor(area.center()));

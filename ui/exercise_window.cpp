@@ -20,11 +20,11 @@ namespace strativa {
 namespace {
 const QString exerciseTitle = u"もんだい"_s;
 const QString differs = u"ちがうところがあります"_s;
-constexpr QRgb outlineColour = 0xffff0000u;
 } // namespace
 
 // The target at one image pixel per pixel inside a one-pixel border, with a
-// thin outline just outside the area that differs from the pupil's picture.
+// thin outline just outside the area that differs from the pupil's picture:
+// white and black dashes, which show on every colour of the section.
 class ExerciseWindow::TargetView final : public QWidget {
 public:
     explicit TargetView(QWidget* parent) : QWidget(parent) {
@@ -48,8 +48,11 @@ protected:
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawImage(1, 1, picture_);
         if (!difference_.isEmpty()) {
-            painter.setPen(QColor::fromRgb(outlineColour));
-            painter.drawRect(difference_.translated(1, 1).adjusted(-1, -1, 0, 0));
+            const QRect outline = difference_.translated(1, 1).adjusted(-1, -1, 0, 0);
+            painter.setPen(Qt::white);
+            painter.drawRect(outline);
+            painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            painter.drawRect(outline);
         }
     }
 
@@ -76,7 +79,6 @@ ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(target_);
     count_ = label(u"eventCount"_s, 10.5);
     status_ = label(u"status"_s, 12);
-    status_->setStyleSheet(u"color: #c00000;"_s);
     showAnswer_ = new QPushButton(u"こたえを見る"_s, this);
     showAnswer_->setObjectName(u"showAnswer"_s);
     showAnswer_->setFont(uiFont(10.5));
@@ -104,6 +106,7 @@ void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
     status_->setText(wrong                                             ? differs
                      : comparison.verdict == exercise::Verdict::Solved ? u"せいかい！"_s
                                                                        : QString());
+    status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
     target_->setDifference(wrong ? comparison.difference : QRect());
 }
 
