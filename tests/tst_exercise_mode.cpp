@@ -242,11 +242,17 @@ void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
     const QImage now = rig_->surface().image();
     QFile::remove(rig_->lesson().snapshots().path(2)); // the memory copy stands in
     auto* list = child<QListWidget>(*window_, u"List1"_s);
-    emit list->itemActivated(list->item(1));
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
     auto* lookBack = child<LookBackWindow>(*window_, u"lookBackWindow"_s);
     QVERIFY(lookBack->isVisible());
     QCOMPARE(lookBack->windowTitle(), list->item(1)->text().trimmed());
     QCOMPARE(lookBack->picture(), step2);
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(lookBack->windowTitle(), list->item(0)->text().trimmed());
+    QCOMPARE(lookBack->picture(), rig_->lesson().snapshots().load(1, rig_->lesson().colours()));
     QCOMPARE(rig_->surface().image(), now);
     QCOMPARE(rig_->lesson().stepCount(), 3);
     QVERIFY(rig_->lesson().buttonsEnabled());
