@@ -14,44 +14,7 @@ set -euo pipefail
 
 source_folder=$1
 screenshots=${2:-}
-skip=77
-
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
-
-work=$(mktemp -d)
-xvfb_pid="" program_pid=""
-cleanup() {
-  if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f $work/program.log ]] && sed 's/^/  program: /' "$work/program.log" >&2
-  exit 1
-}
-
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-program=$work/program
-mkdir "$program"
-cp -p "$source_folder"/* "$program"/
-rm -f "$program"/{[2-9],1[0-9]}TISOU.BMP
-cp -p "$program/1TISOU.BMP" "$work/1TISOU.delivered"
-(cd "$program" && ls -A) >"$work/delivered-files"
+source "$(dirname "$0")/session.sh"
 
 # 堆積, 火山灰, 隆起, しん食: buttons 1, 7, 2, 4.
 exercise=$work/もんだい.strativa
@@ -61,11 +24,7 @@ cat >"$exercise" <<'JSON'
 JSON
 
 screen_width=1280 screen_height=1024
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_display ${screen_width}x$screen_height
 
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work \
   "$program/strativa" "$exercise" >"$work/program.log" 2>&1 &
@@ -154,7 +113,7 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=""
 ((status == 0)) || fail "the program ended with status $status"
-cmp -s "$work/1TISOU.delivered" "$program/1TISOU.BMP" || fail "1TISOU.BMP was written"
+cmp -s "$delivered" "$program/1TISOU.BMP" || fail "1TISOU.BMP was written"
 leftover=$(cd "$program" && ls -A | grep -v -x -F -f "$work/delivered-files" || true)
 [[ -z $leftover ]] || fail "the exercise left behind: $leftover"
 echo "PASS: an exercise from the command line, a wrong answer outlined, a step back, せいかい！"
