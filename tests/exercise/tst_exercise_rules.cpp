@@ -131,7 +131,7 @@ void ExerciseRulesTest::swappablePairsAreThoseThatKeepThePicture() {
     HistoryReplayer replayer(dataDir());
     const QImage picture = replayer.play(history).picture;
     const QList<int> pairs = swappablePairs(replayer, history, picture);
-    QVERIFY(pairs.contains(0)); // lava and uplift: the issue's own example
+    QVERIFY(pairs.contains(0)); // lava and uplift give one picture in either order
     QVERIFY(pairs.size() < history.size() - 1);
     for (int i = 0; i + 1 < history.size(); ++i) {
         QList<EventCode> swapped = history;
