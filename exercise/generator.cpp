@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
 namespace strativa::exercise {
 
 namespace {
