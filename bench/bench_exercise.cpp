@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Exercises: what the comparison after a finished step costs (it runs when
-// an animation has ended, so it must stay far below a tick), and how long 30
-// exercises of each level take to generate, on all cores and on 2 threads.
+// an animation has ended, so it must stay far below a tick), and how long a
+// class set of 30 different exercises of each level takes to generate, on
+// all cores and on 2 threads.
 
 #include "bench_support.h"
 #include "exercise_session.h"
@@ -74,21 +75,14 @@ void printStats(const char* what, const std::vector<double>& ms) {
 }
 
 void generationRound(int level, int threads, const QString& programDir) {
-    QList<quint64> seeds;
-    for (int n = 1; n <= 30; ++n)
-        seeds.append(sheetSeed(7, n));
     QElapsedTimer clock;
     clock.start();
-    const QList<Generated> generated = generateExercises(level, seeds, programDir, threads);
+    const GeneratedClassSet generated = generateClassSet(level, 7, 30, programDir, threads);
     const double ms = nowMs(clock);
-    GenerationReport report;
-    int found = 0;
-    for (const Generated& g : generated) {
-        report += g.report;
-        found += g.exercise ? 1 : 0;
-    }
-    std::printf("  level %d, %2d threads: %7.0f ms for %d exercises, %4d candidates (", level,
-                threads, ms, found, report.candidates);
+    const GenerationReport& report = generated.report;
+    std::printf("  level %d, %2d threads: %7.0f ms for %lld sheets, %4d candidates (", level,
+                threads, ms, static_cast<long long>(generated.set.sheets.size()),
+                report.candidates);
     for (int r = 1; r < rejectionCount; ++r)
         std::printf("%s%s %d", r > 1 ? ", " : "", qPrintable(rejectionName(Rejection(r))),
                     report.rejected[std::size_t(r)]);
@@ -115,7 +109,8 @@ int main(int argc, char* argv[]) {
     printStats("the last event, an ash fall was taken back", costs.replayed);
 
     const int cores = int(std::thread::hardware_concurrency());
-    std::printf("30 exercises per level (seeds of class seed 7), %d cores:\n", cores);
+    std::printf("A class set of 30 different exercises per level (class seed 7), %d cores:\n",
+                cores);
     for (int level = 1; level <= levelCount; ++level) {
         for (int threads : {cores, 2})
             generationRound(level, threads, programDir);

@@ -117,4 +117,35 @@ quint64 sheetSeed(quint64 classSeed, int number) {
     return z >> 11;
 }
 
+// Draws are made in batches of what is still missing, side by side, and
+// taken in the order of their numbers, so threads change nothing.
+GeneratedClassSet generateClassSet(int level, quint64 classSeed, int count,
+                                   const QString& programDir, int threads, int budget) {
+    GeneratedClassSet result;
+    result.set.level = level;
+    result.set.seed = classSeed;
+    const int drawLimit = 4 * count + 8;
+    int drawn = 0;
+    QList<QList<EventCode>> seen;
+    while (result.set.sheets.size() < count && drawn < drawLimit) {
+        QList<quint64> seeds;
+        for (qsizetype i = result.set.sheets.size(); i < count && drawn < drawLimit; ++i)
+            seeds.append(sheetSeed(classSeed, ++drawn));
+        const QList<Generated> batch = generateExercises(level, seeds, programDir, threads, budget);
+        for (const Generated& generated : batch) {
+            result.report += generated.report;
+            if (!generated.exercise || seen.contains(generated.exercise->events) ||
+                result.set.sheets.size() == count)
+                continue;
+            seen.append(generated.exercise->events);
+            Exercise sheet = *generated.exercise;
+            sheet.number = int(result.set.sheets.size() + 1);
+            result.set.sheets.append(sheet);
+            result.targets.append(generated.target);
+        }
+    }
+    result.complete = result.set.sheets.size() == count;
+    return result;
+}
+
 } // namespace strativa::exercise

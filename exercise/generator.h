@@ -58,8 +58,23 @@ QList<Generated> generateExercises(int level, const QList<quint64>& seeds,
                                    const QString& programDir, int threads = 0,
                                    int budget = defaultBudget);
 
-// The seed of sheet `number` (from 1) of a class set drawn from `classSeed`:
-// spread out, and below 2^53 so that JSON keeps it exactly.
+// The seed of the `number`th draw (from 1) of a class set drawn from
+// `classSeed`: spread out, and below 2^53 so that JSON keeps it exactly.
 quint64 sheetSeed(quint64 classSeed, int number);
+
+struct GeneratedClassSet {
+    ClassSet set;          // the sheets numbered from 1, each with its seed
+    QList<QImage> targets; // the final picture of each sheet
+    GenerationReport report;
+    bool complete = false; // as many sheets as asked for
+};
+
+// `count` different exercises of the level: draw k uses sheetSeed(classSeed,
+// k); a draw that repeats an earlier sheet's events, or finds none within
+// the budget, is passed over for the next. The same arguments give the same
+// set on any number of threads.
+GeneratedClassSet generateClassSet(int level, quint64 classSeed, int count,
+                                   const QString& programDir, int threads = 0,
+                                   int budget = defaultBudget);
 
 } // namespace strativa::exercise

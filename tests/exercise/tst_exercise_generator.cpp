@@ -23,6 +23,7 @@ private slots:
     void sameSeedSameExerciseOnAnyThreads();
     void emptyBudgetReportsNoExercise();
     void sheetSeedsAreSpreadAndExactInJson();
+    void classSetHoldsDifferentSheetsWhateverTheThreads();
 };
 
 void ExerciseGeneratorTest::levelsDrawTheirOperationsAndCounts_data() {
@@ -94,6 +95,27 @@ void ExerciseGeneratorTest::sheetSeedsAreSpreadAndExactInJson() {
     }
     QCOMPARE(seen.size(), 200);
     QVERIFY(sheetSeed(7, 1) != sheetSeed(8, 1));
+}
+
+// Level 1 has few histories, so some draws repeat an earlier sheet's.
+void ExerciseGeneratorTest::classSetHoldsDifferentSheetsWhateverTheThreads() {
+    const GeneratedClassSet alone = generateClassSet(1, 7, 20, dataDir(), 1);
+    QVERIFY(alone.complete);
+    QCOMPARE(alone.set.sheets.size(), 20);
+    QCOMPARE(alone.targets.size(), 20);
+    QList<QList<EventCode>> histories;
+    for (int i = 0; i < 20; ++i) {
+        const Exercise& sheet = alone.set.sheets[i];
+        QCOMPARE(sheet.number, i + 1);
+        QVERIFY(!histories.contains(sheet.events));
+        histories.append(sheet.events);
+        QCOMPARE(alone.targets[i], replayHistory(sheet.events, dataDir()).picture);
+    }
+    const GeneratedClassSet together = generateClassSet(1, 7, 20, dataDir(), 6);
+    QCOMPARE(classJson(together.set), classJson(alone.set));
+    QCOMPARE(together.report.candidates, alone.report.candidates);
+    QCOMPARE(alone.set.level, 1);
+    QCOMPARE(alone.set.seed, quint64(7));
 }
 
 QTEST_GUILESS_MAIN(ExerciseGeneratorTest)
