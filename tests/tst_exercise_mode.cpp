@@ -141,7 +141,15 @@ void ExerciseModeTest::openingStartsALessonAndShowsTheTarget() {
     QCOMPARE(shown.copy(1, 1, 357, 357).convertToFormat(QImage::Format_RGB32), expected);
     QVERIFY(rig_->effects.cautions.isEmpty());
 
-    mode_->openPractice(2); // a second exercise replaces the first
+    play(Deposition);
+    mode_->openPractice(2); // a second exercise replaces the first, once it is made
+    QVERIFY(mode_->generating());
+    mode_->openPractice(3); // ignored meanwhile
+    QTRY_VERIFY(!mode_->generating());
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
+             u"れんしゅうもんだい（ふつう）"_s);
+    QCOMPARE(rig_->lesson().stepCount(), 1);
+    QTest::qWait(100);
     QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
              u"れんしゅうもんだい（ふつう）"_s);
 }

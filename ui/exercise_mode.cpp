@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -48,7 +49,10 @@ ExerciseMode::ExerciseMode(MainWindow& window, Simulation& simulation, Effects& 
     connect(&window_, &MainWindow::synced, this, &ExerciseMode::scheduleComparison);
 }
 
-ExerciseMode::~ExerciseMode() = default;
+ExerciseMode::~ExerciseMode() {
+    if (practice_)
+        practice_->wait();
+}
 
 void ExerciseMode::buildMenu() {
     QMenu* menu = window_.menuBar()->addMenu(u"もんだい"_s);
@@ -87,18 +91,28 @@ void ExerciseMode::openFile(const QString& path) {
 }
 
 void ExerciseMode::openPractice(int level) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
-    const exercise::Generated generated =
-        exercise::generateExercise(level, seed, simulation_.lesson().programDir());
-    QGuiApplication::restoreOverrideCursor();
-    if (!generated.exercise) {
-        effects_.caution(u"もんだいを作れませんでした。もう一度えらんでください。"_s);
+    if (practice_)
         return;
-    }
-    exercise::Exercise exercise = *generated.exercise;
-    exercise.title = practiceTitle(level);
-    begin(exercise, generated.target);
+    const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
+    const QString programDir = simulation_.lesson().programDir();
+    auto generated = std::make_shared<exercise::Generated>();
+    practice_.reset(QThread::create([generated, level, seed, programDir] {
+        *generated = exercise::generateExercise(level, seed, programDir);
+    }));
+    connect(practice_.get(), &QThread::finished, this, [this, generated, level] {
+        practice_->wait();
+        practice_.release()->deleteLater();
+        QGuiApplication::restoreOverrideCursor();
+        if (!generated->exercise) {
+            effects_.caution(u"もんだいを作れませんでした。もう一度えらんでください。"_s);
+            return;
+        }
+        exercise::Exercise exercise = *generated->exercise;
+        exercise.title = practiceTitle(level);
+        begin(exercise, generated->target);
+    });
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    practice_->start();
 }
 
 // As START: a new lesson, then the exercise held against it.

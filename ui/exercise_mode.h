@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class QThread;
+
 #include <memory>
 
 namespace strativa {
@@ -29,7 +31,11 @@ public:
     // Opens an exercise file; a bad one gets a caution box naming the
     // problem and changes nothing.
     void openFile(const QString& path);
+    // Generates a new exercise of the level on a thread of its own, so that
+    // the window stays alive meanwhile, and opens it when it is ready. A
+    // second choice while one is being made is ignored.
     void openPractice(int level);
+    bool generating() const { return practice_ != nullptr; }
     // Saves the current lesson's events as an exercise file; false with a
     // caution box when there is nothing to save or the file fails.
     bool saveLessonTo(const QString& path);
@@ -52,6 +58,7 @@ private:
     Simulation& simulation_;
     Effects& effects_;
     std::unique_ptr<exercise::ExerciseSession> session_;
+    std::unique_ptr<QThread> practice_;
     ExerciseWindow* exerciseWindow_ = nullptr; // a child of Form1
     bool comparisonScheduled_ = false;
 };
