@@ -199,9 +199,9 @@ bool ExerciseMode::saveLessonTo(const QString& path) {
     return true;
 }
 
-void openExerciseGiven(ExerciseMode& mode, const QStringList& positionalArguments) {
-    if (!positionalArguments.isEmpty())
-        mode.openFile(positionalArguments.first());
+void openExerciseGiven(ExerciseMode& mode, const QString& path) {
+    if (!path.isEmpty())
+        mode.openFile(path);
 }
 
 } // namespace strativa

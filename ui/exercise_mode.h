@@ -63,8 +63,8 @@ private:
     bool comparisonScheduled_ = false;
 };
 
-// `strativa FILE.strativa`: the first positional argument, when there is
-// one, is opened as an exercise.
-void openExerciseGiven(ExerciseMode& mode, const QStringList& positionalArguments);
+// `strativa FILE.strativa`: the file named on the command line, if any, is
+// opened as an exercise.
+void openExerciseGiven(ExerciseMode& mode, const QString& path);
 
 } // namespace strativa

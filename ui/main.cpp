@@ -33,6 +33,6 @@ int main(int argc, char* argv[]) {
     strativa::ExerciseMode exercises(window, simulation, effects);
     strativa::connectLookBack(window, simulation);
     window.show();
-    strativa::openExerciseGiven(exercises, QApplication::arguments().mid(1));
+    strativa::openExerciseGiven(exercises, QApplication::arguments().value(1));
     return app.exec();
 }
