@@ -35,12 +35,12 @@ void LookBackWindow::paintEvent(QPaintEvent*) {
     painter.drawImage(1, 1, picture_);
 }
 
-void connectLookBack(MainWindow& window, const Simulation& simulation) {
+void connectLookBack(MainWindow& window, Simulation& simulation) {
     auto* list = window.findChild<QListWidget*>(u"List1"_s);
     auto* lookBack = new LookBackWindow(&window);
     QObject::connect(list, &QListWidget::itemActivated, lookBack,
                      [list, lookBack, &window, &simulation](QListWidgetItem* item) {
-                         const Lesson& lesson = simulation.lesson();
+                         Lesson& lesson = simulation.lesson();
                          const int step = list->row(item) + 1;
                          const bool drawing = step == lesson.stepCount() && simulation.animating();
                          if (step < 1 || step > lesson.stepCount() || drawing)

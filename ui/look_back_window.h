@@ -30,6 +30,6 @@ private:
 // A double click or Enter on a line of List1 shows that step's picture from
 // the snapshot store (its memory copy when the file is gone). The line of a
 // step still being drawn has no picture yet and shows nothing.
-void connectLookBack(MainWindow& window, const Simulation& simulation);
+void connectLookBack(MainWindow& window, Simulation& simulation);
 
 } // namespace strativa
