@@ -15,7 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   dbus-daemon at-spi2-core python3-dbus
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian
-  qt6-translations-l10n clang-format-14 git
+  qt6-translations-l10n clang-format-14 git shared-mime-info libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

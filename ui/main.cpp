@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "command_line.h"
+#include "exercise_mode.h"
 #include "help_shell.h"
+#include "look_back_window.h"
 #include "main_window.h"
 #include "program_folder.h"
 #include "program_icon.h"
@@ -33,7 +35,6 @@ int main(int argc, char* argv[]) {
     if (!commandLine)
         return EXIT_FAILURE;
     strativa::installQtTranslations(app);
-    // commandLine->exerciseFile: the exercise to open at start, or empty.
 
     const QString programDir = strativa::programFolder();
     QApplication::setWindowIcon(strativa::programIcon(programDir));
@@ -46,6 +47,9 @@ int main(int argc, char* argv[]) {
     strativa::VersionBox versionBox(programDir);
     strativa::HelpShell help(programDir);
     strativa::connectHelpMenu(window, help, versionBox);
+    strativa::ExerciseMode exercises(window, simulation, effects);
+    strativa::connectLookBack(window, simulation);
     window.show();
+    strativa::openExerciseGiven(exercises, commandLine->exerciseFile);
     return app.exec();
 }

@@ -252,6 +252,7 @@ void MainWindow::sync() {
         picture_->setAccessibleDescription(description);
     syncIcons();
     syncTimers();
+    emit synced();
 }
 
 void MainWindow::syncIcons() {

@@ -39,6 +39,8 @@ signals:
     void termsHelpChosen();
     void operationHelpChosen();
     void versionChosen();
+    // After every sync, for what follows the lesson from outside (an exercise).
+    void synced();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

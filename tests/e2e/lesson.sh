@@ -14,53 +14,8 @@ set -euo pipefail
 
 source_folder=$1
 screenshot_copy=${2:-}
-skip=77
-
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
-
-work=$(mktemp -d)
-xvfb_pid="" program_pid=""
-cleanup() {
-  if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f $work/program.log ]] && sed 's/^/  program: /' "$work/program.log" >&2
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-# --- A copy of the program folder, without what earlier runs left in it.
-program=$work/program
-mkdir "$program"
-cp -p "$source_folder"/* "$program"/
-rm -f "$program"/{[2-9],1[0-9]}TISOU.BMP
-delivered=$work/1TISOU.delivered
-cp -p "$program/1TISOU.BMP" "$delivered"
-(cd "$program" && ls -A) >"$work/delivered-files"
-
-# --- A display of its own: the server picks a free number and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+source "$(dirname "$0")/session.sh"
+start_display 1024x768
 
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work \
   "$program/strativa" >"$work/program.log" 2>&1 &

@@ -1,0 +1,290 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The exercise mode in the real window (offscreen): the 「もんだい」 menu and
+// window, what each comparison shows, the answer, saving the lesson and
+// looking back at a step.
+#include "answers.h"
+#include "exercise_file.h"
+#include "exercise_mode.h"
+#include "exercise_window.h"
+#include "history_replayer.h"
+#include "look_back_window.h"
+#include "main_window.h"
+#include "test_support.h"
+#include "window_placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+
+namespace {
+
+using enum EventCode;
+
+// 堆積 火山灰 隆起 しん食: the ash and the uplift may be swapped.
+const QList<EventCode> target{Deposition, VolcanicAsh, Uplift, Erosion};
+
+QByteArray targetFile() {
+    return R"({"format": "strativa-exercise", "version": 1, "title": "もんだい 3", )"
+           R"("events": ["堆積", "火山灰", "隆起", "しん食"]})";
+}
+
+template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
+    T* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no child %s", qPrintable(name));
+    return widget;
+}
+
+} // namespace
+
+class ExerciseModeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuComesAfterTheSoundMenu();
+    void openingStartsALessonAndShowsTheTarget();
+    void badFileChangesNothing();
+    void wrongPictureIsOutlinedAndRightOneSolved();
+    void answerIsShownOnlyWhenConfirmed();
+    void closingTheWindowLeavesAFreeLesson();
+    void lessonIsSavedAsAnExercise();
+    void lookingBackShowsAStepAndChangesNothing();
+    void windowGoesBesideAndInsideTheScreen_data();
+    void windowGoesBesideAndInsideTheScreen();
+
+private:
+    QString writeExercise(const QByteArray& bytes);
+    void play(EventCode code);
+    ExerciseWindow& exerciseWindow() { return *mode_->exerciseWindow(); }
+
+    std::unique_ptr<test::Rig> rig_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ExerciseMode> mode_;
+    QTemporaryDir files_;
+};
+
+void ExerciseModeTest::init() {
+    rig_ = std::make_unique<test::Rig>();
+    window_ = std::make_unique<MainWindow>(rig_->simulation);
+    mode_ = std::make_unique<ExerciseMode>(*window_, rig_->simulation, rig_->effects);
+    connectLookBack(*window_, rig_->simulation);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void ExerciseModeTest::cleanup() {
+    mode_.reset();
+    window_.reset();
+    rig_.reset();
+}
+
+QString ExerciseModeTest::writeExercise(const QByteArray& bytes) {
+    const QString path = files_.filePath(u"もんだい3.strativa"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the exercise file");
+    return path;
+}
+
+// As a click and the timer ticks would, then the comparison that follows.
+void ExerciseModeTest::play(EventCode code) {
+    rig_->simulation.press(int(code));
+    window_->sync();
+    rig_->simulation.runToEnd(rig_->simulation.operation(code).timer());
+    window_->sync();
+    QCoreApplication::processEvents();
+}
+
+void ExerciseModeTest::menuComesAfterTheSoundMenu() {
+    QStringList menus;
+    for (QAction* action : window_->menuBar()->actions())
+        menus.append(action->menu()->objectName());
+    QCOMPARE(menus, QStringList({u"game"_s, u"HELP"_s, u"KOUKA"_s, u"MONDAI"_s}));
+    auto* menu = child<QMenu>(*window_, u"MONDAI"_s);
+    QCOMPARE(menu->title(), u"もんだい"_s);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items.append(action->text());
+    QCOMPARE(items,
+             QStringList({u"もんだいをひらく…"_s, u"れんしゅうもんだい（やさしい）"_s,
+                          u"れんしゅうもんだい（ふつう）"_s, u"れんしゅうもんだい（むずかしい）"_s,
+                          u"いまのできごとをほぞん…"_s}));
+    QCOMPARE(window_->centralWidget()->size(), MainWindow::clientSize);
+}
+
+void ExerciseModeTest::openingStartsALessonAndShowsTheTarget() {
+    mode_->openFile(writeExercise(targetFile()));
+    QVERIFY(mode_->active());
+    QVERIFY(rig_->lesson().started());
+    QVERIFY(rig_->lesson().buttonsEnabled());
+    QVERIFY(exerciseWindow().isVisible());
+    QCOMPARE(exerciseWindow().windowTitle(), u"もんだい"_s);
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(), u"もんだい 3"_s);
+    QVERIFY(child<QLabel>(exerciseWindow(), u"eventCount"_s)->text().contains(u"4 こ"_s));
+    const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
+    const QImage expected = exercise::replayHistory(target, rig_->folder.path()).picture;
+    QCOMPARE(shown.copy(1, 1, 357, 357).convertToFormat(QImage::Format_RGB32), expected);
+    QVERIFY(rig_->effects.cautions.isEmpty());
+
+    play(Deposition);
+    mode_->openPractice(2); // a second exercise replaces the first, once it is made
+    QVERIFY(mode_->generating());
+    mode_->openPractice(3); // ignored meanwhile
+    QTRY_VERIFY(!mode_->generating());
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
+             u"れんしゅうもんだい（ふつう）"_s);
+    QCOMPARE(rig_->lesson().stepCount(), 1);
+    QTest::qWait(100);
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
+             u"れんしゅうもんだい（ふつう）"_s);
+}
+
+void ExerciseModeTest::badFileChangesNothing() {
+    rig_->simulation.start();
+    play(Deposition);
+    mode_->openFile(writeExercise(R"({"format": "strativa-exercise", "version": 9})"));
+    QCOMPARE(rig_->effects.cautions.size(), 1);
+    QVERIFY(rig_->effects.cautions[0].contains(u"version 9"_s));
+    QVERIFY(!mode_->active());
+    QVERIFY(!mode_->exerciseWindow());
+    QCOMPARE(rig_->lesson().stepCount(), 2);
+}
+
+void ExerciseModeTest::wrongPictureIsOutlinedAndRightOneSolved() {
+    rig_->simulation.toggleSound();
+    mode_->openFile(writeExercise(targetFile()));
+    auto* status = child<QLabel>(exerciseWindow(), u"status"_s);
+    for (EventCode code : {Deposition, Uplift, VolcanicAsh}) // ash and uplift swapped
+        play(code);
+    QVERIFY(status->text().isEmpty());
+    play(Subsidence);
+    QCOMPARE(status->text(), u"ちがうところがあります"_s);
+    const QRect area = exercise::differingArea(
+        exercise::replayHistory(target, rig_->folder.path()).picture, rig_->surface().image());
+    const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
+    // The outline runs one pixel outside the area (the view's border is 1),
+    // white between black dashes.
+    int white = 0;
+    for (int x = area.left(); x <= area.right() + 2; ++x)
+        white += shown.pixelColor(x, area.top()) == Qt::white ? 1 : 0;
+    QVERIFY(white > area.width() / 4);
+    QCOMPARE(
+        shown.pixelColor(1 + area.center().x(), 1 + area.center().y()),
+        exercise::replayHistory(target, rig_->folder.path()).picture.pixelColor(area.center()));
+    rig_->simulation.press(9);
+    window_->sync();
+    QCoreApplication::processEvents();
+    QVERIFY(status->text().isEmpty());
+    rig_->effects.clear();
+    play(Erosion);
+    QCOMPARE(status->text(), u"せいかい！"_s);
+    auto* box = window_->findChild<QMessageBox*>(u"solved"_s);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->windowTitle(), u"せいかい！"_s);
+    QVERIFY(box->text().contains(u"1 回"_s));
+    QVERIFY(rig_->effects.sounds.contains(u"chime01.wav"_s));
+    box->accept();
+}
+
+void ExerciseModeTest::answerIsShownOnlyWhenConfirmed() {
+    mode_->openFile(writeExercise(targetFile()));
+    auto* answer = child<QLabel>(exerciseWindow(), u"answer"_s);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    child<QPushButton>(exerciseWindow(), u"showAnswer"_s)->click();
+    QVERIFY(answer->isHidden());
+    exerciseWindow().revealAnswer(true);
+    QVERIFY(!answer->isHidden());
+    QCOMPARE(answer->text(), u"こたえ：1. 堆積 → 2. 火山灰 ↕ → 3. 隆起 ↕ → 4. しん食\n"
+                             u"↕ 2 と 3 は、入れかえても同じ地層になります。"_s);
+}
+
+void ExerciseModeTest::closingTheWindowLeavesAFreeLesson() {
+    mode_->openFile(writeExercise(targetFile()));
+    play(Deposition);
+    exerciseWindow().close();
+    QVERIFY(!mode_->active());
+    QCOMPARE(rig_->lesson().stepCount(), 2);
+    play(VolcanicAsh);
+    QCOMPARE(rig_->lesson().stepCount(), 3);
+}
+
+void ExerciseModeTest::lessonIsSavedAsAnExercise() {
+    const QString path = files_.filePath(u"いまの.strativa"_s);
+    QVERIFY(!mode_->saveLessonTo(path)); // no lesson yet
+    QCOMPARE(rig_->effects.cautions.size(), 1);
+    rig_->simulation.start();
+    for (EventCode code : target)
+        play(code);
+    QVERIFY(mode_->saveLessonTo(path));
+    const exercise::ExerciseRead read = exercise::readExerciseFile(path, rig_->folder.path());
+    QVERIFY2(read.exercise, qPrintable(read.message));
+    QCOMPARE(read.exercise->events, target);
+    QCOMPARE(read.exercise->title, u"いまの"_s);
+    QCOMPARE(read.exercise->swappable, QList<int>{1});
+    QCOMPARE(read.target, rig_->surface().image());
+}
+
+void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
+    rig_->simulation.start();
+    play(Deposition);
+    play(Uplift);
+    const QImage step2 = rig_->lesson().snapshots().load(2, rig_->lesson().colours());
+    const QImage now = rig_->surface().image();
+    QFile::remove(rig_->lesson().snapshots().path(2)); // the memory copy stands in
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    auto* lookBack = child<LookBackWindow>(*window_, u"lookBackWindow"_s);
+    QVERIFY(lookBack->isVisible());
+    QCOMPARE(lookBack->windowTitle(), list->item(1)->text().trimmed());
+    QCOMPARE(lookBack->picture(), step2);
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(lookBack->windowTitle(), list->item(0)->text().trimmed());
+    QCOMPARE(lookBack->picture(), rig_->lesson().snapshots().load(1, rig_->lesson().colours()));
+    QCOMPARE(rig_->surface().image(), now);
+    QCOMPARE(rig_->lesson().stepCount(), 3);
+    QVERIFY(rig_->lesson().buttonsEnabled());
+}
+
+void ExerciseModeTest::windowGoesBesideAndInsideTheScreen_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("placed");
+    const QRect anchor(76, 106, 640, 430);
+    QTest::newRow("right") << QRect(0, 0, 1280, 1024) << QPoint(724, 106);
+    QTest::newRow("left") << QRect(-500, 0, 1300, 1024) << QPoint(-332, 106);
+    QTest::newRow("below") << QRect(0, 0, 800, 1100) << QPoint(76, 544);
+    QTest::newRow("nowhere: right, inside") << QRect(0, 0, 1024, 768) << QPoint(624, 106);
+}
+
+// A window of 400 x 500 beside Form1's frame.
+void ExerciseModeTest::windowGoesBesideAndInsideTheScreen() {
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, placed);
+    const QRect anchor(76, 106, 640, 430);
+    const QRect rect = besidePlacement(anchor, QSize(400, 500), screen);
+    QCOMPARE(rect.topLeft(), placed);
+    QVERIFY(screen.contains(rect));
+}
+
+QTEST_MAIN(ExerciseModeTest)
+#include "tst_exercise_mode.moc"

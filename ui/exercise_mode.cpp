@@ -1,0 +1,207 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "exercise_mode.h"
+
+#include "effects.h"
+#include "exercise_window.h"
+#include "fonts.h"
+#include "generator.h"
+#include "main_window.h"
+#include "simulation.h"
+#include "window_placement.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+
+const QString fileFilter = u"もんだいのファイル (*.strativa)"_s;
+
+QString practiceTitle(int level) {
+    static const QString names[] = {u"やさしい"_s, u"ふつう"_s, u"むずかしい"_s};
+    return u"れんしゅうもんだい（%1）"_s.arg(names[level - 1]);
+}
+
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+ExerciseMode::ExerciseMode(MainWindow& window, Simulation& simulation, Effects& effects)
+    : window_(window), simulation_(simulation), effects_(effects) {
+    buildMenu();
+    connect(&window_, &MainWindow::synced, this, &ExerciseMode::scheduleComparison);
+}
+
+ExerciseMode::~ExerciseMode() {
+    if (practice_)
+        practice_->wait();
+}
+
+void ExerciseMode::buildMenu() {
+    QMenu* menu = window_.menuBar()->addMenu(u"もんだい"_s);
+    menu->setObjectName(u"MONDAI"_s);
+    menu->setFont(uiFont(10.5));
+    auto addItem = [this, menu](const QString& name, const QString& caption, auto slot) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addItem(u"HIRAKU"_s, u"もんだいをひらく…"_s, [this] { chooseFile(); });
+    for (int level = 1; level <= exercise::levelCount; ++level)
+        addItem(u"RENSHU%1"_s.arg(level), practiceTitle(level),
+                [this, level] { openPractice(level); });
+    addItem(u"HOZON"_s, u"いまのできごとをほぞん…"_s, [this] { chooseSaveFile(); });
+}
+
+void ExerciseMode::chooseFile() {
+    const QString path = QFileDialog::getOpenFileName(&window_, u"もんだいをひらく"_s,
+                                                      documentsFolder(), fileFilter);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void ExerciseMode::openFile(const QString& path) {
+    const exercise::ExerciseRead read =
+        exercise::readExerciseFile(path, simulation_.lesson().programDir());
+    if (!read.exercise) {
+        effects_.caution(read.message);
+        return;
+    }
+    exercise::Exercise exercise = *read.exercise;
+    if (exercise.title.isEmpty())
+        exercise.title = QFileInfo(path).completeBaseName();
+    begin(exercise, read.target);
+}
+
+void ExerciseMode::openPractice(int level) {
+    if (practice_)
+        return;
+    const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
+    const QString programDir = simulation_.lesson().programDir();
+    auto generated = std::make_shared<exercise::Generated>();
+    practice_.reset(QThread::create([generated, level, seed, programDir] {
+        *generated = exercise::generateExercise(level, seed, programDir);
+    }));
+    connect(practice_.get(), &QThread::finished, this, [this, generated, level] {
+        practice_->wait();
+        practice_.release()->deleteLater();
+        QGuiApplication::restoreOverrideCursor();
+        if (!generated->exercise) {
+            effects_.caution(u"もんだいを作れませんでした。もう一度えらんでください。"_s);
+            return;
+        }
+        exercise::Exercise exercise = *generated->exercise;
+        exercise.title = practiceTitle(level);
+        begin(exercise, generated->target);
+    });
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    practice_->start();
+}
+
+// As START: a new lesson, then the exercise held against it.
+void ExerciseMode::begin(const exercise::Exercise& exercise, const QImage& target) {
+    simulation_.start();
+    session_ = std::make_unique<exercise::ExerciseSession>(exercise, target, simulation_.lesson(),
+                                                           simulation_.lesson().programDir());
+    if (!exerciseWindow_) {
+        exerciseWindow_ = new ExerciseWindow(&window_);
+        connect(exerciseWindow_, &ExerciseWindow::closed, this, &ExerciseMode::end);
+    }
+    exerciseWindow_->showExercise(exercise, target);
+    const bool firstShow = !exerciseWindow_->isVisible();
+    exerciseWindow_->show();
+    if (firstShow)
+        placeBeside(*exerciseWindow_, window_);
+    exerciseWindow_->raise();
+    window_.sync();
+}
+
+void ExerciseMode::end() {
+    session_.reset();
+    if (exerciseWindow_ && exerciseWindow_->isVisible())
+        exerciseWindow_->hide();
+}
+
+// The comparison waits until the event loop is free again, so that the
+// last tick of an animation and its repaint are never held up by it.
+void ExerciseMode::scheduleComparison() {
+    if (!session_ || comparisonScheduled_)
+        return;
+    comparisonScheduled_ = true;
+    QTimer::singleShot(0, this, &ExerciseMode::compare);
+}
+
+void ExerciseMode::compare() {
+    comparisonScheduled_ = false;
+    if (!session_)
+        return;
+    const auto comparison = session_->observe(simulation_.lesson(), simulation_.animating());
+    if (!comparison)
+        return;
+    exerciseWindow_->showComparison(*comparison);
+    if (comparison->verdict == exercise::Verdict::Solved)
+        showSolved(*comparison);
+}
+
+void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
+    simulation_.lesson().playSound(u"chime01.wav"_s);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, u"せいかい！"_s,
+                        u"せいかい！\nこの地層ができるまでのできごとを見つけました。\n"
+                        u"「１つ前にもどる」をつかった回数：%1 回"_s.arg(comparison.stepsBackUsed),
+                        QMessageBox::Ok, &window_);
+    box->setObjectName(u"solved"_s);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ExerciseMode::chooseSaveFile() {
+    QString path = QFileDialog::getSaveFileName(
+        &window_, u"いまのできごとをほぞん"_s,
+        QDir(documentsFolder()).filePath(u"もんだい.strativa"_s), fileFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix() != exercise::exerciseFileSuffix())
+        path += u'.' + exercise::exerciseFileSuffix();
+    saveLessonTo(path);
+}
+
+bool ExerciseMode::saveLessonTo(const QString& path) {
+    const Lesson& lesson = simulation_.lesson();
+    if (!lesson.started() || lesson.stepCount() < 2) {
+        effects_.caution(u"ほぞんするできごとがまだありません。"_s);
+        return false;
+    }
+    const exercise::Exercise exercise =
+        exercise::exerciseOfLesson(lesson, QFileInfo(path).completeBaseName());
+    QString error;
+    if (!exercise::writeFileAtomically(path, exercise::exerciseJson(exercise), &error)) {
+        effects_.caution(u"ほぞんできませんでした。\n（%1）"_s.arg(error));
+        return false;
+    }
+    return true;
+}
+
+void openExerciseGiven(ExerciseMode& mode, const QString& path) {
+    if (!path.isEmpty())
+        mode.openFile(path);
+}
+
+} // namespace strativa

@@ -1,0 +1,145 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "exercise_window.h"
+
+#include "exercise_words.h"
+#include "fonts.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa {
+
+namespace {
+const QString exerciseTitle = u"もんだい"_s;
+const QString differs = u"ちがうところがあります"_s;
+} // namespace
+
+// The target at one image pixel per pixel inside a one-pixel border, with a
+// thin outline just outside the area that differs from the pupil's picture:
+// white and black dashes, which show on every colour of the section.
+class ExerciseWindow::TargetView final : public QWidget {
+public:
+    explicit TargetView(QWidget* parent) : QWidget(parent) {
+        setFixedSize(359, 359);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setPicture(const QImage& picture) {
+        picture_ = picture;
+        update();
+    }
+    void setDifference(const QRect& area) {
+        difference_ = area;
+        update();
+    }
+    const QRect& difference() const { return difference_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawImage(1, 1, picture_);
+        if (!difference_.isEmpty()) {
+            const QRect outline = difference_.translated(1, 1).adjusted(-1, -1, 0, 0);
+            painter.setPen(Qt::white);
+            painter.drawRect(outline);
+            painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            painter.drawRect(outline);
+        }
+    }
+
+private:
+    QImage picture_;
+    QRect difference_;
+};
+
+ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(u"exerciseWindow"_s);
+    setWindowTitle(exerciseTitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto label = [this, layout](const QString& name, double pointSize) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setFont(uiFont(pointSize));
+        layout->addWidget(l);
+        return l;
+    };
+    heading_ = label(u"heading"_s, 12);
+    target_ = new TargetView(this);
+    target_->setObjectName(u"target"_s);
+    layout->addWidget(target_);
+    count_ = label(u"eventCount"_s, 10.5);
+    status_ = label(u"status"_s, 12);
+    showAnswer_ = new QPushButton(u"こたえを見る"_s, this);
+    showAnswer_->setObjectName(u"showAnswer"_s);
+    showAnswer_->setFont(uiFont(10.5));
+    layout->addWidget(showAnswer_, 0, Qt::AlignLeft);
+    answer_ = label(u"answer"_s, 10.5);
+    answer_->setWordWrap(true);
+    answer_->setFixedWidth(target_->width());
+    answer_->hide();
+    connect(showAnswer_, &QPushButton::clicked, this, [this] { revealAnswer(); });
+}
+
+void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const QImage& target) {
+    exercise_ = exercise;
+    heading_->setText(exercise.title.isEmpty() ? exerciseTitle : exercise.title);
+    target_->setPicture(target);
+    showComparison({});
+    answer_->hide();
+    showAnswer_->setEnabled(true);
+}
+
+void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
+    count_->setText(u"見つけるできごと：%1 こ　　いま：%2 こ"_s.arg(exercise_.events.size())
+                        .arg(comparison.events));
+    const bool wrong = comparison.verdict == exercise::Verdict::Differs;
+    status_->setText(wrong                                             ? differs
+                     : comparison.verdict == exercise::Verdict::Solved ? u"せいかい！"_s
+                                                                       : QString());
+    status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
+    target_->setDifference(wrong ? comparison.difference : QRect());
+}
+
+QStringList ExerciseWindow::answerLines(const exercise::Exercise& exercise) {
+    QStringList lines;
+    for (qsizetype i = 0; i < exercise.events.size(); ++i) {
+        const bool swappable =
+            exercise.swappable.contains(int(i)) || exercise.swappable.contains(int(i) - 1);
+        lines.append(u"%1. %2%3"_s.arg(i + 1).arg(exercise::eventWord(exercise.events[i]),
+                                                  swappable ? u" ↕"_s : QString()));
+    }
+    return lines;
+}
+
+void ExerciseWindow::revealAnswer(bool confirmed) {
+    if (!confirmed && QMessageBox::question(this, exerciseTitle, u"こたえを見ますか？"_s,
+                                            QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QString text = u"こたえ："_s + answerLines(exercise_).join(u" → "_s);
+    QStringList pairs;
+    for (int i : exercise_.swappable)
+        pairs.append(u"%1 と %2"_s.arg(i + 1).arg(i + 2));
+    if (!pairs.isEmpty())
+        text += u"\n↕ %1 は、入れかえても同じ地層になります。"_s.arg(pairs.join(u'、'));
+    answer_->setText(text);
+    answer_->show();
+    showAnswer_->setEnabled(false);
+}
+
+void ExerciseWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace strativa

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "exercise_file.h"
+#include "exercise_session.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace strativa {
+
+// The 「もんだい」 window beside Form1: the target section at its real size,
+// the number of events to find, what the latest comparison found, and
+// 「こたえを見る」. It shows what the exercise session decides; closing it
+// ends the exercise.
+class ExerciseWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExerciseWindow(QWidget* parent = nullptr);
+
+    void showExercise(const exercise::Exercise& exercise, const QImage& target);
+    void showComparison(const exercise::Comparison& comparison);
+    // The answer's events in order, the swappable ones marked; asks first
+    // unless `confirmed`.
+    void revealAnswer(bool confirmed = false);
+
+    // The answer's lines as shown, one per event.
+    static QStringList answerLines(const exercise::Exercise& exercise);
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class TargetView;
+    exercise::Exercise exercise_;
+    QLabel* heading_ = nullptr;
+    TargetView* target_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* showAnswer_ = nullptr;
+    QLabel* answer_ = nullptr;
+};
+
+} // namespace strativa
