@@ -46,6 +46,7 @@ void Lesson::stepBack() {
     const int n = stepCount();
     if (n <= 1)
         return;
+    ++stepsUndone_;
     snapshots_.remove(n);
     showPicture(n - 1);
     state_.surfaceTop = history_.historyTop[n - 1];

@@ -55,6 +55,8 @@ public:
     bool lessonEnded() const { return lessonEnded_; }
     bool buttonsEnabled() const { return buttonsEnabled_; }
     bool soundOn() const { return soundOn_ == 1; }
+    // Steps undone since the program began, START or not.
+    int stepsUndone() const { return stepsUndone_; }
     const QString& explanation() const { return explanation_; }
     const QString& programDir() const { return programDir_; }
 
@@ -93,6 +95,7 @@ private:
     TimerBank timers_;
     QString explanation_;
     qint16 soundOn_ = 0;
+    int stepsUndone_ = 0;
     bool buttonsEnabled_ = false;
     bool lessonEnded_ = false;
     bool started_ = false;

@@ -41,6 +41,8 @@ QString SnapshotStore::fileName(int step) {
 }
 
 QString SnapshotStore::path(int step) const {
+    if (step != 1 && memoryOnly())
+        return {};
     return QDir(step == 1 ? programDir_ : snapshotDir_).filePath(fileName(step));
 }
 
@@ -51,6 +53,8 @@ bool SnapshotStore::save(int step, const QImage& picture) {
     if (step < 2 || step > maxSteps)
         return false;
     keepSpare(std::exchange(kept_[step], picture));
+    if (memoryOnly())
+        return false;
     written_[step] = writeBitmap(path(step), picture);
     if (!written_[step])
         QFile::remove(path(step));
@@ -82,7 +86,8 @@ void SnapshotStore::remove(int step) {
         return;
     keepSpare(std::exchange(kept_[step], QImage()));
     written_[step] = false;
-    QFile::remove(path(step));
+    if (!memoryOnly())
+        QFile::remove(path(step));
 }
 
 QImage SnapshotStore::takeSpare() const {

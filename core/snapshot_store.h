@@ -21,14 +21,18 @@ class SnapshotStore {
 public:
     // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
     // read from `programDir`. Both are the program folder unless the program
-    // folder cannot be written.
+    // folder cannot be written. An empty `snapshotDir` keeps every step in
+    // memory only: no file is written or deleted.
     SnapshotStore(QString programDir, QString snapshotDir);
 
     static QString fileName(int step);
+    // Empty for the steps a memory-only store keeps no file of.
     QString path(int step) const;
     const QString& snapshotDir() const { return snapshotDir_; }
+    bool memoryOnly() const { return snapshotDir_.isEmpty(); }
 
-    // Returns whether the file was written; the memory copy is kept anyway.
+    // Returns whether the file was written (never in memory only); the memory
+    // copy is kept anyway.
     bool save(int step, const QImage& picture);
     // The file when this store wrote it (step 1: when it holds a picture a
     // lesson can start from) and it is complete and of the right size, else

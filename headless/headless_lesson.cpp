@@ -7,9 +7,10 @@
 
 namespace strativa {
 
-HeadlessLesson::HeadlessLesson(const QString& programDir)
-    : simulation_(effects_, programDir, snapshots_.path()) {
-    if (!snapshots_.isValid())
+HeadlessLesson::HeadlessLesson(const QString& programDir, Snapshots snapshots)
+    : snapshots_(snapshots == Snapshots::InFiles ? std::make_unique<QTemporaryDir>() : nullptr),
+      simulation_(effects_, programDir, snapshots_ ? snapshots_->path() : QString()) {
+    if (snapshots_ && !snapshots_->isValid())
         throw std::runtime_error("no temporary folder for the snapshots can be made");
     simulation_.start();
 }

@@ -8,13 +8,17 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace strativa {
 
 // The program's simulation with no window, no sound and no clock, its
-// snapshots in a temporary folder of its own. START has been chosen.
+// snapshots in a temporary folder of its own or, for replays that need no
+// files, in memory only. START has been chosen.
 class HeadlessLesson {
 public:
-    explicit HeadlessLesson(const QString& programDir);
+    enum class Snapshots { InFiles, InMemory };
+    explicit HeadlessLesson(const QString& programDir, Snapshots snapshots = Snapshots::InFiles);
 
     // Presses the operation's button and, when it is accepted, runs its
     // animation to the end. Returns the caution text of a refusal, or empty.
@@ -24,7 +28,7 @@ public:
     const Lesson& lesson() const { return simulation_.lesson(); }
 
 private:
-    QTemporaryDir snapshots_;
+    std::unique_ptr<QTemporaryDir> snapshots_; // none in memory only
     QuietEffects effects_;
     Simulation simulation_;
 };

@@ -13,6 +13,7 @@ namespace strativa {
 // button 9 steps back.
 class Simulation {
 public:
+    // An empty `snapshotDir` keeps every snapshot in memory only.
     Simulation(Effects& effects, QString programDir, QString snapshotDir);
     ~Simulation();
 

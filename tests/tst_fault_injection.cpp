@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -216,6 +217,7 @@ private slots:
     void snapshotFolderUnderAFileKeepsEveryStep();
     void snapshotFolderReplacedByAFileKeepsEveryStep();
     void unwritableFolderWithOldSnapshotsShowsTheNewSteps();
+    void memoryOnlyLessonWritesAndDeletesNoFile();
     void fullDiskKeepsEveryStepAndLeavesNoHalfFile();
     void snapshotsDamagedFromOutsideBeforeAStepBack_data();
     void snapshotsDamagedFromOutsideBeforeAStepBack();
@@ -454,6 +456,38 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
     RecordingEffects effects;
     Simulation sim(effects, folder.path(), snapshots.path());
     expectLessonGoesOn(sim);
+}
+
+// No snapshot folder at all: every step lives in memory. Snapshot files that
+// lie in the program folder and in the working folder (where a relative name
+// would land) belong to someone else and stay as they are, unread.
+void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
+    ScratchProgramFolder folder;
+    QTemporaryDir working;
+    for (const QString& dir : {folder.path(), working.path()}) {
+        for (int n = 2; n <= 8; ++n)
+            QVERIFY(writeBitmap(QDir(dir).filePath(SnapshotStore::fileName(n)),
+                                filled(rgb(255, 0, 0))));
+    }
+    auto listing = [](const QString& dir) {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, fileBytes(QDir(dir).filePath(name)));
+        return files;
+    };
+    const auto programBefore = listing(folder.path());
+    const auto workingBefore = listing(working.path());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    RecordingEffects effects;
+    Simulation sim(effects, folder.path(), QString());
+    expectLessonGoesOn(sim);
+    sim.start();
+    QVERIFY(sim.perform(EventCode::Deposition) > 0);
+    sim.exitProgram();
+    QVERIFY(QDir::setCurrent(previous));
+    QVERIFY2(listing(folder.path()) == programBefore, "the program folder changed");
+    QVERIFY2(listing(working.path()) == workingBefore, "the working folder changed");
 }
 
 // The disk has room for one snapshot: the writes after the first fail half

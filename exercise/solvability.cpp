@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "solvability.h"
+
+#include "answers.h"
+#include "colours.h"
+#include "lava_intrusion.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa::exercise {
+
+namespace {
+
+bool isOpenSpace(QRgb colour) {
+    colour |= 0xff000000u;
+    return colour == seaWater || colour == sky;
+}
+
+using Mask = std::vector<bool>;
+
+Mask lavaMask(const QImage& picture) {
+    Mask mask(std::size_t(picture.width()) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            mask[std::size_t(y * picture.width() + x)] =
+                (picture.pixel(x, y) | 0xff000000u) == LavaIntrusion::lavaColour;
+    }
+    return mask;
+}
+
+// Lava does not move the ground, so leaving one intrusion out leaves the rest
+// of the picture as it was: the lava that goes with it is that intrusion's
+// own. Lava that stays whichever intrusion is left out lies where two
+// overlap. `owners` holds, per lava pixel of the history, the intrusion that
+// alone drew it, or -1.
+bool lavaBodiesTouch(const QImage& picture, const std::vector<int>& owners) {
+    const Mask lava = lavaMask(picture);
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto p = std::size_t(y * width + x);
+            if (!lava[p])
+                continue;
+            const int owner = owners[p];
+            if (owner < 0)
+                return true;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const int other = owners[std::size_t(ny * width + nx)];
+                    if (other >= 0 && other != owner)
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString rejectionName(Rejection reason) {
+    switch (reason) {
+    case Rejection::None: return u"none"_s;
+    case Rejection::Refused: return u"refused or ended early"_s;
+    case Rejection::OpenSpaceBelowRock: return u"open space below rock"_s;
+    case Rejection::EventWithoutTrace: return u"event without a trace"_s;
+    case Rejection::LavaBodiesTouch: return u"lava bodies touch"_s;
+    }
+    return {};
+}
+
+bool openSpaceBelowRock(const QImage& picture) {
+    for (int x = 0; x < picture.width(); ++x) {
+        bool rockAbove = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            const bool open = isOpenSpace(picture.pixel(x, y));
+            if (open && rockAbove)
+                return true;
+            rockAbove = rockAbove || !open;
+        }
+    }
+    return false;
+}
+
+// The histories with one event left out are played from the last event to
+// the first, so that each shares most of its steps with the one before.
+Solvability checkSolvability(HistoryReplayer& replayer, const QList<EventCode>& events) {
+    Solvability result;
+    result.replay = replayer.play(events);
+    if (!result.replay.accepted()) {
+        result.rejection = Rejection::Refused;
+        result.event = result.replay.refusedAt;
+        return result;
+    }
+    const QImage& picture = result.replay.picture;
+    if (openSpaceBelowRock(picture)) {
+        result.rejection = Rejection::OpenSpaceBelowRock;
+        return result;
+    }
+
+    const Mask lava = lavaMask(picture);
+    std::vector<int> owners(lava.size(), -1);
+    bool anyLava = false;
+    for (qsizetype i = events.size() - 1; i >= 0; --i) {
+        QList<EventCode> without = events;
+        without.removeAt(i);
+        const Replay replay = replayer.play(without);
+        if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
+            result.rejection = Rejection::EventWithoutTrace;
+            result.event = int(i);
+            return result;
+        }
+        if (events[i] != EventCode::LavaIntrusion || !replay.accepted())
+            continue;
+        anyLava = true;
+        const Mask remaining = lavaMask(replay.picture);
+        for (std::size_t p = 0; p < lava.size(); ++p) {
+            if (lava[p] && !remaining[p])
+                owners[p] = int(i);
+        }
+    }
+    if (anyLava && lavaBodiesTouch(picture, owners))
+        result.rejection = Rejection::LavaBodiesTouch;
+    return result;
+}
+
+} // namespace strativa::exercise

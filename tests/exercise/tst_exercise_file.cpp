@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The exercise file and the class file as formats other programs read:
+// exact bytes written, every kind of bad file named in its message.
+#include "exercise_file.h"
+#include "exercise_test_words.h"
+#include "history_replayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace strativa;
+using namespace strativa::exercise;
+
+Q_DECLARE_METATYPE(strativa::exercise::FileProblem)
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class ExerciseFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badFileIsRejectedWithItsProblemNamed_data();
+    void badFileIsRejectedWithItsProblemNamed();
+    void fileThatCannotBeAnExerciseIsNotRead_data();
+    void fileThatCannotBeAnExerciseIsNotRead();
+    void writtenExerciseReadsBackWithItsPairsRecomputed();
+    void exerciseBytesAreFixed();
+    void classFileBytesAreFixed();
+    void atomicWriteReplacesOrLeavesTheOldFile();
+};
+
+void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<FileProblem>("problem");
+    QTest::addColumn<QString>("named");
+    const QByteArray head = R"({"format": "strativa-exercise", "version": 1, )";
+    QTest::newRow("not JSON") << QByteArray("堆積 隆起") << FileProblem::NotJson << u"JSON"_s;
+    QTest::newRow("cut short") << head + R"("events": ["堆積")" << FileProblem::NotJson
+                               << u"バイト目"_s;
+    QTest::newRow("a list, not an object")
+        << QByteArray(R"(["堆積"])") << FileProblem::OtherFormat << u"オブジェクト"_s;
+    QTest::newRow("the class file")
+        << QByteArray(R"({"format": "strativa-class", "version": 1, "sheets": []})")
+        << FileProblem::OtherFormat << u"\"strativa-class\""_s;
+    QTest::newRow("no format") << QByteArray(R"({"version": 1, "events": ["堆積"]})")
+                               << FileProblem::OtherFormat << u"書かれていません"_s;
+    QTest::newRow("no version") << QByteArray(
+                                       R"({"format": "strativa-exercise", "events": ["堆積"]})")
+                                << FileProblem::OtherFormat << u"\"version\""_s;
+    QTest::newRow("newer version")
+        << QByteArray(R"({"format": "strativa-exercise", "version": 2, "events": ["堆積"]})")
+        << FileProblem::NewerVersion << u"version 2"_s;
+    QTest::newRow("no events") << head + R"("title": "x"})" << FileProblem::NoEventList
+                               << u"\"events\""_s;
+    QTest::newRow("events not a list")
+        << head + R"("events": "堆積 隆起"})" << FileProblem::NoEventList << u"\"events\""_s;
+    QTest::newRow("empty events") << head + R"("events": []})" << FileProblem::NoEvents
+                                  << u"一つも"_s;
+    QTest::newRow("unknown word") << head + R"("events": ["堆積", "噴火"]})"
+                                  << FileProblem::UnknownEvent << u"2 番目のできごと「噴火」"_s;
+    QTest::newRow("a number for a word")
+        << head + R"("events": [1]})" << FileProblem::UnknownEvent << u"1 番目"_s;
+    QTest::newRow("refused history") << head + R"("events": ["堆積", "隆起", "堆積"]})"
+                                     << FileProblem::Refused << u"3 番目のできごと「堆積」"_s;
+    QTest::newRow("past the lesson's end")
+        << head + QByteArray(R"("events": [)") + QByteArray(R"("隆起", "沈降", )").repeated(7) +
+               R"("隆起"]})"
+        << FileProblem::Refused << u"15 番目"_s;
+}
+
+// Each is rejected with its own problem and a message naming it.
+void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed() {
+    QFETCH(QByteArray, json);
+    QFETCH(FileProblem, problem);
+    QFETCH(QString, named);
+    const ExerciseRead read = parseExercise(json, dataDir());
+    QVERIFY(!read.exercise);
+    QCOMPARE(int(read.problem), int(problem));
+    QVERIFY2(read.message.contains(named), qPrintable(read.message));
+}
+
+void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a pipe") << u"pipe"_s; // would keep the program waiting
+    QTest::newRow("too large") << u"large"_s;
+}
+
+void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"もんだい.strativa"_s);
+    if (kind == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir(u"もんだい.strativa"_s));
+    if (kind == u"pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == u"large")
+        QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ')));
+    const ExerciseRead read = readExerciseFile(path, dataDir());
+    QCOMPARE(int(read.problem), int(FileProblem::Unreadable));
+    QVERIFY2(read.message.contains(u"もんだい.strativa"_s), qPrintable(read.message));
+}
+
+// The pairs in the file are not trusted: the reader finds them by replaying.
+void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
+    Exercise exercise;
+    exercise.title = u"もんだい \"3\""_s;
+    exercise.level = 2;
+    exercise.number = 3;
+    exercise.seed = 9007199254740991ull;
+    exercise.events = events(u"堆積 火山灰 隆起 しん食"_s);
+    exercise.swappable = {0, 2};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"exercise-03.strativa"_s);
+    QVERIFY(writeFileAtomically(path, exerciseJson(exercise), nullptr));
+    const ExerciseRead read = readExerciseFile(path, dataDir());
+    QVERIFY2(read.exercise, qPrintable(read.message));
+    exercise.swappable = {1};
+    QCOMPARE(*read.exercise, exercise);
+    QCOMPARE(read.target, replayHistory(exercise.events, dataDir()).picture);
+}
+
+void ExerciseFileTest::exerciseBytesAreFixed() {
+    Exercise exercise;
+    exercise.title = u"もんだい 3"_s;
+    exercise.level = 2;
+    exercise.events = events(u"堆積 隆起 しん食 沈降 堆積 火山灰 溶岩"_s);
+    QCOMPARE(QString::fromUtf8(exerciseJson(exercise)),
+             uR"({"format": "strativa-exercise", "version": 1, "title": "もんだい 3", "level": 2, )"
+             uR"("events": ["堆積", "隆起", "しん食", "沈降", "堆積", "火山灰", "溶岩"], )"
+             uR"("swappable": []})"
+             u"\n"_s);
+    const QByteArray captions =
+        R"({"format": "strativa-exercise", "version": 1, "events": ["火山活動（火山灰）", "火山活動（溶岩）"]})";
+    const ExerciseRead read = parseExercise(captions, dataDir());
+    QVERIFY2(read.exercise, qPrintable(read.message));
+    QCOMPARE(read.exercise->events, events(u"火山灰 溶岩"_s));
+}
+
+void ExerciseFileTest::classFileBytesAreFixed() {
+    ClassSet set;
+    set.level = 2;
+    set.seed = 7;
+    Exercise sheet;
+    sheet.number = 1;
+    sheet.seed = 123;
+    sheet.events = events(u"堆積 隆起 しん食"_s);
+    sheet.swappable = {0};
+    set.sheets = {sheet, sheet};
+    set.sheets[1].number = 2;
+    QCOMPARE(QString::fromUtf8(classJson(set)),
+             uR"({"format": "strativa-class", "version": 1, "level": 2, "seed": 7,
+ "sheets": [
+  {"number": 1, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]},
+  {"number": 2, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]}
+]}
+)"_s);
+    QVERIFY(QJsonDocument::fromJson(classJson(set)).isObject());
+    QVERIFY(QJsonDocument::fromJson(classJson(ClassSet{})).isObject());
+}
+
+void ExerciseFileTest::atomicWriteReplacesOrLeavesTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.strativa"_s);
+    QVERIFY(writeBytes(path, "old"));
+    QVERIFY(writeFileAtomically(path, "new", nullptr));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
+    QString error;
+    QVERIFY(!writeFileAtomically(dir.filePath(u"no/such/folder/a.strativa"_s), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.strativa"_s});
+}
+
+QTEST_GUILESS_MAIN(ExerciseFileTest)
+#include "tst_exercise_file.moc"
