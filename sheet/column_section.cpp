@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace strativa::sheet {
@@ -40,11 +42,14 @@ QList<Run> columnRuns(const QImage& picture, int x) {
     QList<Run> runs;
     if (x < 0 || x >= picture.width())
         return runs;
+    auto at = [&](int y) {
+        return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x] | 0xff000000u;
+    };
     int y = 0;
-    while (y < picture.height() && isOpenSpace(picture.pixel(x, y) | 0xff000000u))
+    while (y < picture.height() && isOpenSpace(at(y)))
         ++y;
     for (; y < picture.height(); ++y) {
-        const QRgb colour = picture.pixel(x, y) | 0xff000000u;
+        const QRgb colour = at(y);
         if (runs.isEmpty() || runs.last().colour != colour)
             runs.append({y, 0, colour});
         ++runs.last().rows;
@@ -76,14 +81,65 @@ RockKind kindOf(QRgb colour) {
     return RockKind::Other;
 }
 
+ColumnLine lineOf(const QImage& picture, int x, const Run& run) {
+    constexpr int reach = 4;
+    auto blackNear = [&](int column) {
+        for (int y = std::max(0, run.top - 1);
+             y <= std::min(picture.height() - 1, run.top + run.rows); ++y) {
+            if ((picture.pixel(column, y) | 0xff000000u) == black)
+                return true;
+        }
+        return false;
+    };
+    bool seen = false;
+    for (int column : {x - reach, x + reach}) {
+        if (column < 0 || column >= picture.width())
+            continue;
+        if (!blackNear(column))
+            return ColumnLine::Fault;
+        seen = true;
+    }
+    return seen ? ColumnLine::ErosionSurface : ColumnLine::Fault;
+}
+
+QString lineName(ColumnLine line) {
+    return line == ColumnLine::Fault ? u"断層"_s : u"侵食面"_s;
+}
+
+QList<Run> ashBeds(const QImage& picture, int x) {
+    QList<Run> beds;
+    for (const Run& run : columnRuns(picture, x)) {
+        if (kindOf(run.colour) == RockKind::Ash)
+            beds.append(run);
+    }
+    return beds;
+}
+
+std::optional<Correlation> correlationOf(const QImage& picture, const QList<int>& columns,
+                                         int ashFalls) {
+    if (ashFalls <= 0)
+        return std::nullopt;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QList<Run> first = ashBeds(picture, columns[i]);
+        if (first.size() != ashFalls)
+            continue;
+        for (int j = i + 1; j < columns.size(); ++j) {
+            const QList<Run> second = ashBeds(picture, columns[j]);
+            if (second.size() == ashFalls)
+                return Correlation{i, j, first, second};
+        }
+    }
+    return std::nullopt;
+}
+
 QString kindName(RockKind kind) {
     switch (kind) {
-    case RockKind::Layer: return u"たい積した地層"_s;
+    case RockKind::Layer: return u"堆積した地層"_s;
     case RockKind::HollowFill: return u"くぼみをうめた地層"_s;
     case RockKind::Ash: return u"火山灰の層"_s;
     case RockKind::Lava: return u"溶岩"_s;
     case RockKind::Basement: return u"しゅう曲でもち上がった下の岩石"_s;
-    case RockKind::Black: return u"しん食面・断層のあと"_s;
+    case RockKind::Black: return u"侵食面・断層（線）"_s;
     case RockKind::Water: return u"海水"_s;
     case RockKind::Sky: return u"空気"_s;
     case RockKind::Other: return u"その他の岩石"_s;

@@ -5,9 +5,11 @@
 #include "column_section.h"
 #include "event_words.h"
 #include "random_history.h"
+#include "sheet_folder.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,6 +94,10 @@ private slots:
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
+    void outputFolderIsTouchedOnlyWhereASheetWrote_data();
+    void outputFolderIsTouchedOnlyWhereASheetWrote();
+    void fileAddedWhileWritingIsKept();
+    void folderNameThatIsNotUtf8IsRefused();
 };
 
 // The short word, the English alias in any case, the list's text and the
@@ -305,16 +311,23 @@ void SheetTest::visibilityRules() {
     QCOMPARE(keepsEveryEventVisible(past, next), allowed);
 }
 
+// The steps come from the lesson that drew the history; they must be what
+// the program shows for the same events.
 void SheetTest::randomHistoriesAreAcceptedInFull() {
     for (quint64 seed = 1; seed <= 12; ++seed) {
-        const auto events = randomHistory(maxRandomEvents, seed, deliveredDataDir());
-        QVERIFY(events.has_value());
-        QCOMPARE(events->size(), maxRandomEvents);
+        const auto history = randomHistory(maxRandomEvents, seed, deliveredDataDir());
+        QVERIFY(history.has_value());
+        QCOMPARE(history->events.size(), maxRandomEvents);
+        QCOMPARE(history->steps.size(), maxRandomEvents + 1);
         test::Rig rig;
         rig.simulation.start();
-        for (EventCode code : *events) {
+        for (qsizetype i = 0; i < history->events.size(); ++i) {
             QVERIFY(rig.lesson().buttonsEnabled());
-            QVERIFY(rig.simulation.perform(code) > 0);
+            QVERIFY(rig.simulation.perform(history->events[i]) > 0);
+            const Step& step = history->steps[i + 1];
+            QCOMPARE(step.code, history->events[i]);
+            QCOMPARE(step.picture, rig.lesson().surface().image());
+            QCOMPARE(step.listLine, rig.lesson().pastEvents().lines().last());
         }
         QCOMPARE(rig.effects.cautions, QStringList());
     }
@@ -365,8 +378,8 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(pupil.contains(u"この地層ができるまでに何が起きたか"_s));
     QVERIFY(pupil.contains(u"柱状図"_s));
     QVERIFY(pupil.contains(u"x=100"_s));
-    QVERIFY(pupil.contains(u"たい積した地層"_s));
-    QVERIFY(pupil.contains(u"しん食面"_s));
+    QVERIFY(pupil.contains(u"堆積した地層"_s));
+    QVERIFY(pupil.contains(u"侵食面"_s));
     QVERIFY(pupil.contains(u"\n4\n"_s));
     QVERIFY(!pupil.contains(u"\n5\n"_s));
     QVERIFY(!pupil.contains(u"地上にでると"_s));
@@ -379,37 +392,80 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
 }
 
+// Every bad request is refused with status 2 before anything is written:
+// the folder beside the target keeps exactly what it held.
 void SheetTest::badRequestsNameTheProblemAndWriteNothing_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("epoch");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("named");
-    QTest::newRow("unknown word") << QStringList{u"堆積"_s, u"たいせき"_s} << 1 << u"たいせき"_s;
-    QTest::newRow("unknown option") << QStringList{u"堆積"_s, u"--colour"_s} << 1 << u"colour"_s;
+    const QString sheet = u"sheet"_s;
+    const QStringList one{u"堆積"_s};
+    const QStringList level{u"--level"_s, u"1"_s};
+    QTest::newRow("unknown word") << QStringList{u"堆積"_s, u"たいせき"_s} << QString() << sheet
+                                  << u"たいせき"_s;
+    QTest::newRow("unknown option")
+        << (one + QStringList{u"--colour"_s}) << QString() << sheet << u"colour"_s;
     QTest::newRow("scale not a number")
-        << QStringList{u"堆積"_s, u"--scale"_s, u"x2"_s} << 1 << u"--scale"_s;
+        << (one + QStringList{u"--scale"_s, u"x2"_s}) << QString() << sheet << u"--scale"_s;
     QTest::newRow("column off the picture")
-        << QStringList{u"堆積"_s, u"--column"_s, u"357"_s} << 1 << u"357"_s;
-    QTest::newRow("too many columns")
-        << QStringList{u"堆積"_s, u"--column"_s, u"1,2,3,4,5"_s} << 1 << u"at most 4"_s;
+        << (one + QStringList{u"--column"_s, u"357"_s}) << QString() << sheet << u"357"_s;
+    QTest::newRow("too many columns") << (one + QStringList{u"--column"_s, u"1,2,3,4,5"_s})
+                                      << QString() << sheet << u"at most 4"_s;
+    QTest::newRow("empty column entry") << (one + QStringList{u"--column"_s, u"60,,180"_s})
+                                        << QString() << sheet << u"empty entry"_s;
+    QTest::newRow("trailing comma")
+        << (one + QStringList{u"--column"_s, u"60,"_s}) << QString() << sheet << u"empty entry"_s;
     QTest::newRow("words and random")
-        << QStringList{u"堆積"_s, u"--random"_s, u"3"_s} << 1 << u"not both"_s;
-    QTest::newRow("seed alone") << QStringList{u"堆積"_s, u"--seed"_s, u"3"_s} << 1 << u"--seed"_s;
-    QTest::newRow("output below a file") << QStringList{u"堆積"_s} << 2 << u"is not a folder"_s;
+        << (one + QStringList{u"--random"_s, u"3"_s}) << QString() << sheet << u"not both"_s;
+    QTest::newRow("words and level") << (one + level) << QString() << sheet << u"not both"_s;
+    QTest::newRow("seed alone") << (one + QStringList{u"--seed"_s, u"3"_s}) << QString() << sheet
+                                << u"--seed"_s;
+    QTest::newRow("level 0") << QStringList{u"--level"_s, u"0"_s} << QString() << sheet
+                             << u"--level is 1, 2 or 3"_s;
+    QTest::newRow("level 4") << QStringList{u"--level"_s, u"4"_s} << QString() << sheet
+                             << u"--level is 1, 2 or 3"_s;
+    QTest::newRow("class 0") << (level + QStringList{u"--class"_s, u"0"_s}) << QString() << sheet
+                             << u"--class needs"_s;
+    QTest::newRow("class over 200")
+        << (level + QStringList{u"--class"_s, u"201"_s}) << QString() << sheet << u"1 to 200"_s;
+    QTest::newRow("class without level")
+        << QStringList{u"--class"_s, u"3"_s} << QString() << sheet << u"goes with --level"_s;
+    QTest::newRow("seed not a number")
+        << (level + QStringList{u"--seed"_s, u"7a"_s}) << QString() << sheet << u"7a"_s;
+    QTest::newRow("negative seed")
+        << (level + QStringList{u"--seed"_s, u"-7"_s}) << QString() << sheet << u"-7"_s;
+    QTest::newRow("seed JSON cannot keep")
+        << (level + QStringList{u"--seed"_s, u"9007199254740992"_s}) << QString() << sheet
+        << u"at most"_s;
+    QTest::newRow("date stamp not a number")
+        << one << u"yesterday"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("negative date stamp") << one << u"-1"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("date stamp past year 9999")
+        << one << u"253402300800"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("output below a file")
+        << one << QString() << u"file/sheet"_s << u"is not a folder"_s;
+    QTest::newRow("output is a file") << one << QString() << u"file"_s << u"is not a folder"_s;
 }
 
 void SheetTest::badRequestsNameTheProblemAndWriteNothing() {
     QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
+    QFETCH(QString, epoch);
+    QFETCH(QString, target);
     QFETCH(QString, named);
     QTemporaryDir out;
     QFile blocker(out.filePath(u"file"_s));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString target = exitCode == 2 ? out.filePath(u"file/sheet"_s) : out.filePath(u"sheet"_s);
-    const Outcome run = runSheet(arguments + QStringList{u"--out"_s, target});
-    QCOMPARE(run.exitCode, exitCode);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!epoch.isEmpty())
+        environment.insert(u"SOURCE_DATE_EPOCH"_s, epoch);
+    const Outcome run =
+        runSheet(arguments + QStringList{u"--out"_s, out.filePath(target)}, environment);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QCOMPARE(entries(out.path()), QStringList{u"file"_s});
+    QCOMPARE(QFileInfo(out.filePath(u"file"_s)).size(), 0);
 }
 
 void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
@@ -429,6 +485,128 @@ void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
     QVERIFY(run.err.contains(u"holds other files"_s));
     QVERIFY(notes.exists());
     QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)), "  1：堆積\n  2：断層\n"_ba);
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes = "mine"_ba) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Everything below `dir` with its contents, links as their targets.
+QMap<QString, QByteArray> tree(const QString& dir) {
+    QMap<QString, QByteArray> found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(dir).relativeFilePath(entry.filePath());
+        found.insert(name, entry.isSymLink() ? "-> "_ba + entry.symLinkTarget().toUtf8()
+                           : entry.isDir()   ? "/"_ba
+                                             : contents(entry.filePath()));
+    }
+    return found;
+}
+
+} // namespace
+
+// An earlier sheet's folder is written into; only the files a sheet writes
+// are replaced or removed, and anything else makes the run refuse.
+void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("earlier longer sheet") << u"earlier"_s << true << QString();
+    QTest::newRow("earlier class set") << u"class set"_s << true << QString();
+    QTest::newRow("foreign file") << u"foreign file"_s << false << u"notes.txt"_s;
+    QTest::newRow("foreign file in a subfolder")
+        << u"subfolder"_s << false << u"holds other files"_s;
+    QTest::newRow("link under a sheet's name") << u"named link"_s << false << u"step-09.png"_s;
+    QTest::newRow("output is a link") << u"link"_s << false << u"symbolic link"_s;
+}
+
+void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote() {
+    QFETCH(QString, setup);
+    QFETCH(bool, written);
+    QFETCH(QString, named);
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QString target = dir;
+    if (setup == u"class set"_s) {
+        QCOMPARE(runSheet({u"--class"_s, u"2"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"1"_s,
+                           u"--out"_s, dir})
+                     .exitCode,
+                 0);
+    } else {
+        QCOMPARE(runSheet({u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--out"_s, dir}).exitCode, 0);
+    }
+    if (setup == u"foreign file"_s)
+        writeFile(QDir(dir).filePath(u"notes.txt"_s));
+    if (setup == u"subfolder"_s) {
+        QVERIFY(QDir(dir).mkdir(u"old"_s));
+        writeFile(QDir(dir).filePath(u"old/step-01.png"_s));
+    }
+    if (setup == u"named link"_s) {
+        writeFile(out.filePath(u"precious"_s));
+        QVERIFY(QFile::link(out.filePath(u"precious"_s), QDir(dir).filePath(u"step-09.png"_s)));
+    }
+    if (setup == u"link"_s) {
+        target = out.filePath(u"link"_s);
+        QVERIFY(QFile::link(dir, target));
+    }
+    const QMap<QString, QByteArray> before = tree(out.path());
+
+    const Outcome run = runSheet({u"断層"_s, u"--out"_s, target});
+    if (!written) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(tree(out.path()), before);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entries(dir),
+             (QStringList{u"list.txt"_s, u"sheet.pdf"_s, u"step-01.png"_s, u"step-02.png"_s}));
+    QCOMPARE(entries(out.path()), QStringList{u"sheet"_s});
+}
+
+// A file put into the folder while the sheet is being made stays, and so do
+// the earlier sheet's files: the run refuses at the end.
+void SheetTest::fileAddedWhileWritingIsKept() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(dir);
+    QString error;
+    const FolderResult result = writeSheetFolder(
+        dir,
+        [&](const QString& folder, QString*) {
+            writeFile(QDir(folder).filePath(u"list.txt"_s), "new"_ba);
+            writeFile(QDir(dir).filePath(u"added.txt"_s));
+            return true;
+        },
+        &error);
+    QCOMPARE(result, FolderResult::Refused);
+    QVERIFY2(error.contains(u"added.txt"_s), qPrintable(error));
+    QMap<QString, QByteArray> expected = earlier;
+    expected.insert(u"added.txt"_s, "mine"_ba);
+    QCOMPARE(tree(dir), expected);
+    QCOMPARE(entries(out.path()), QStringList{u"sheet"_s});
+}
+
+// The bytes cannot be passed on unchanged as a name, so they are refused
+// before anything is made, rather than written under another name.
+void SheetTest::folderNameThatIsNotUtf8IsRefused() {
+    QTemporaryDir out;
+    QProcess process;
+    process.setWorkingDirectory(out.path());
+    process.start(u"/bin/sh"_s, {u"-c"_s, u"exec \"$0\" 堆積 --out \"$(printf 'sheet-\\377')\""_s,
+                                 QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(u"not valid UTF-8"_s));
+    QCOMPARE(entries(out.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(SheetTest)
