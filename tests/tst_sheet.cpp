@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +97,7 @@ private slots:
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
+    void classSetSheetsAreFairAndTheirKeysComplete();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
     void outputFolderIsTouchedOnlyWhereASheetWrote();
     void fileAddedWhileWritingIsKept();
@@ -489,6 +493,63 @@ void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
 
 namespace {
 
+// The final picture of a history played in the program's own simulation, or
+// a null picture when some event is refused.
+QImage played(const QList<EventCode>& events) {
+    test::Rig rig;
+    rig.simulation.start();
+    if (!test::performAll(rig.simulation, events) || !rig.effects.cautions.isEmpty())
+        return {};
+    return rig.lesson().surface().image();
+}
+
+bool openSpaceUnderRock(const QImage& picture) {
+    for (int x = 0; x < picture.width(); ++x) {
+        bool rock = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb c = picture.pixel(x, y) | 0xff000000u;
+            const bool open = c == qRgb(0, 0, 255) || c == qRgb(0, 255, 255);
+            if (open && rock)
+                return true;
+            rock = rock || !open;
+        }
+    }
+    return false;
+}
+
+// Bodies of lava pixels that touch, diagonally too.
+int lavaBodies(const QImage& picture) {
+    const QRgb lava = qRgb(170, 0, 0);
+    QList<bool> seen(qsizetype(picture.width()) * picture.height());
+    auto visited = [&](QPoint p) -> bool& {
+        return seen[qsizetype(p.y()) * picture.width() + p.x()];
+    };
+    int bodies = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) | 0xff000000u) != lava || visited({x, y}))
+                continue;
+            ++bodies;
+            QList<QPoint> open{{x, y}};
+            visited({x, y}) = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (picture.rect().contains(q) && !visited(q) &&
+                            (picture.pixel(q) | 0xff000000u) == lava) {
+                            visited(q) = true;
+                            open.append(q);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return bodies;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes = "mine"_ba) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -511,6 +572,79 @@ QMap<QString, QByteArray> tree(const QString& dir) {
 }
 
 } // namespace
+
+// Every sheet of a class set, played again in the program's own simulation:
+// no hollow under rock, no event without a trace, every intrusion its own
+// body of lava, and exactly the neighbouring pairs whose swap leaves the same
+// picture listed as swappable. The files agree with each other.
+void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"class"_s);
+    const Outcome run = runSheet(
+        {u"--class"_s, u"4"_s, u"--level"_s, u"2"_s, u"--seed"_s, u"5"_s, u"--out"_s, dir});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entries(dir),
+             (QStringList{u"answers.pdf"_s, u"class.json"_s, u"exercise-01.strativa"_s,
+                          u"exercise-02.strativa"_s, u"exercise-03.strativa"_s,
+                          u"exercise-04.strativa"_s, u"pupils.pdf"_s}));
+    const QJsonObject set =
+        QJsonDocument::fromJson(contents(QDir(dir).filePath(u"class.json"_s))).object();
+    QCOMPARE(set.value(u"format"_s).toString(), u"strativa-class"_s);
+    QCOMPARE(set.value(u"level"_s).toInt(), 2);
+    QCOMPARE(set.value(u"seed"_s).toInteger(), 5);
+    const QJsonArray sheets = set.value(u"sheets"_s).toArray();
+    QCOMPARE(sheets.size(), 4);
+    int listed = 0;
+    int unlisted = 0;
+    for (qsizetype n = 0; n < sheets.size(); ++n) {
+        const QJsonObject sheet = sheets[n].toObject();
+        QCOMPARE(sheet.value(u"number"_s).toInt(), n + 1);
+        QList<EventCode> events;
+        for (const QJsonValue word : sheet.value(u"events"_s).toArray())
+            events.append(actionForWord(word.toString())->code);
+        QVERIFY(events.size() >= 6 && events.size() <= 9);
+        QSet<int> swappable;
+        for (const QJsonValue pair : sheet.value(u"swappable"_s).toArray()) {
+            QCOMPARE(pair.toArray().at(1).toInt(), pair.toArray().at(0).toInt() + 1);
+            swappable.insert(pair.toArray().at(0).toInt());
+        }
+
+        const QImage picture = played(events);
+        QVERIFY(!picture.isNull());
+        QVERIFY2(!openSpaceUnderRock(picture), qPrintable(u"sheet %1"_s.arg(n + 1)));
+        QVERIFY(lavaBodies(picture) >= events.count(EventCode::LavaIntrusion));
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            QList<EventCode> without = events;
+            without.removeAt(i);
+            QVERIFY2(played(without) != picture,
+                     qPrintable(u"sheet %1 without event %2"_s.arg(n + 1).arg(i)));
+        }
+        for (int i = 0; i + 1 < events.size(); ++i) {
+            QList<EventCode> swapped = events;
+            swapped.swapItemsAt(i, i + 1);
+            const bool same = events[i] != events[i + 1] && played(swapped) == picture;
+            QVERIFY2(same == swappable.contains(i),
+                     qPrintable(u"sheet %1 pair %2"_s.arg(n + 1).arg(i)));
+            ++(same ? listed : unlisted);
+        }
+
+        QFile file(QDir(dir).filePath(u"exercise-%1.strativa"_s.arg(n + 1, 2, 10, QChar(u'0'))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject exercise = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(exercise.value(u"format"_s).toString(), u"strativa-exercise"_s);
+        QCOMPARE(exercise.value(u"events"_s), sheet.value(u"events"_s));
+        QCOMPARE(exercise.value(u"swappable"_s), sheet.value(u"swappable"_s));
+    }
+    QVERIFY2(listed > 0 && unlisted > 0, "the set should hold both kinds of pair");
+
+    const QString pupils = QDir(dir).filePath(u"pupils.pdf"_s);
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(pdfText(pupils, page).contains(u"No. %1"_s.arg(page)));
+    QVERIFY(pdfText(pupils, 5).isEmpty());
+    const QString key = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 1).remove(u'\n');
+    QVERIFY(key.contains(u"No. 1"_s));
+    QVERIFY(key.contains(u"入れかえてもよい順番"_s));
+}
 
 // An earlier sheet's folder is written into; only the files a sheet writes
 // are replaced or removed, and anything else makes the run refuse.
