@@ -98,6 +98,8 @@ private slots:
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
     void classSetSheetsAreFairAndTheirKeysComplete();
+    void monoKindsStayApartInGrey();
+    void sameSeedGivesTheSameClassSet();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
     void outputFolderIsTouchedOnlyWhereASheetWrote();
     void fileAddedWhileWritingIsKept();
@@ -644,6 +646,85 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
     const QString key = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 1).remove(u'\n');
     QVERIFY(key.contains(u"No. 1"_s));
     QVERIFY(key.contains(u"入れかえてもよい順番"_s));
+}
+
+// Sheets are drawn side by side on threads; the files must not show it.
+void SheetTest::sameSeedGivesTheSameClassSet() {
+    QTemporaryDir out;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s);
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s}) {
+        const QString seed = name == u"c"_s ? u"10"_s : u"9"_s;
+        QCOMPARE(runSheet({u"--class"_s, u"5"_s, u"--level"_s, u"3"_s, u"--seed"_s, seed,
+                           u"--mono"_s, u"--out"_s, out.filePath(name)},
+                          environment)
+                     .exitCode,
+                 0);
+    }
+    QCOMPARE(tree(out.filePath(u"b"_s)), tree(out.filePath(u"a"_s)));
+    QVERIFY(contents(QDir(out.filePath(u"c"_s)).filePath(u"class.json"_s)) !=
+            contents(QDir(out.filePath(u"a"_s)).filePath(u"class.json"_s)));
+}
+
+// The pupil's page printed on a greyscale printer: each kind of rock, and
+// each of the two ash greys, keeps a share of ink of its own. The colours
+// of the section are told apart on the page where the picture has a block
+// of one colour around a pixel.
+void SheetTest::monoKindsStayApartInGrey() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    const QStringList words{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s};
+    QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
+    const QImage picture(stepPng(dir, int(words.size()) + 1));
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(out.filePath(u"page-1.pgm"_s));
+    QVERIFY(!page.isNull());
+
+    // The section without columns: 110 mm square, centred, 56 mm from the top.
+    const double perMm = 150 / 25.4;
+    const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
+    QMap<QRgb, QPair<double, int>> ink; // colour: summed ink, page pixels
+    for (int v = int(top); v < int(top + 110 * perMm); ++v) {
+        for (int u = int(left); u < int(left + 110 * perMm); ++u) {
+            const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
+            if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
+                continue;
+            const QRgb colour = picture.pixel(x, y);
+            bool block = true;
+            for (int d = -3; d <= 3 && block; ++d)
+                block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
+            if (!block)
+                continue;
+            ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
+            ++ink[colour].second;
+        }
+    }
+    // Layers alternate two fills of their own; the two ash greys are apart.
+    auto group = [](QRgb colour) {
+        const RockKind kind = kindOf(colour);
+        return kind == RockKind::Ash ? 100 + qGray(colour) : int(kind);
+    };
+    QSet<int> kinds;
+    QStringList shares;
+    for (auto a = ink.cbegin(); a != ink.cend(); ++a) {
+        kinds.insert(group(a.key()));
+        const double share = a->first / a->second;
+        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16).arg(kindName(kindOf(a.key()))).arg(share));
+        for (auto b = ink.cbegin(); b != a; ++b) {
+            if (group(a.key()) == group(b.key()))
+                continue;
+            QVERIFY2(std::abs(share - b->first / b->second) > 0.03, qPrintable(shares.join(u'\n')));
+        }
+    }
+    QVERIFY2(ink.value(qRgb(0, 0, 255)).first / ink.value(qRgb(0, 0, 255)).second < 0.02,
+             "the sea is left white");
+    for (RockKind kind : {RockKind::Layer, RockKind::HollowFill, RockKind::Lava, RockKind::Basement,
+                          RockKind::Water})
+        QVERIFY2(kinds.contains(int(kind)), qPrintable(kindName(kind)));
+    QVERIFY(kinds.contains(100 + qGray(0xffc0c0c0u)) && kinds.contains(100 + qGray(0xffa0a0a0u)));
 }
 
 // An earlier sheet's folder is written into; only the files a sheet writes
