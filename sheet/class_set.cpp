@@ -37,7 +37,7 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         for (int n = 1; n <= request.size; ++n)
             seeds.append(sheetSeed(request.seed, n));
         const QList<Generated> generated =
-            generateExercises(request.level, seeds, programDir, request.threads);
+            generateExercises(request.level, seeds, programDir, request.style.threads);
         ClassSet set{request.level, request.seed, {}};
         for (int i = 0; i < generated.size(); ++i) {
             outcome.report += generated[i].report;
@@ -56,7 +56,7 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         }
 
         std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
-        forEachInParallel(int(sheets.size()), request.threads, [&](int i) {
+        forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
             sheets[std::size_t(i)] = sheetOf(set.sheets[i], request.columns, programDir);
         });
         const QDir dir(folder);

@@ -18,8 +18,7 @@ struct ClassRequest {
     int level = 0;
     quint64 seed = 0;
     QList<int> columns;
-    PrintStyle style;
-    int threads = 0; // 0: as many as the machine has
+    PrintStyle style; // its threads draw the exercises too
 };
 
 struct ClassOutcome {

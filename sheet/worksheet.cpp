@@ -489,10 +489,10 @@ MonoPictures monoPicturesOf(const Sheet& sheet, bool mono) {
     return pictures;
 }
 
-QList<MonoPictures> monoPicturesOf(const QList<Sheet>& sheets, bool mono) {
+QList<MonoPictures> monoPicturesOf(const QList<Sheet>& sheets, const PrintStyle& style) {
     std::vector<MonoPictures> pictures(std::size_t(sheets.size()));
-    if (mono)
-        forEachInParallel(int(sheets.size()), 0, [&](int i) {
+    if (style.mono)
+        forEachInParallel(int(sheets.size()), style.threads, [&](int i) {
             pictures[std::size_t(i)] = monoPicturesOf(sheets[i], true);
         });
     return QList<MonoPictures>(pictures.begin(), pictures.end());
@@ -558,7 +558,7 @@ QString worksheetTitle() {
 
 bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& style,
                     QString* error) {
-    const MonoPictures mono = monoPicturesOf(QList<Sheet>{sheet}, style.mono).first();
+    const MonoPictures mono = monoPicturesOf(QList<Sheet>{sheet}, style).first();
     return writePdf(path, style, error, [&](QPainter& painter, const auto& nextPage) {
         nextPage();
         drawPupilPage(painter, sheet, mono, style.mono);
@@ -569,7 +569,7 @@ bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& s
 
 bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
                         const QList<Sheet>& sheets, const PrintStyle& style, QString* error) {
-    const QList<MonoPictures> mono = monoPicturesOf(sheets, style.mono);
+    const QList<MonoPictures> mono = monoPicturesOf(sheets, style);
     const bool pupils =
         writePdf(pupilsPath, style, error, [&](QPainter& painter, const auto& nextPage) {
             for (qsizetype i = 0; i < sheets.size(); ++i) {

@@ -22,6 +22,7 @@ struct Sheet {
 struct PrintStyle {
     bool mono = false;           // black-and-white fills instead of the colours
     std::optional<qint64> epoch; // the PDF's creation date, for reproducible files
+    int threads = 0;             // for the black-and-white pictures; 0: all cores
 };
 
 // The printable worksheet, two A4 pages. Page 1 for the pupil: the title, the
