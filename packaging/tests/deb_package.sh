@@ -51,6 +51,11 @@ for path in ./usr/lib/strativa/strativa ./usr/lib/strativa/1TISOU.BMP \
 done
 grep -q ' ./usr/bin/strativa -> \.\./lib/strativa/strativa$' <<<"$contents" ||
   fail "the launcher is not a link to the program folder"
+grep -q ' ./usr/bin/strativa-sheet -> \.\./lib/strativa/strativa-sheet$' <<<"$contents" ||
+  fail "strativa-sheet is not on PATH as a link to the program folder"
+for page in strativa strativa-sheet; do
+  grep -q " ./usr/share/man/man1/$page.1\$" <<<"$contents" || fail "no manual page for $page"
+done
 if grep -E ' ./usr/lib/strativa/(\..*|([2-9]|[1-9][0-9]+)TISOU\.BMP)$' <<<"$contents"; then
   fail "the package holds a snapshot or a lock"
 fi
