@@ -81,25 +81,40 @@ RockKind kindOf(QRgb colour) {
     return RockKind::Other;
 }
 
+// The black line through the run is followed sideways, a row up or down at
+// most per column: an erosion surface runs on nearly level, bent only by a
+// fold, while a fault's trace climbs about a row per column or more, and a
+// short mark is a fault's too.
 ColumnLine lineOf(const QImage& picture, int x, const Run& run) {
-    constexpr int reach = 4;
-    auto blackNear = [&](int column) {
-        for (int y = std::max(0, run.top - 1);
-             y <= std::min(picture.height() - 1, run.top + run.rows); ++y) {
-            if ((picture.pixel(column, y) | 0xff000000u) == black)
-                return true;
-        }
-        return false;
+    constexpr int reach = 20;
+    auto isBlack = [&](int column, int row) {
+        return row >= 0 && row < picture.height() &&
+               (reinterpret_cast<const QRgb*>(picture.constScanLine(row))[column] | 0xff000000u) ==
+                   black;
     };
-    bool seen = false;
-    for (int column : {x - reach, x + reach}) {
-        if (column < 0 || column >= picture.width())
-            continue;
-        if (!blackNear(column))
-            return ColumnLine::Fault;
-        seen = true;
-    }
-    return seen ? ColumnLine::ErosionSurface : ColumnLine::Fault;
+    auto follow = [&](int direction, int& row) {
+        int steps = 0;
+        for (int column = x + direction; steps < reach && column >= 0 && column < picture.width();
+             column += direction, ++steps) {
+            if (isBlack(column, row))
+                continue;
+            if (isBlack(column, row - 1))
+                --row;
+            else if (isBlack(column, row + 1))
+                ++row;
+            else
+                break;
+        }
+        return steps;
+    };
+    const int middle = run.top + run.rows / 2;
+    int leftRow = middle;
+    int rightRow = middle;
+    const int span = follow(-1, leftRow) + follow(1, rightRow);
+    if (span < 6)
+        return ColumnLine::Fault;
+    return std::abs(rightRow - leftRow) * 5 < span * 3 ? ColumnLine::ErosionSurface
+                                                       : ColumnLine::Fault;
 }
 
 QString lineName(ColumnLine line) {

@@ -30,8 +30,8 @@ RockKind kindOf(QRgb colour);
 QString kindName(RockKind kind);
 
 // A black run of a column is no layer but a line: an erosion surface runs
-// on across the neighbouring columns at about the same rows, while the steep
-// trace of a fault has left them a few columns away.
+// on nearly level across the neighbouring columns, the trace of a fault
+// climbs steeply.
 enum class ColumnLine { Fault, ErosionSurface };
 ColumnLine lineOf(const QImage& picture, int x, const Run& run);
 QString lineName(ColumnLine line);

@@ -444,7 +444,7 @@ QString correlationAnswer(const Sheet& sheet, const Correlation& c) {
 }
 
 bool isSwappable(const Sheet& sheet, int step) {
-    const int event = step - 1; // step 1 is the initial section
+    const int event = step - 2; // step 1 is the initial section, step 2 event 0
     return sheet.swappable.contains(event - 1) || sheet.swappable.contains(event);
 }
 

@@ -89,11 +89,14 @@ private slots:
     void columnStartsAtTheFirstRockFromTheTop();
     void coloursAreNamedByWhatLaidThem_data();
     void coloursAreNamedByWhatLaidThem();
+    void blackRunsAreNamedLines_data();
+    void blackRunsAreNamedLines();
     void visibilityRules_data();
     void visibilityRules();
     void randomHistoriesAreAcceptedInFull();
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
+    void keyMarksTheStepsThatMaySwap();
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
@@ -289,6 +292,35 @@ void SheetTest::coloursAreNamedByWhatLaidThem() {
     QCOMPARE(int(kindOf(rig.surface().pixel(where.x(), where.y()))), kind);
 }
 
+// Each black run of the column, from the top, as the line it is drawn as.
+void SheetTest::blackRunsAreNamedLines_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("erosion surface") << u"隆起 しん食"_s << 100 << QStringList{u"侵食面"_s};
+    QTest::newRow("fault trace") << u"断層"_s << 150 << QStringList{u"断層"_s};
+    QTest::newRow("erosion surface bent by a fold")
+        << u"隆起 しん食 沈降 堆積 しゅう曲"_s << 100 << QStringList{u"侵食面"_s};
+    QTest::newRow("fault through an erosion surface")
+        << u"隆起 しん食 沈降 堆積 断層"_s << 150 << QStringList{u"侵食面"_s, u"断層"_s};
+}
+
+void SheetTest::blackRunsAreNamedLines() {
+    QFETCH(QString, words);
+    QFETCH(int, x);
+    QFETCH(QStringList, lines);
+    test::Rig rig;
+    rig.simulation.start();
+    QVERIFY(test::performAll(rig.simulation, codes(words)));
+    const QImage picture = rig.lesson().surface().image();
+    QStringList found;
+    for (const Run& run : columnRuns(picture, x)) {
+        if (kindOf(run.colour) == RockKind::Black)
+            found.append(lineName(lineOf(picture, x, run)));
+    }
+    QCOMPARE(found, lines);
+}
+
 // Rows: the events after START, then whether the last one may follow the
 // others without hiding an event or being hidden.
 void SheetTest::visibilityRules_data() {
@@ -396,6 +428,26 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
         QVERIFY2(key.contains(line), qPrintable(line));
     QVERIFY(key.contains(u"海水面が下がり地上にでてきました。"_s));
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
+}
+
+// Here an ash fall and the uplift after it, and a subsidence and the lava
+// after it, leave the same final section in either order; the deposition
+// before them does not.
+void SheetTest::keyMarksTheStepsThatMaySwap() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                       u"--out"_s, dir})
+                 .exitCode,
+             0);
+    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2).remove(u'\n');
+    QVERIFY2(key.contains(u"3 と 4、6 と 7"_s), qPrintable(key));
+    QVERIFY(key.contains(u"3：火山灰（入れかえ可）"_s));
+    QVERIFY(key.contains(u"4：隆起（入れかえ可）"_s));
+    QVERIFY(key.contains(u"7：溶岩進入（入れかえ可）"_s));
+    QVERIFY(!key.contains(u"2：堆積（入れかえ可）"_s));
+    QVERIFY(!key.contains(u"5：しん食（入れかえ可）"_s));
+    QVERIFY(!pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1).contains(u"入れかえ"_s));
 }
 
 // Every bad request is refused with status 2 before anything is written:
