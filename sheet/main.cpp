@@ -192,7 +192,8 @@ int main(int argc, char* argv[]) {
     if (!stamp.error.isEmpty())
         return complain(badInput, stamp.error);
     try {
-        return run(*parsed.options, {parsed.options->mono, stamp.epoch});
+        return run(*parsed.options,
+                   {parsed.options->mono, stamp.epoch, 0, parsed.options->noteSwaps});
     } catch (const std::exception& e) {
         return complain(internalError, QString::fromUtf8(e.what()));
     }

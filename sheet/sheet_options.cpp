@@ -30,13 +30,14 @@ struct Parser {
     QCommandLineOption classSize{u"class"_s, u"A class set of N sheets."_s, u"N"_s};
     QCommandLineOption seed{u"seed"_s, u"The seed of the drawn history."_s, u"S"_s};
     QCommandLineOption mono{u"mono"_s, u"Black-and-white fills."_s};
+    QCommandLineOption noteSwaps{u"note-swaps"_s, u"Tell the pupil about swappable steps."_s};
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Show the help."_s};
     QCommandLineOption version{u"version"_s, u"Show the version."_s};
 
     Parser() {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions(
-            {out, scale, column, onRefusal, random, level, classSize, seed, mono, help, version});
+        parser.addOptions({out, scale, column, onRefusal, random, level, classSize, seed, mono,
+                           noteSwaps, help, version});
     }
 };
 
@@ -129,6 +130,7 @@ QString readValues(const Parser& p, SheetOptions& o) {
         o.onRefusal = what == u"continue"_s ? OnRefusal::Continue : OnRefusal::Stop;
     }
     o.mono = p.parser.isSet(p.mono);
+    o.noteSwaps = p.parser.isSet(p.noteSwaps);
     return readDrawing(p, o);
 }
 
@@ -221,6 +223,9 @@ QString helpText() {
            u"  --seed S                  the seed of the drawn history; the same seed, the\n"
            u"                            same files\n"
            u"  --mono                    black-and-white fills for a greyscale printer\n"
+           u"  --note-swaps              tell the pupil that neighbouring steps that give the\n"
+           u"                            same section may be written in either order (the\n"
+           u"                            key marks them always)\n"
            u"  --scale K                 enlarge the step pictures K times (1 to 16)\n"
            u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356;\n"
            u"                            60,180,300 for an exercise of a level)\n"

@@ -23,6 +23,7 @@ struct SheetOptions {
     QList<int> columns;
     bool columnsGiven = false;
     bool mono = false;
+    bool noteSwaps = false;
     OnRefusal onRefusal = OnRefusal::Stop;
     bool helpAsked = false;
     bool versionAsked = false;

@@ -183,15 +183,18 @@ QString eventName(EventCode code) {
     return listText(code).mid(1);
 } // without the colon
 
-void drawHeader(QPainter& p, const Sheet& sheet) {
+void drawHeader(QPainter& p, const Sheet& sheet, bool noteSwaps) {
     if (sheet.number)
         text(p, box(margin, 12, 30, 12), 16, u"No. %1"_s.arg(*sheet.number));
     text(p, box(margin, 12, pageWidth - 2 * margin, 12), 20, worksheetTitle(), Qt::AlignCenter);
     text(p, box(margin, 26, pageWidth - 2 * margin, 7), 11,
          u"　　年　　組　　番　名前＿＿＿＿＿＿＿＿＿＿＿＿"_s, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, box(margin, 36, pageWidth - 2 * margin, 13), 10.5,
+    const QString swaps = u"となりどうしを入れかえても同じ断面になるところは、どちらの順に書いても"
+                          u"かまいません。"_s;
+    text(p, box(margin, 35, pageWidth - 2 * margin, 14), 10.5,
          u"下の図は、ある場所の地層の断面です。この地層ができるまでに起きたできごとを、"
-         u"起きた順に下のらんに書きましょう。"_s);
+         u"起きた順に下のらんに書きましょう。"_s +
+             (noteSwaps && !sheet.swappable.isEmpty() ? swaps : QString()));
 }
 
 double sectionLeft(const QList<int>& columns) {
@@ -388,9 +391,11 @@ QString correlationQuestion(const Correlation& c) {
                                                           columnLetter(c.second));
 }
 
-void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono, bool isMono) {
+void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
+                   const PrintStyle& style) {
+    const bool isMono = style.mono;
     const QImage& finalPicture = sheet.steps.last().picture;
-    drawHeader(p, sheet);
+    drawHeader(p, sheet, style.noteSwaps);
     picture(p, box(sectionLeft(sheet.columns), sectionTop, sectionSize, sectionSize), finalPicture,
             mono.section);
     if (!sheet.columns.isEmpty()) {
@@ -561,7 +566,7 @@ bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& s
     const MonoPictures mono = monoPicturesOf(QList<Sheet>{sheet}, style).first();
     return writePdf(path, style, error, [&](QPainter& painter, const auto& nextPage) {
         nextPage();
-        drawPupilPage(painter, sheet, mono, style.mono);
+        drawPupilPage(painter, sheet, mono, style);
         nextPage();
         drawAnswerPage(painter, sheet, mono);
     });
@@ -574,7 +579,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
         writePdf(pupilsPath, style, error, [&](QPainter& painter, const auto& nextPage) {
             for (qsizetype i = 0; i < sheets.size(); ++i) {
                 nextPage();
-                drawPupilPage(painter, sheets[i], mono[i], style.mono);
+                drawPupilPage(painter, sheets[i], mono[i], style);
             }
         });
     return pupils &&

@@ -23,6 +23,7 @@ struct PrintStyle {
     bool mono = false;           // black-and-white fills instead of the colours
     std::optional<qint64> epoch; // the PDF's creation date, for reproducible files
     int threads = 0;             // for the black-and-white pictures; 0: all cores
+    bool noteSwaps = false;      // tell the pupil that swappable steps may go either way
 };
 
 // The printable worksheet, two A4 pages. Page 1 for the pupil: the title, the

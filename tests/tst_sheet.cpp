@@ -432,7 +432,7 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
 
 // Here an ash fall and the uplift after it, and a subsidence and the lava
 // after it, leave the same final section in either order; the deposition
-// before them does not.
+// before them does not. The pupil is told only when the teacher asks.
 void SheetTest::keyMarksTheStepsThatMaySwap() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
@@ -448,6 +448,14 @@ void SheetTest::keyMarksTheStepsThatMaySwap() {
     QVERIFY(!key.contains(u"2：堆積（入れかえ可）"_s));
     QVERIFY(!key.contains(u"5：しん食（入れかえ可）"_s));
     QVERIFY(!pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1).contains(u"入れかえ"_s));
+
+    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                       u"--note-swaps"_s, u"--out"_s, dir})
+                 .exitCode,
+             0);
+    QVERIFY(pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1)
+                .remove(u'\n')
+                .contains(u"どちらの順に書いてもかまいません"_s));
 }
 
 // Every bad request is refused with status 2 before anything is written:
