@@ -167,12 +167,13 @@ void picture(QPainter& p, const QRectF& r, const QImage& image, const QImage& mo
 
 // A patch of one colour: the colour itself, or its black-and-white fill.
 void swatch(QPainter& p, const QRectF& r, QRgb colour, bool mono) {
-    if (mono)
-        p.setPen(Qt::black),
-            p.drawImage(r, monoSwatch(colour, QSize(int(r.width() * monoDpi / dpi),
-                                                    int(r.height() * monoDpi / dpi))));
-    else
+    if (!mono) {
         p.fillRect(r, QColor::fromRgb(colour));
+        return;
+    }
+    const QSize size(int(r.width() * monoDpi / dpi), int(r.height() * monoDpi / dpi));
+    p.setPen(Qt::black);
+    p.drawImage(r, monoSwatch(colour, size));
 }
 
 QString columnLetter(int i) {
