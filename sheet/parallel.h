@@ -21,9 +21,9 @@ template <typename Work> void forEachInParallel(int count, int threads, const Wo
         for (int i = next++; i < count; i = next++)
             work(i);
     };
-    std::vector<std::jthread> helpers;
+    std::vector<std::jthread> workers;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(drain);
+        workers.emplace_back(drain);
     drain();
 }
 
