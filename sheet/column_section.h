@@ -8,6 +8,8 @@
 #include <QRgb>
 #include <QString>
 
+#include <optional>
+
 namespace strativa::sheet {
 
 // Rows of one colour in a column of the section.
@@ -29,5 +31,28 @@ enum class RockKind { Layer, HollowFill, Ash, Lava, Basement, Black, Water, Sky,
 
 RockKind kindOf(QRgb colour);
 QString kindName(RockKind kind);
+
+// A black run of a column is no layer but a line: an erosion surface runs
+// on nearly level across the neighbouring columns, the trace of a fault
+// climbs steeply.
+enum class ColumnLine { Fault, ErosionSurface };
+ColumnLine lineOf(const QImage& picture, int x, const Run& run);
+QString lineName(ColumnLine line);
+
+// The ash beds of a column, from the top.
+QList<Run> ashBeds(const QImage& picture, int x);
+
+// A correlation task for two columns: both cross every one of the history's
+// `ashFalls` ash beds, so that the n-th bed from the top in one is the n-th
+// in the other (layers are never overturned). The first such pair of the
+// columns, given by their indices.
+struct Correlation {
+    int first = 0;
+    int second = 0;
+    QList<Run> firstBeds;
+    QList<Run> secondBeds;
+};
+std::optional<Correlation> correlationOf(const QImage& picture, const QList<int>& columns,
+                                         int ashFalls);
 
 } // namespace strativa::sheet

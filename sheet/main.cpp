@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // strativa-sheet: replays a lesson without a window and prints a worksheet.
+#include "class_set.h"
 #include "event_words.h"
 #include "random_history.h"
 #include "replay.h"
-#include "sheet_folder.h"
+#include "sheet_files.h"
 #include "sheet_options.h"
 
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ using namespace strativa::sheet;
 
 namespace {
 
-enum ExitCode { ok = 0, badArguments = 1, cannotWrite = 2, refused = 3, internalError = 4 };
+enum ExitCode { ok = 0, cannotWrite = 1, badInput = 2, refused = 3, internalError = 4 };
 
 void say(FILE* stream, const QString& text) {
     std::fputs((text + u'\n').toUtf8().constData(), stream);
@@ -30,45 +31,117 @@ int complain(ExitCode code, const QString& text) {
     return code;
 }
 
-QList<Action> actionsFor(const QList<strativa::EventCode>& events) {
-    QList<Action> actions;
-    for (strativa::EventCode code : events)
-        actions.append({code, captionOf(code)});
-    return actions;
+int badArguments(const QString& problem) {
+    return complain(badInput, problem + u"\nTry 'strativa-sheet --help'."_s);
 }
 
-QString wordsOf(const QList<Action>& actions) {
+QString wordsOf(const QList<strativa::EventCode>& events) {
     QStringList words;
-    for (const Action& action : actions)
-        words.append(action.word);
+    for (strativa::EventCode code : events)
+        words.append(captionOf(code));
     return words.join(u' ');
 }
 
-int run(const SheetOptions& options) {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QList<Action> actions = options.actions;
+int folderOutcome(FolderResult result, const QString& error) {
+    switch (result) {
+    case FolderResult::Written: return ok;
+    case FolderResult::Refused: return complain(badInput, error + u"; nothing was written"_s);
+    case FolderResult::Failed: break;
+    }
+    return complain(cannotWrite, error + u"; nothing was written"_s);
+}
+
+QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
+    using namespace strativa::exercise;
+    QStringList reasons;
+    for (int r = 1; r < rejectionCount; ++r) {
+        if (report.rejected[std::size_t(r)] > 0)
+            reasons.append(
+                u"%1 %2"_s.arg(report.rejected[std::size_t(r)]).arg(rejectionName(Rejection(r))));
+    }
+    return u"%1 candidates tried%2"_s.arg(report.candidates)
+        .arg(reasons.isEmpty() ? QString() : u", rejected: "_s + reasons.join(u", "_s));
+}
+
+int runClassSet(const SheetOptions& options, const PrintStyle& style, const QString& programDir) {
+    const quint64 seed =
+        options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
+    const ClassRequest request{options.classSize, options.level, seed, options.columns, style};
+    const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
+    if (!outcome.generated)
+        return complain(internalError, outcome.error + u"; nothing was written"_s);
+    if (const int code = folderOutcome(outcome.result, outcome.error); code != ok)
+        return code;
+    say(stdout,
+        u"class set of %1 sheets, level %2, seed %3 written to %4 (%5)"_s.arg(options.classSize)
+            .arg(options.level)
+            .arg(seed)
+            .arg(options.outDir, rejectionSummary(outcome.report)));
+    return ok;
+}
+
+// The steps of the single sheet asked for: replayed from the words, or as the
+// lesson that drew a random history made them, or from a level's exercise.
+struct SingleSteps {
+    QList<Step> steps;
+    QList<int> swappable;
+    int exitCode = ok;
+};
+
+SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) {
+    if (options.level > 0) {
+        const quint64 seed =
+            options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
+        const auto generated =
+            strativa::exercise::generateExercise(options.level, seed, programDir);
+        if (!generated.exercise)
+            return {{},
+                    {},
+                    complain(internalError, u"no exercise of level %1 was found for seed %2 (%3)"_s
+                                                .arg(options.level)
+                                                .arg(seed)
+                                                .arg(rejectionSummary(generated.report)))};
+        say(stdout, u"seed %1: %2"_s.arg(seed).arg(wordsOf(generated.exercise->events)));
+        const Sheet sheet = sheetOf(*generated.exercise, options.columns, programDir);
+        return {sheet.steps, sheet.swappable};
+    }
     if (options.randomCount > 0) {
         const quint64 seed = options.seed.value_or(QRandomGenerator::global()->generate64());
-        const auto events = randomHistory(options.randomCount, seed, programDir);
-        if (!events)
-            return complain(internalError, u"no history of %1 events was found for seed %2"_s
-                                               .arg(options.randomCount)
-                                               .arg(seed));
-        actions = actionsFor(*events);
-        say(stdout, u"seed %1: %2"_s.arg(seed).arg(wordsOf(actions)));
+        const auto history = randomHistory(options.randomCount, seed, programDir);
+        if (!history)
+            return {{},
+                    {},
+                    complain(internalError, u"no history of %1 events was found for seed %2"_s
+                                                .arg(options.randomCount)
+                                                .arg(seed))};
+        say(stdout, u"seed %1: %2"_s.arg(seed).arg(wordsOf(history->events)));
+        return {history->steps, swappablePairsOf(history->steps, programDir)};
     }
-
-    const ReplayResult result = replay(actions, programDir, options.onRefusal);
+    const ReplayResult result = replay(options.actions, programDir, options.onRefusal);
     for (const Refusal& refusal : result.refusals)
         say(stderr, u"strativa-sheet: "_s + describeRefusal(refusal));
     if (result.stopped)
-        return complain(refused, u"the replay stopped there (--on-refusal=stop); nothing was "
-                                 u"written"_s);
+        return {{},
+                {},
+                complain(refused, u"the replay stopped there (--on-refusal=stop); nothing "
+                                  u"was written"_s)};
+    return {result.steps, swappablePairsOf(result.steps, programDir)};
+}
 
+int run(const SheetOptions& options, const PrintStyle& style) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    if (options.classSize > 0)
+        return runClassSet(options, style, programDir);
+    const SingleSteps single = singleSteps(options, programDir);
+    if (single.exitCode != ok)
+        return single.exitCode;
     QString error;
-    if (!writeSheetFolder(options.outDir, {result.steps, options.columns, options.scale}, &error))
-        return complain(cannotWrite, error + u"; nothing was written"_s);
-    const qsizetype steps = result.steps.size();
+    const SheetFiles files{
+        {single.steps, options.columns, single.swappable, {}}, options.scale, style};
+    if (const int code = folderOutcome(writeSingleSheet(options.outDir, files, &error), error);
+        code != ok)
+        return code;
+    const qsizetype steps = single.steps.size();
     say(stdout,
         u"%1 step%2 written to %3"_s.arg(steps).arg(steps == 1 ? u""_s : u"s"_s, options.outDir));
     return ok;
@@ -86,6 +159,20 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A name that is not UTF-8 would reach the file system under another
+    // name, so it is refused before Qt decodes it.
+    QList<QByteArray> raw;
+    for (int i = 0; i < argc; ++i)
+        raw.append(QByteArray(argv[i]));
+    if (const int bad = firstNonUtf8Argument(raw); bad >= 0) {
+        std::fprintf(stderr,
+                     "strativa-sheet: argument %d is not valid UTF-8 text; name folders and "
+                     "events in UTF-8\n",
+                     bad);
+        return badInput;
+    }
+    const DateStamp stamp = sourceDateEpoch(qgetenv("SOURCE_DATE_EPOCH"));
+
     // No window is ever shown; fonts and PDF output still need a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,7 +183,7 @@ int main(int argc, char* argv[]) {
 
     const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
     if (!parsed.options)
-        return complain(badArguments, parsed.error + u"\nTry 'strativa-sheet --help'."_s);
+        return badArguments(parsed.error);
     if (parsed.options->helpAsked) {
         std::fputs(helpText().toUtf8().constData(), stdout);
         return ok;
@@ -105,8 +192,11 @@ int main(int argc, char* argv[]) {
         say(stdout, u"strativa-sheet "_s + QCoreApplication::applicationVersion());
         return ok;
     }
+    if (!stamp.error.isEmpty())
+        return complain(badInput, stamp.error);
     try {
-        return run(*parsed.options);
+        return run(*parsed.options,
+                   {parsed.options->mono, stamp.epoch, 0, parsed.options->noteSwaps});
     } catch (const std::exception& e) {
         return complain(internalError, QString::fromUtf8(e.what()));
     }

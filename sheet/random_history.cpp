@@ -62,12 +62,13 @@ bool allShown(const QList<QRgb>& colours, const QImage& picture) {
 // One try: events drawn one by one among those the lesson accepts and the
 // visibility rules allow. Empty when the lesson ended early or a laid layer
 // was worn away.
-std::optional<QList<EventCode>> tryHistory(int count, std::mt19937_64& random,
-                                           const QString& programDir) {
-    HeadlessLesson headless(programDir);
+std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
+                                        const QString& programDir) {
+    HeadlessLesson headless(programDir, HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = headless.lesson();
     QList<EventCode> events;
+    QList<Step> steps{finishedStep(lesson, EventCode::Deposition, lesson.explanation())};
     QList<QRgb> mustShow;
     while (events.size() < count) {
         if (!lesson.buttonsEnabled())
@@ -88,10 +89,11 @@ std::optional<QList<EventCode>> tryHistory(int count, std::mt19937_64& random,
             return std::nullopt;
         mustShow.append(laidColours(code, lesson, layersBefore, ashBefore));
         events.append(code);
+        steps.append(finishedStep(lesson, code, simulation.operation(code).explanation()));
     }
     if (!allShown(mustShow, lesson.surface().image()))
         return std::nullopt;
-    return events;
+    return RandomHistory{events, steps};
 }
 
 } // namespace
@@ -112,7 +114,7 @@ bool keepsEveryEventVisible(const QList<EventCode>& past, EventCode next) {
     return true;
 }
 
-std::optional<QList<EventCode>> randomHistory(int count, quint64 seed, const QString& programDir) {
+std::optional<RandomHistory> randomHistory(int count, quint64 seed, const QString& programDir) {
     if (count < 1 || count > maxRandomEvents)
         return std::nullopt;
     std::mt19937_64 random(seed);

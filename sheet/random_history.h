@@ -4,6 +4,7 @@
 #pragma once
 
 #include "event_code.h"
+#include "replay.h"
 
 #include <QList>
 #include <QString>
@@ -19,10 +20,15 @@ namespace strativa::sheet {
 // fault, fold or lava intrusion laid straight over one of its own kind.
 bool keepsEveryEventVisible(const QList<EventCode>& past, EventCode next);
 
+struct RandomHistory {
+    QList<EventCode> events;
+    QList<Step> steps; // as the lesson that drew the events made them
+};
+
 // A history of `count` events, all accepted by the lesson's own rules, all
 // visible in the final picture, drawn from `seed`: the same seed gives the
 // same history. Empty when no such history was found (count out of range).
-std::optional<QList<EventCode>> randomHistory(int count, quint64 seed, const QString& programDir);
+std::optional<RandomHistory> randomHistory(int count, quint64 seed, const QString& programDir);
 
 // The most events a history can have after START.
 inline constexpr int maxRandomEvents = 14;

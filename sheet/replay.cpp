@@ -13,10 +13,6 @@ namespace {
 
 const QString nothingToStepBack = u"1つ目の地層より前にはもどれません。"_s;
 
-Step currentStep(const Lesson& lesson, EventCode code, const QString& explanation) {
-    return {code, lesson.surface().image(), lesson.pastEvents().lines().last(), explanation};
-}
-
 // Why the lesson would not take this action now, empty when it takes it.
 QString blockedBecause(const Lesson& lesson, const Action& action) {
     if (!lesson.buttonsEnabled())
@@ -28,6 +24,10 @@ QString blockedBecause(const Lesson& lesson, const Action& action) {
 
 } // namespace
 
+Step finishedStep(const Lesson& lesson, EventCode code, const QString& explanation) {
+    return {code, lesson.surface().image(), lesson.pastEvents().lines().last(), explanation};
+}
+
 QStringList ReplayResult::listLines() const {
     QStringList lines;
     for (const Step& step : steps)
@@ -36,11 +36,11 @@ QStringList ReplayResult::listLines() const {
 }
 
 ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal) {
-    HeadlessLesson headless(programDir);
+    HeadlessLesson headless(programDir, HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = simulation.lesson();
     ReplayResult result;
-    result.steps.append(currentStep(lesson, EventCode::Deposition, lesson.explanation()));
+    result.steps.append(finishedStep(lesson, EventCode::Deposition, lesson.explanation()));
 
     for (int i = 0; i < actions.size(); ++i) {
         const Action& action = actions[i];
@@ -54,7 +54,7 @@ ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnR
             refusal = headless.perform(action.code);
         if (refusal.isEmpty()) {
             result.steps.append(
-                currentStep(lesson, action.code, simulation.operation(action.code).explanation()));
+                finishedStep(lesson, action.code, simulation.operation(action.code).explanation()));
             continue;
         }
         result.refusals.append({int(i + 1), action.word, refusal});

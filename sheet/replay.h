@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace strativa {
+class Lesson;
+}
+
 namespace strativa::sheet {
 
 // One step of the replayed lesson as the program would have left it.
@@ -39,9 +43,12 @@ struct ReplayResult {
 
 // Replays the words through the program's own simulation, from an implicit
 // START, running every animation to its end without waiting. `programDir`
-// holds the initial section; the snapshots go to a temporary folder that is
-// removed afterwards. No sound is played and no box is shown.
+// holds the initial section; the snapshots are kept in memory. No sound is
+// played and no box is shown.
 ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal);
+
+// The step the lesson has just finished with `code`, as a replay records it.
+Step finishedStep(const Lesson& lesson, EventCode code, const QString& explanation);
 
 // The message printed for a refusal: one caution line per printed line.
 QString describeRefusal(const Refusal& refusal);

@@ -3,13 +3,13 @@
 
 #include "sheet_folder.h"
 
-#include "worksheet.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -17,102 +17,117 @@ namespace strativa::sheet {
 
 namespace {
 
-const QString listFileName = u"list.txt"_s;
-const QString pdfFileName = u"sheet.pdf"_s;
-
-bool fail(QString* error, const QString& reason) {
+FolderResult fail(QString* error, FolderResult result, const QString& reason) {
     if (error)
         *error = reason;
-    return false;
+    return result;
 }
 
-// Whether the folder holds nothing that this program did not write.
-bool holdsOnlySheetFiles(const QDir& dir) {
-    static const QRegularExpression ours(u"^(step-\\d\\d\\.png|list\\.txt|sheet\\.pdf)$"_s);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile() || !ours.match(entry.fileName()).hasMatch())
-            return false;
+QFileInfoList entriesOf(const QString& folder) {
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A plain file under one of the sheet's names, never a link or a folder.
+bool isEarlierSheetFile(const QFileInfo& entry) {
+    return !entry.isSymLink() && entry.isFile() && isSheetFileName(entry.fileName());
+}
+
+// The first entry of the folder that no sheet wrote, or empty.
+QString foreignEntry(const QString& folder) {
+    for (const QFileInfo& entry : entriesOf(folder)) {
+        if (!isEarlierSheetFile(entry))
+            return entry.fileName();
     }
-    return true;
+    return {};
 }
 
-bool writeText(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+QString refusalToReplace(const QString& folder, const QString& foreign) {
+    return u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's "
+           u"folder"_s.arg(folder, foreign);
 }
 
-bool writeAll(const QString& folder, const SheetFiles& files, QString* error) {
-    const QDir dir(folder);
-    for (int i = 0; i < files.steps.size(); ++i) {
-        const QImage& picture = files.steps[i].picture;
-        const QImage enlarged = picture.scaled(picture.size() * files.scale, Qt::IgnoreAspectRatio,
-                                               Qt::FastTransformation);
-        const QString path = dir.filePath(stepFileName(i + 1));
-        if (!enlarged.save(path, "PNG"))
-            return fail(error, u"cannot write %1"_s.arg(path));
+// rename(2) replaces an existing file in one step, which QFile::rename will
+// not do.
+bool replaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The new files go in one by one over the earlier sheet's; what the earlier
+// sheet wrote and the new one did not is removed by name.
+FolderResult replaceEarlierSheet(const QString& work, const QString& target, QString* error) {
+    if (const QString foreign = foreignEntry(target); !foreign.isEmpty())
+        return fail(error, FolderResult::Refused, refusalToReplace(target, foreign));
+    QStringList written;
+    const QDir into(target);
+    for (const QFileInfo& file : entriesOf(work)) {
+        if (!replaceFile(file.filePath(), into.filePath(file.fileName())))
+            return fail(error, FolderResult::Failed,
+                        u"cannot move %1 into %2"_s.arg(file.fileName(), target));
+        written.append(file.fileName());
     }
-    QStringList lines;
-    for (const Step& step : files.steps)
-        lines.append(step.listLine);
-    if (!writeText(dir.filePath(listFileName), lines))
-        return fail(error, u"cannot write %1"_s.arg(dir.filePath(listFileName)));
-    return writeWorksheet(dir.filePath(pdfFileName), files.steps, files.columns, error);
+    for (const QFileInfo& entry : entriesOf(target)) {
+        if (!written.contains(entry.fileName()) && isEarlierSheetFile(entry))
+            QFile::remove(entry.filePath());
+    }
+    return FolderResult::Written;
 }
 
-// The new folder takes the old one's place; the old one goes only after.
-bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
-    QDir root;
-    const QFileInfo target(to);
-    if (!target.exists())
-        return root.rename(from, to) || fail(error, u"cannot make the folder %1"_s.arg(to));
-    const QString old = from + u"-old"_s;
-    if (!root.rename(to, old))
-        return fail(error, u"cannot replace the folder %1"_s.arg(to));
-    if (!root.rename(from, to)) {
-        root.rename(old, to);
-        return fail(error, u"cannot replace the folder %1"_s.arg(to));
-    }
-    QDir(old).removeRecursively();
-    return true;
+void openToOthers(const QString& folder) {
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther);
 }
 
 } // namespace
+
+bool isSheetFileName(const QString& name) {
+    static const QRegularExpression ours(
+        u"^(step-\\d\\d\\.png|list\\.txt|sheet\\.pdf|pupils\\.pdf|answers\\.pdf|class\\.json|"
+        u"exercise-\\d{2,3}\\.strativa)$"_s);
+    return ours.match(name).hasMatch();
+}
 
 QString stepFileName(int step) {
     return u"step-%1.png"_s.arg(step, 2, 10, QChar(u'0'));
 }
 
-bool writeSheetFolder(const QString& outDir, const SheetFiles& files, QString* error) {
+FolderResult writeSheetFolder(const QString& outDir, const FolderContents& contents,
+                              QString* error) {
     const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(outDir)));
     const QString parent = target.absolutePath();
     if (!QFileInfo(parent).isDir()) {
         const bool exists = QFileInfo::exists(parent);
-        return fail(error, exists ? u"%1 is not a folder"_s.arg(parent)
-                                  : u"the folder %1 does not exist"_s.arg(parent));
+        return fail(error, FolderResult::Refused,
+                    exists ? u"%1 is not a folder"_s.arg(parent)
+                           : u"the folder %1 does not exist"_s.arg(parent));
     }
+    if (target.isSymLink())
+        return fail(error, FolderResult::Refused,
+                    u"%1 is a symbolic link; name the folder itself"_s.arg(target.filePath()));
     if (target.exists() && !target.isDir())
-        return fail(error, u"%1 exists and is not a folder"_s.arg(target.filePath()));
-    if (target.isDir() && !holdsOnlySheetFiles(QDir(target.filePath())))
-        return fail(error, u"%1 holds other files; name a new or empty folder, or an earlier "
-                           u"sheet's folder"_s.arg(target.filePath()));
+        return fail(error, FolderResult::Refused,
+                    u"%1 exists and is not a folder"_s.arg(target.filePath()));
+    if (target.isDir()) {
+        if (const QString foreign = foreignEntry(target.filePath()); !foreign.isEmpty())
+            return fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign));
+    }
 
     QTemporaryDir work(QDir(parent).filePath(u"."_s + target.fileName() + u"-XXXXXX"_s));
     if (!work.isValid())
-        return fail(error, u"cannot write into %1: %2"_s.arg(parent, work.errorString()));
-    if (!writeAll(work.path(), files, error))
-        return false;
-    QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther);
-    if (!moveIntoPlace(work.path(), target.filePath(), error))
-        return false;
-    work.setAutoRemove(false);
-    return true;
+        return fail(error, FolderResult::Failed,
+                    u"cannot write into %1: %2"_s.arg(parent, work.errorString()));
+    if (!contents(work.path(), error))
+        return FolderResult::Failed;
+    if (!target.exists()) {
+        openToOthers(work.path());
+        if (!QDir().rename(work.path(), target.filePath()))
+            return fail(error, FolderResult::Failed,
+                        u"cannot make the folder %1"_s.arg(target.filePath()));
+        work.setAutoRemove(false);
+        return FolderResult::Written;
+    }
+    return replaceEarlierSheet(work.path(), target.filePath(), error);
 }
 
 } // namespace strativa::sheet

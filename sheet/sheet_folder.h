@@ -3,28 +3,34 @@
 
 #pragma once
 
-#include "replay.h"
-
-#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace strativa::sheet {
 
-// What goes into the output folder: step-01.png … (one picture per step,
-// enlarged `scale` times without smoothing), list.txt (the list of past
-// events, UTF-8, one line per step) and sheet.pdf (the worksheet).
-struct SheetFiles {
-    QList<Step> steps;
-    QList<int> columns;
-    int scale = 1;
+// Writes the files of a sheet into a folder of their own.
+using FolderContents = std::function<bool(const QString& folder, QString* error)>;
+
+enum class FolderResult {
+    Written,
+    Refused, // the output folder is not one to write into; nothing was touched
+    Failed,  // writing failed; nothing was left behind
 };
 
-// Writes everything into a temporary folder beside `outDir` and renames it
-// into place only when all of it is written, so a failure leaves nothing
-// behind. An existing `outDir` is replaced only when it is empty or holds
-// nothing but an earlier sheet's files. Returns false with the reason in
-// `error`.
-bool writeSheetFolder(const QString& outDir, const SheetFiles& files, QString* error);
+// Lets `contents` write everything into a temporary folder beside `outDir`
+// and moves it into place only when all of it is written, so that a failure
+// leaves nothing behind. A new `outDir` is the temporary folder renamed. An
+// existing one is written into only when it is empty or holds nothing but
+// files an earlier sheet wrote (by their names): the new files replace them,
+// and of the earlier files those not written again are removed; nothing else
+// in it is ever touched. A symbolic link is refused. The reason of a refusal
+// or a failure is in `error`.
+FolderResult writeSheetFolder(const QString& outDir, const FolderContents& contents,
+                              QString* error);
+
+// Whether `name` is one of the files a sheet or a class set writes.
+bool isSheetFileName(const QString& name);
 
 QString stepFileName(int step);
 

@@ -8,12 +8,19 @@
 #include "worksheet.h"
 
 #include <QCommandLineParser>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace strativa::sheet {
 
 namespace {
+
+// Columns A, B and C of a drawn exercise when none are asked for: far enough
+// apart to cross different parts of a fault or a fold.
+const QList<int> drawnExerciseColumns{60, 180, 300};
 
 struct Parser {
     QCommandLineParser parser;
@@ -22,13 +29,18 @@ struct Parser {
     QCommandLineOption column{u"column"_s, u"Columnar sections of these columns."_s, u"X[,X...]"_s};
     QCommandLineOption onRefusal{u"on-refusal"_s, u"continue or stop."_s, u"WHAT"_s};
     QCommandLineOption random{u"random"_s, u"A random history of N events."_s, u"N"_s};
-    QCommandLineOption seed{u"seed"_s, u"The seed of the random history."_s, u"S"_s};
+    QCommandLineOption level{u"level"_s, u"An exercise of level L."_s, u"L"_s};
+    QCommandLineOption classSize{u"class"_s, u"A class set of N sheets."_s, u"N"_s};
+    QCommandLineOption seed{u"seed"_s, u"The seed of the drawn history."_s, u"S"_s};
+    QCommandLineOption mono{u"mono"_s, u"Black-and-white fills."_s};
+    QCommandLineOption noteSwaps{u"note-swaps"_s, u"Tell the pupil about swappable steps."_s};
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Show the help."_s};
     QCommandLineOption version{u"version"_s, u"Show the version."_s};
 
     Parser() {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({out, scale, column, onRefusal, random, seed, help, version});
+        parser.addOptions({out, scale, column, onRefusal, random, level, classSize, seed, mono,
+                           noteSwaps, help, version});
     }
 };
 
@@ -40,17 +52,13 @@ std::optional<int> integerIn(const QString& text, int low, int high) {
     return value;
 }
 
-// Fills `o` from the parser; returns the problem, or empty.
-QString readValues(const Parser& p, SheetOptions& o) {
-    if (p.parser.isSet(p.scale)) {
-        const auto k = integerIn(p.parser.value(p.scale), 1, maxScale);
-        if (!k)
-            return u"--scale needs a whole number from 1 to %1, not \"%2\""_s.arg(maxScale).arg(
-                p.parser.value(p.scale));
-        o.scale = *k;
-    }
+QString readColumns(const Parser& p, SheetOptions& o) {
+    o.columnsGiven = p.parser.isSet(p.column);
     for (const QString& list : p.parser.values(p.column)) {
-        for (const QString& item : list.split(u',', Qt::SkipEmptyParts)) {
+        for (const QString& item : list.split(u',')) {
+            if (item.trimmed().isEmpty())
+                return u"--column has an empty entry in \"%1\"; give columns such as 60,180"_s.arg(
+                    list);
             const auto x = integerIn(item, 0, Surface::size - 1);
             if (!x)
                 return u"--column needs columns from 0 to %1, not \"%2\""_s.arg(Surface::size - 1)
@@ -60,12 +68,11 @@ QString readValues(const Parser& p, SheetOptions& o) {
     }
     if (o.columns.size() > maxColumns)
         return u"--column takes at most %1 columns"_s.arg(maxColumns);
-    if (p.parser.isSet(p.onRefusal)) {
-        const QString what = p.parser.value(p.onRefusal);
-        if (what != u"continue"_s && what != u"stop"_s)
-            return u"--on-refusal is continue or stop, not \"%1\""_s.arg(what);
-        o.onRefusal = what == u"continue"_s ? OnRefusal::Continue : OnRefusal::Stop;
-    }
+    return {};
+}
+
+// Which way the events are chosen: given words, --random, --level or --class.
+QString readDrawing(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.random)) {
         const auto n = integerIn(p.parser.value(p.random), 1, maxRandomEvents);
         if (!n)
@@ -74,16 +81,60 @@ QString readValues(const Parser& p, SheetOptions& o) {
                 .arg(p.parser.value(p.random));
         o.randomCount = *n;
     }
+    if (p.parser.isSet(p.level)) {
+        const auto level = integerIn(p.parser.value(p.level), 1, 3);
+        if (!level)
+            return u"--level is 1, 2 or 3, not \"%1\""_s.arg(p.parser.value(p.level));
+        o.level = *level;
+    }
+    if (p.parser.isSet(p.classSize)) {
+        const auto n = integerIn(p.parser.value(p.classSize), 1, maxClassSize);
+        if (!n)
+            return u"--class needs a number of sheets from 1 to %1, not \"%2\""_s.arg(maxClassSize)
+                .arg(p.parser.value(p.classSize));
+        if (o.level == 0)
+            return u"--class goes with --level 1, 2 or 3"_s;
+        o.classSize = *n;
+    }
+    if (o.randomCount > 0 && o.level > 0)
+        return u"give either --random N or --level L, not both"_s;
     if (p.parser.isSet(p.seed)) {
         bool ok = false;
-        o.seed = p.parser.value(p.seed).trimmed().toULongLong(&ok);
-        if (!ok)
+        const QString text = p.parser.value(p.seed).trimmed();
+        const quint64 seed = text.toULongLong(&ok);
+        if (!ok || text.startsWith(u'+'))
             return u"--seed needs a whole number of 0 or more, not \"%1\""_s.arg(
                 p.parser.value(p.seed));
-        if (o.randomCount == 0)
-            return u"--seed goes with --random N"_s;
+        if (o.randomCount == 0 && o.level == 0)
+            return u"--seed goes with --random N, --level L or --class N"_s;
+        if (o.level > 0 && seed > maxExerciseSeed)
+            return u"--seed of an exercise is at most %1, not \"%2\""_s.arg(maxExerciseSeed)
+                .arg(text);
+        o.seed = seed;
     }
     return {};
+}
+
+// Fills `o` from the parser; returns the problem, or empty.
+QString readValues(const Parser& p, SheetOptions& o) {
+    if (p.parser.isSet(p.scale)) {
+        const auto k = integerIn(p.parser.value(p.scale), 1, maxScale);
+        if (!k)
+            return u"--scale needs a whole number from 1 to %1, not \"%2\""_s.arg(maxScale).arg(
+                p.parser.value(p.scale));
+        o.scale = *k;
+    }
+    if (QString problem = readColumns(p, o); !problem.isEmpty())
+        return problem;
+    if (p.parser.isSet(p.onRefusal)) {
+        const QString what = p.parser.value(p.onRefusal);
+        if (what != u"continue"_s && what != u"stop"_s)
+            return u"--on-refusal is continue or stop, not \"%1\""_s.arg(what);
+        o.onRefusal = what == u"continue"_s ? OnRefusal::Continue : OnRefusal::Stop;
+    }
+    o.mono = p.parser.isSet(p.mono);
+    o.noteSwaps = p.parser.isSet(p.noteSwaps);
+    return readDrawing(p, o);
 }
 
 } // namespace
@@ -101,11 +152,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         return {std::nullopt, problem};
 
     const QStringList words = p.parser.positionalArguments();
-    if (o.randomCount > 0 && !words.isEmpty())
-        return {std::nullopt, u"give either event words or --random N, not both"_s};
-    if (o.randomCount == 0) {
+    const bool drawn = o.randomCount > 0 || o.level > 0;
+    if (drawn && !words.isEmpty())
+        return {std::nullopt, u"give either event words or --random N or --level L, not both"_s};
+    if (!drawn) {
         if (words.isEmpty())
-            return {std::nullopt, u"name the events to replay, or ask for --random N"_s};
+            return {std::nullopt,
+                    u"name the events to replay, or ask for --random N or --level L"_s};
         QString unknown;
         const auto actions = actionsForWords(words, &unknown);
         if (!actions)
@@ -113,6 +166,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                       unknown, wordListText())};
         o.actions = *actions;
     }
+    if (o.level > 0 && !o.columnsGiven)
+        o.columns = drawnExerciseColumns;
     if (!p.parser.isSet(p.out))
         return {std::nullopt, u"--out DIR is needed: the folder to write the sheet into"_s};
     o.outDir = p.parser.value(p.out);
@@ -121,30 +176,74 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     return {o, {}};
 }
 
+int firstNonUtf8Argument(const QList<QByteArray>& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(arguments[i]);
+        if (decoder.hasError())
+            return int(i);
+    }
+    return -1;
+}
+
+DateStamp sourceDateEpoch(const QByteArray& value) {
+    if (value.isEmpty())
+        return {};
+    constexpr qint64 lastSecondOf9999 = 253402300799;
+    bool ok = false;
+    const qint64 epoch = value.toLongLong(&ok);
+    const bool digitsOnly =
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!ok || !digitsOnly || epoch > lastSecondOf9999)
+        return {std::nullopt, u"SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to "
+                              u"%1, not \"%2\""_s.arg(lastSecondOf9999)
+                                  .arg(QString::fromUtf8(value))};
+    return {epoch, {}};
+}
+
 QString helpText() {
     return u"Usage: strativa-sheet [options] WORD... --out DIR\n"
+           u"       strativa-sheet [options] --level L [--seed S] --out DIR\n"
+           u"       strativa-sheet [options] --class N --level L [--seed S] --out DIR\n"
            u"       strativa-sheet [options] --random N [--seed S] --out DIR\n"
            u"\n"
-           u"Replays a lesson from START through the given events and writes into DIR\n"
-           u"the picture of every step (step-01.png ...), the list of past events\n"
-           u"(list.txt) and a two-page worksheet (sheet.pdf).\n"
+           u"Replays a lesson from START through the given events, or through a drawn\n"
+           u"exercise, and writes into DIR the picture of every step (step-01.png ...),\n"
+           u"the list of past events (list.txt) and a two-page worksheet (sheet.pdf).\n"
+           u"A class set writes pupils.pdf (a page per pupil), answers.pdf (the teacher's\n"
+           u"booklet), class.json and exercise-NN.strativa, one per sheet.\n"
+           u"\n"
+           u"Examples:\n"
+           u"  strativa-sheet 堆積 隆起 しん食 沈降 堆積 --column 60,180 --out sheet-a\n"
+           u"  strativa-sheet --class 30 --level 2 --seed 7 --mono --out class-3a\n"
            u"\n"
            u"Options:\n"
            u"  --out DIR                 the folder to write (new, empty, or an earlier sheet's)\n"
+           u"  --level L                 an exercise that can be solved: 1 (堆積 隆起 沈降\n"
+           u"                            しん食 火山灰, 4 to 6 events), 2 (all eight, 6 to 9),\n"
+           u"                            3 (all eight, 10 to 14)\n"
+           u"  --class N                 a class set of N different exercises (1 to 200)\n"
+           u"  --seed S                  the seed of the drawn history; the same seed, the\n"
+           u"                            same files\n"
+           u"  --mono                    black-and-white fills for a greyscale printer\n"
+           u"  --note-swaps              tell the pupil that neighbouring steps that give the\n"
+           u"                            same section may be written in either order (the\n"
+           u"                            key marks them always)\n"
            u"  --scale K                 enlarge the step pictures K times (1 to 16)\n"
-           u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356)\n"
+           u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356;\n"
+           u"                            60,180,300 for an exercise of a level)\n"
            u"  --on-refusal=stop         a refused event ends the replay, nothing is written\n"
            u"                            (the default)\n"
            u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
            u"  --random N                a random history of N events (1 to 14)\n"
-           u"  --seed S                  the seed of that history; the same seed, the same sheet\n"
            u"  -h, --help                this text\n"
            u"  --version                 the version\n"
            u"\n"
            u"Words (separated by blanks or commas):\n"_s +
            wordListText() +
            u"\n\n"
-           u"Exit status: 0 written, 1 bad arguments, 2 the folder cannot be written,\n"
+           u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
+           u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
            u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n"_s;
 }
 

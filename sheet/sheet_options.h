@@ -5,6 +5,7 @@
 
 #include "replay.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,12 +16,17 @@ namespace strativa::sheet {
 
 // What the teacher asked for on the command line.
 struct SheetOptions {
-    QList<Action> actions; // the events to replay, when no random history
+    QList<Action> actions; // the events to replay, when none are drawn
     int randomCount = 0;   // events of a random history; 0 for none
+    int level = 0;         // 1 to 3: an exercise of that level; 0 for none
+    int classSize = 0;     // sheets of a class set; 0 for a single sheet
     std::optional<quint64> seed;
     QString outDir;
     int scale = 1;
     QList<int> columns;
+    bool columnsGiven = false;
+    bool mono = false;
+    bool noteSwaps = false;
     OnRefusal onRefusal = OnRefusal::Stop;
     bool helpAsked = false;
     bool versionAsked = false;
@@ -34,8 +40,24 @@ struct ParsedOptions {
 // Reads the arguments (the program's name first, as in argv).
 ParsedOptions parseOptions(const QStringList& arguments);
 
+// The first of the raw arguments that is not valid UTF-8, as its index, or
+// -1. Such a name cannot be passed on unchanged, so it is refused.
+int firstNonUtf8Argument(const QList<QByteArray>& arguments);
+
+// SOURCE_DATE_EPOCH as the reproducible-builds convention has it: unset or
+// empty is no stamp; anything but a whole number of seconds from 0 up to the
+// end of year 9999 is a mistake, named in `error`.
+struct DateStamp {
+    std::optional<qint64> epoch;
+    QString error;
+};
+DateStamp sourceDateEpoch(const QByteArray& value);
+
 QString helpText();
 
 inline constexpr int maxScale = 16;
+inline constexpr int maxClassSize = 200;
+// JSON readers keep whole numbers exactly up to 2^53 - 1.
+inline constexpr quint64 maxExerciseSeed = (quint64(1) << 53) - 1;
 
 } // namespace strativa::sheet

@@ -8,15 +8,41 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace strativa::sheet {
+
+// One exercise as it is printed.
+struct Sheet {
+    QList<Step> steps; // step 1, the initial section, first
+    QList<int> columns;
+    // i: the events i and i + 1 after START, steps i + 2 and i + 3, may be
+    // written in either order.
+    QList<int> swappable;
+    std::optional<int> number; // its number in a class set
+};
+
+struct PrintStyle {
+    bool mono = false;           // black-and-white fills instead of the colours
+    std::optional<qint64> epoch; // the PDF's creation date, for reproducible files
+    int threads = 0;             // for the black-and-white pictures; 0: all cores
+    bool noteSwaps = false;      // tell the pupil that swappable steps may go either way
+};
 
 // The printable worksheet, two A4 pages. Page 1 for the pupil: the title, the
 // final section large, the chosen columns as columnar sections beside it with
-// a legend, and a numbered blank for every step after the first. Page 2, the
-// answer key: every step's picture with its list line and its explanation.
-// Returns false, with the reason in `error`, when the file cannot be written.
-bool writeWorksheet(const QString& path, const QList<Step>& steps, const QList<int>& columns,
+// a legend, a numbered blank for every step after the first, and the
+// correlation of ash beds when two columns cross them all. Page 2, the answer
+// key: the answer, the steps that may be swapped, every step's picture with
+// its list line and its explanation. Returns false, with the reason in
+// `error`, when the file cannot be written.
+bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& style,
                     QString* error);
+
+// A class set's two booklets: every pupil's page in `pupilsPath`, every key
+// page in `answersPath`, in the order of the sheets.
+bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
+                        const QList<Sheet>& sheets, const PrintStyle& style, QString* error);
 
 // Columnar sections that fit beside the section on the page.
 inline constexpr int maxColumns = 4;

@@ -8,10 +8,15 @@
 #include "column_section.h"
 #include "event_words.h"
 #include "random_history.h"
+#include "sheet_folder.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,14 +92,24 @@ private slots:
     void columnStartsAtTheFirstRockFromTheTop();
     void coloursAreNamedByWhatLaidThem_data();
     void coloursAreNamedByWhatLaidThem();
+    void blackRunsAreNamedLines_data();
+    void blackRunsAreNamedLines();
     void visibilityRules_data();
     void visibilityRules();
     void randomHistoriesAreAcceptedInFull();
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
+    void keyMarksTheStepsThatMaySwap();
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
+    void classSetSheetsAreFairAndTheirKeysComplete();
+    void monoKindsStayApartInGrey();
+    void sameSeedGivesTheSameClassSet();
+    void outputFolderIsTouchedOnlyWhereASheetWrote_data();
+    void outputFolderIsTouchedOnlyWhereASheetWrote();
+    void fileAddedWhileWritingIsKept();
+    void folderNameThatIsNotUtf8IsRefused();
 };
 
 // The short word, the English alias in any case, the list's text and the
@@ -281,6 +296,35 @@ void SheetTest::coloursAreNamedByWhatLaidThem() {
     QCOMPARE(int(kindOf(rig.surface().pixel(where.x(), where.y()))), kind);
 }
 
+// Each black run of the column, from the top, as the line it is drawn as.
+void SheetTest::blackRunsAreNamedLines_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("erosion surface") << u"隆起 しん食"_s << 100 << QStringList{u"侵食面"_s};
+    QTest::newRow("fault trace") << u"断層"_s << 150 << QStringList{u"断層"_s};
+    QTest::newRow("erosion surface bent by a fold")
+        << u"隆起 しん食 沈降 堆積 しゅう曲"_s << 100 << QStringList{u"侵食面"_s};
+    QTest::newRow("fault through an erosion surface")
+        << u"隆起 しん食 沈降 堆積 断層"_s << 150 << QStringList{u"侵食面"_s, u"断層"_s};
+}
+
+void SheetTest::blackRunsAreNamedLines() {
+    QFETCH(QString, words);
+    QFETCH(int, x);
+    QFETCH(QStringList, lines);
+    test::Rig rig;
+    rig.simulation.start();
+    QVERIFY(test::performAll(rig.simulation, codes(words)));
+    const QImage picture = rig.lesson().surface().image();
+    QStringList found;
+    for (const Run& run : columnRuns(picture, x)) {
+        if (kindOf(run.colour) == RockKind::Black)
+            found.append(lineName(lineOf(picture, x, run)));
+    }
+    QCOMPARE(found, lines);
+}
+
 // Rows: the events after START, then whether the last one may follow the
 // others without hiding an event or being hidden.
 void SheetTest::visibilityRules_data() {
@@ -309,16 +353,23 @@ void SheetTest::visibilityRules() {
     QCOMPARE(keepsEveryEventVisible(past, next), allowed);
 }
 
+// The steps come from the lesson that drew the history; they must be what
+// the program shows for the same events.
 void SheetTest::randomHistoriesAreAcceptedInFull() {
     for (quint64 seed = 1; seed <= 12; ++seed) {
-        const auto events = randomHistory(maxRandomEvents, seed, deliveredDataDir());
-        QVERIFY(events.has_value());
-        QCOMPARE(events->size(), maxRandomEvents);
+        const auto history = randomHistory(maxRandomEvents, seed, deliveredDataDir());
+        QVERIFY(history.has_value());
+        QCOMPARE(history->events.size(), maxRandomEvents);
+        QCOMPARE(history->steps.size(), maxRandomEvents + 1);
         test::Rig rig;
         rig.simulation.start();
-        for (EventCode code : *events) {
+        for (qsizetype i = 0; i < history->events.size(); ++i) {
             QVERIFY(rig.lesson().buttonsEnabled());
-            QVERIFY(rig.simulation.perform(code) > 0);
+            QVERIFY(rig.simulation.perform(history->events[i]) > 0);
+            const Step& step = history->steps[i + 1];
+            QCOMPARE(step.code, history->events[i]);
+            QCOMPARE(step.picture, rig.lesson().surface().image());
+            QCOMPARE(step.listLine, rig.lesson().pastEvents().lines().last());
         }
         QCOMPARE(rig.effects.cautions, QStringList());
     }
@@ -369,8 +420,8 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(pupil.contains(u"この地層ができるまでに何が起きたか"_s));
     QVERIFY(pupil.contains(u"柱状図"_s));
     QVERIFY(pupil.contains(u"x=100"_s));
-    QVERIFY(pupil.contains(u"たい積した地層"_s));
-    QVERIFY(pupil.contains(u"しん食面"_s));
+    QVERIFY(pupil.contains(u"堆積した地層"_s));
+    QVERIFY(pupil.contains(u"侵食面"_s));
     QVERIFY(pupil.contains(u"\n4\n"_s));
     QVERIFY(!pupil.contains(u"\n5\n"_s));
     QVERIFY(!pupil.contains(u"地上にでると"_s));
@@ -383,37 +434,108 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
 }
 
+// Here an ash fall and the uplift after it, and a subsidence and the lava
+// after it, leave the same final section in either order; the deposition
+// before them does not. The pupil is told only when the teacher asks.
+void SheetTest::keyMarksTheStepsThatMaySwap() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                       u"--out"_s, dir})
+                 .exitCode,
+             0);
+    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2).remove(u'\n');
+    QVERIFY2(key.contains(u"3 と 4、6 と 7"_s), qPrintable(key));
+    QVERIFY(key.contains(u"3：火山灰（入れかえ可）"_s));
+    QVERIFY(key.contains(u"4：隆起（入れかえ可）"_s));
+    QVERIFY(key.contains(u"7：溶岩進入（入れかえ可）"_s));
+    QVERIFY(!key.contains(u"2：堆積（入れかえ可）"_s));
+    QVERIFY(!key.contains(u"5：しん食（入れかえ可）"_s));
+    QVERIFY(!pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1).contains(u"入れかえ"_s));
+
+    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                       u"--note-swaps"_s, u"--out"_s, dir})
+                 .exitCode,
+             0);
+    QVERIFY(pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1)
+                .remove(u'\n')
+                .contains(u"どちらの順に書いてもかまいません"_s));
+}
+
+// Every bad request is refused with status 2 before anything is written:
+// the folder beside the target keeps exactly what it held.
 void SheetTest::badRequestsNameTheProblemAndWriteNothing_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("epoch");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("named");
-    QTest::newRow("unknown word") << QStringList{u"堆積"_s, u"たいせき"_s} << 1 << u"たいせき"_s;
-    QTest::newRow("unknown option") << QStringList{u"堆積"_s, u"--colour"_s} << 1 << u"colour"_s;
+    const QString sheet = u"sheet"_s;
+    const QStringList one{u"堆積"_s};
+    const QStringList level{u"--level"_s, u"1"_s};
+    QTest::newRow("unknown word") << QStringList{u"堆積"_s, u"たいせき"_s} << QString() << sheet
+                                  << u"たいせき"_s;
+    QTest::newRow("unknown option")
+        << (one + QStringList{u"--colour"_s}) << QString() << sheet << u"colour"_s;
     QTest::newRow("scale not a number")
-        << QStringList{u"堆積"_s, u"--scale"_s, u"x2"_s} << 1 << u"--scale"_s;
+        << (one + QStringList{u"--scale"_s, u"x2"_s}) << QString() << sheet << u"--scale"_s;
     QTest::newRow("column off the picture")
-        << QStringList{u"堆積"_s, u"--column"_s, u"357"_s} << 1 << u"357"_s;
-    QTest::newRow("too many columns")
-        << QStringList{u"堆積"_s, u"--column"_s, u"1,2,3,4,5"_s} << 1 << u"at most 4"_s;
+        << (one + QStringList{u"--column"_s, u"357"_s}) << QString() << sheet << u"357"_s;
+    QTest::newRow("too many columns") << (one + QStringList{u"--column"_s, u"1,2,3,4,5"_s})
+                                      << QString() << sheet << u"at most 4"_s;
+    QTest::newRow("empty column entry") << (one + QStringList{u"--column"_s, u"60,,180"_s})
+                                        << QString() << sheet << u"empty entry"_s;
+    QTest::newRow("trailing comma")
+        << (one + QStringList{u"--column"_s, u"60,"_s}) << QString() << sheet << u"empty entry"_s;
     QTest::newRow("words and random")
-        << QStringList{u"堆積"_s, u"--random"_s, u"3"_s} << 1 << u"not both"_s;
-    QTest::newRow("seed alone") << QStringList{u"堆積"_s, u"--seed"_s, u"3"_s} << 1 << u"--seed"_s;
-    QTest::newRow("output below a file") << QStringList{u"堆積"_s} << 2 << u"is not a folder"_s;
+        << (one + QStringList{u"--random"_s, u"3"_s}) << QString() << sheet << u"not both"_s;
+    QTest::newRow("words and level") << (one + level) << QString() << sheet << u"not both"_s;
+    QTest::newRow("seed alone") << (one + QStringList{u"--seed"_s, u"3"_s}) << QString() << sheet
+                                << u"--seed"_s;
+    QTest::newRow("level 0") << QStringList{u"--level"_s, u"0"_s} << QString() << sheet
+                             << u"--level is 1, 2 or 3"_s;
+    QTest::newRow("level 4") << QStringList{u"--level"_s, u"4"_s} << QString() << sheet
+                             << u"--level is 1, 2 or 3"_s;
+    QTest::newRow("class 0") << (level + QStringList{u"--class"_s, u"0"_s}) << QString() << sheet
+                             << u"--class needs"_s;
+    QTest::newRow("class over 200")
+        << (level + QStringList{u"--class"_s, u"201"_s}) << QString() << sheet << u"1 to 200"_s;
+    QTest::newRow("class without level")
+        << QStringList{u"--class"_s, u"3"_s} << QString() << sheet << u"goes with --level"_s;
+    QTest::newRow("seed not a number")
+        << (level + QStringList{u"--seed"_s, u"7a"_s}) << QString() << sheet << u"7a"_s;
+    QTest::newRow("negative seed")
+        << (level + QStringList{u"--seed"_s, u"-7"_s}) << QString() << sheet << u"-7"_s;
+    QTest::newRow("seed JSON cannot keep")
+        << (level + QStringList{u"--seed"_s, u"9007199254740992"_s}) << QString() << sheet
+        << u"at most"_s;
+    QTest::newRow("date stamp not a number")
+        << one << u"yesterday"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("negative date stamp") << one << u"-1"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("date stamp past year 9999")
+        << one << u"253402300800"_s << sheet << u"SOURCE_DATE_EPOCH"_s;
+    QTest::newRow("output below a file")
+        << one << QString() << u"file/sheet"_s << u"is not a folder"_s;
+    QTest::newRow("output is a file") << one << QString() << u"file"_s << u"is not a folder"_s;
 }
 
 void SheetTest::badRequestsNameTheProblemAndWriteNothing() {
     QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
+    QFETCH(QString, epoch);
+    QFETCH(QString, target);
     QFETCH(QString, named);
     QTemporaryDir out;
     QFile blocker(out.filePath(u"file"_s));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString target = exitCode == 2 ? out.filePath(u"file/sheet"_s) : out.filePath(u"sheet"_s);
-    const Outcome run = runSheet(arguments + QStringList{u"--out"_s, target});
-    QCOMPARE(run.exitCode, exitCode);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!epoch.isEmpty())
+        environment.insert(u"SOURCE_DATE_EPOCH"_s, epoch);
+    const Outcome run =
+        runSheet(arguments + QStringList{u"--out"_s, out.filePath(target)}, environment);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QCOMPARE(entries(out.path()), QStringList{u"file"_s});
+    QCOMPARE(QFileInfo(out.filePath(u"file"_s)).size(), 0);
 }
 
 void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
@@ -433,6 +555,337 @@ void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
     QVERIFY(run.err.contains(u"holds other files"_s));
     QVERIFY(notes.exists());
     QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)), "  1：堆積\n  2：断層\n"_ba);
+}
+
+namespace {
+
+// The final picture of a history played in the program's own simulation, or
+// a null picture when some event is refused.
+QImage played(const QList<EventCode>& events) {
+    test::Rig rig;
+    rig.simulation.start();
+    if (!test::performAll(rig.simulation, events) || !rig.effects.cautions.isEmpty())
+        return {};
+    return rig.lesson().surface().image();
+}
+
+bool openSpaceUnderRock(const QImage& picture) {
+    for (int x = 0; x < picture.width(); ++x) {
+        bool rock = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb c = picture.pixel(x, y) | 0xff000000u;
+            const bool open = c == qRgb(0, 0, 255) || c == qRgb(0, 255, 255);
+            if (open && rock)
+                return true;
+            rock = rock || !open;
+        }
+    }
+    return false;
+}
+
+// Bodies of lava pixels that touch, diagonally too.
+int lavaBodies(const QImage& picture) {
+    const QRgb lava = qRgb(170, 0, 0);
+    QList<bool> seen(qsizetype(picture.width()) * picture.height());
+    auto visited = [&](QPoint p) -> bool& {
+        return seen[qsizetype(p.y()) * picture.width() + p.x()];
+    };
+    int bodies = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) | 0xff000000u) != lava || visited({x, y}))
+                continue;
+            ++bodies;
+            QList<QPoint> open{{x, y}};
+            visited({x, y}) = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (picture.rect().contains(q) && !visited(q) &&
+                            (picture.pixel(q) | 0xff000000u) == lava) {
+                            visited(q) = true;
+                            open.append(q);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return bodies;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes = "mine"_ba) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Everything below `dir` with its contents, links as their targets.
+QMap<QString, QByteArray> tree(const QString& dir) {
+    QMap<QString, QByteArray> found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(dir).relativeFilePath(entry.filePath());
+        found.insert(name, entry.isSymLink() ? "-> "_ba + entry.symLinkTarget().toUtf8()
+                           : entry.isDir()   ? "/"_ba
+                                             : contents(entry.filePath()));
+    }
+    return found;
+}
+
+} // namespace
+
+// Every sheet of a class set, played again in the program's own simulation:
+// no hollow under rock, no event without a trace, every intrusion its own
+// body of lava, and exactly the neighbouring pairs whose swap leaves the same
+// picture listed as swappable. The files agree with each other.
+void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"class"_s);
+    const Outcome run = runSheet(
+        {u"--class"_s, u"4"_s, u"--level"_s, u"2"_s, u"--seed"_s, u"5"_s, u"--out"_s, dir});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entries(dir),
+             (QStringList{u"answers.pdf"_s, u"class.json"_s, u"exercise-01.strativa"_s,
+                          u"exercise-02.strativa"_s, u"exercise-03.strativa"_s,
+                          u"exercise-04.strativa"_s, u"pupils.pdf"_s}));
+    const QJsonObject set =
+        QJsonDocument::fromJson(contents(QDir(dir).filePath(u"class.json"_s))).object();
+    QCOMPARE(set.value(u"format"_s).toString(), u"strativa-class"_s);
+    QCOMPARE(set.value(u"level"_s).toInt(), 2);
+    QCOMPARE(set.value(u"seed"_s).toInteger(), 5);
+    const QJsonArray sheets = set.value(u"sheets"_s).toArray();
+    QCOMPARE(sheets.size(), 4);
+    int listed = 0;
+    int unlisted = 0;
+    for (qsizetype n = 0; n < sheets.size(); ++n) {
+        const QJsonObject sheet = sheets[n].toObject();
+        QCOMPARE(sheet.value(u"number"_s).toInt(), n + 1);
+        QList<EventCode> events;
+        for (const QJsonValue word : sheet.value(u"events"_s).toArray())
+            events.append(actionForWord(word.toString())->code);
+        QVERIFY(events.size() >= 6 && events.size() <= 9);
+        QSet<int> swappable;
+        for (const QJsonValue pair : sheet.value(u"swappable"_s).toArray()) {
+            QCOMPARE(pair.toArray().at(1).toInt(), pair.toArray().at(0).toInt() + 1);
+            swappable.insert(pair.toArray().at(0).toInt());
+        }
+
+        const QImage picture = played(events);
+        QVERIFY(!picture.isNull());
+        QVERIFY2(!openSpaceUnderRock(picture), qPrintable(u"sheet %1"_s.arg(n + 1)));
+        QVERIFY(lavaBodies(picture) >= events.count(EventCode::LavaIntrusion));
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            QList<EventCode> without = events;
+            without.removeAt(i);
+            QVERIFY2(played(without) != picture,
+                     qPrintable(u"sheet %1 without event %2"_s.arg(n + 1).arg(i)));
+        }
+        for (int i = 0; i + 1 < events.size(); ++i) {
+            QList<EventCode> swapped = events;
+            swapped.swapItemsAt(i, i + 1);
+            const bool same = events[i] != events[i + 1] && played(swapped) == picture;
+            QVERIFY2(same == swappable.contains(i),
+                     qPrintable(u"sheet %1 pair %2"_s.arg(n + 1).arg(i)));
+            ++(same ? listed : unlisted);
+        }
+
+        QFile file(QDir(dir).filePath(u"exercise-%1.strativa"_s.arg(n + 1, 2, 10, QChar(u'0'))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject exercise = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(exercise.value(u"format"_s).toString(), u"strativa-exercise"_s);
+        QCOMPARE(exercise.value(u"events"_s), sheet.value(u"events"_s));
+        QCOMPARE(exercise.value(u"swappable"_s), sheet.value(u"swappable"_s));
+    }
+    QVERIFY2(listed > 0 && unlisted > 0, "the set should hold both kinds of pair");
+
+    const QString pupils = QDir(dir).filePath(u"pupils.pdf"_s);
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(pdfText(pupils, page).contains(u"No. %1"_s.arg(page)));
+    QVERIFY(pdfText(pupils, 5).isEmpty());
+    const QString key = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 1).remove(u'\n');
+    QVERIFY(key.contains(u"No. 1"_s));
+    QVERIFY(key.contains(u"入れかえてもよい順番"_s));
+}
+
+// Sheets are drawn side by side on threads; the files must not show it.
+void SheetTest::sameSeedGivesTheSameClassSet() {
+    QTemporaryDir out;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s);
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s}) {
+        const QString seed = name == u"c"_s ? u"10"_s : u"9"_s;
+        QCOMPARE(runSheet({u"--class"_s, u"5"_s, u"--level"_s, u"3"_s, u"--seed"_s, seed,
+                           u"--mono"_s, u"--out"_s, out.filePath(name)},
+                          environment)
+                     .exitCode,
+                 0);
+    }
+    QCOMPARE(tree(out.filePath(u"b"_s)), tree(out.filePath(u"a"_s)));
+    QVERIFY(contents(QDir(out.filePath(u"c"_s)).filePath(u"class.json"_s)) !=
+            contents(QDir(out.filePath(u"a"_s)).filePath(u"class.json"_s)));
+}
+
+// The pupil's page printed on a greyscale printer: each kind of rock, and
+// each of the two ash greys, keeps a share of ink of its own. The colours
+// of the section are told apart on the page where the picture has a block
+// of one colour around a pixel.
+void SheetTest::monoKindsStayApartInGrey() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    const QStringList words{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s};
+    QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
+    const QImage picture(stepPng(dir, int(words.size()) + 1));
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(out.filePath(u"page-1.pgm"_s));
+    QVERIFY(!page.isNull());
+
+    // The section without columns: 110 mm square, centred, 56 mm from the top.
+    const double perMm = 150 / 25.4;
+    const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
+    QMap<QRgb, QPair<double, int>> ink; // colour: summed ink, page pixels
+    for (int v = int(top); v < int(top + 110 * perMm); ++v) {
+        for (int u = int(left); u < int(left + 110 * perMm); ++u) {
+            const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
+            if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
+                continue;
+            const QRgb colour = picture.pixel(x, y);
+            bool block = true;
+            for (int d = -3; d <= 3 && block; ++d)
+                block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
+            if (!block)
+                continue;
+            ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
+            ++ink[colour].second;
+        }
+    }
+    // Layers alternate two fills of their own; the two ash greys are apart.
+    auto group = [](QRgb colour) {
+        const RockKind kind = kindOf(colour);
+        return kind == RockKind::Ash ? 100 + qGray(colour) : int(kind);
+    };
+    QSet<int> kinds;
+    QStringList shares;
+    for (auto a = ink.cbegin(); a != ink.cend(); ++a) {
+        kinds.insert(group(a.key()));
+        const double share = a->first / a->second;
+        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16).arg(kindName(kindOf(a.key()))).arg(share));
+        for (auto b = ink.cbegin(); b != a; ++b) {
+            if (group(a.key()) == group(b.key()))
+                continue;
+            QVERIFY2(std::abs(share - b->first / b->second) > 0.03, qPrintable(shares.join(u'\n')));
+        }
+    }
+    QVERIFY2(ink.value(qRgb(0, 0, 255)).first / ink.value(qRgb(0, 0, 255)).second < 0.02,
+             "the sea is left white");
+    for (RockKind kind : {RockKind::Layer, RockKind::HollowFill, RockKind::Lava, RockKind::Basement,
+                          RockKind::Water})
+        QVERIFY2(kinds.contains(int(kind)), qPrintable(kindName(kind)));
+    QVERIFY(kinds.contains(100 + qGray(0xffc0c0c0u)) && kinds.contains(100 + qGray(0xffa0a0a0u)));
+}
+
+// An earlier sheet's folder is written into; only the files a sheet writes
+// are replaced or removed, and anything else makes the run refuse.
+void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("earlier longer sheet") << u"earlier"_s << true << QString();
+    QTest::newRow("earlier class set") << u"class set"_s << true << QString();
+    QTest::newRow("foreign file") << u"foreign file"_s << false << u"notes.txt"_s;
+    QTest::newRow("foreign file in a subfolder")
+        << u"subfolder"_s << false << u"holds other files"_s;
+    QTest::newRow("link under a sheet's name") << u"named link"_s << false << u"step-09.png"_s;
+    QTest::newRow("output is a link") << u"link"_s << false << u"symbolic link"_s;
+}
+
+void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote() {
+    QFETCH(QString, setup);
+    QFETCH(bool, written);
+    QFETCH(QString, named);
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QString target = dir;
+    if (setup == u"class set"_s) {
+        QCOMPARE(runSheet({u"--class"_s, u"2"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"1"_s,
+                           u"--out"_s, dir})
+                     .exitCode,
+                 0);
+    } else {
+        QCOMPARE(runSheet({u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--out"_s, dir}).exitCode, 0);
+    }
+    if (setup == u"foreign file"_s)
+        writeFile(QDir(dir).filePath(u"notes.txt"_s));
+    if (setup == u"subfolder"_s) {
+        QVERIFY(QDir(dir).mkdir(u"old"_s));
+        writeFile(QDir(dir).filePath(u"old/step-01.png"_s));
+    }
+    if (setup == u"named link"_s) {
+        writeFile(out.filePath(u"precious"_s));
+        QVERIFY(QFile::link(out.filePath(u"precious"_s), QDir(dir).filePath(u"step-09.png"_s)));
+    }
+    if (setup == u"link"_s) {
+        target = out.filePath(u"link"_s);
+        QVERIFY(QFile::link(dir, target));
+    }
+    const QMap<QString, QByteArray> before = tree(out.path());
+
+    const Outcome run = runSheet({u"断層"_s, u"--out"_s, target});
+    if (!written) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(tree(out.path()), before);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entries(dir),
+             (QStringList{u"list.txt"_s, u"sheet.pdf"_s, u"step-01.png"_s, u"step-02.png"_s}));
+    QCOMPARE(entries(out.path()), QStringList{u"sheet"_s});
+}
+
+// A file put into the folder while the sheet is being made stays, and so do
+// the earlier sheet's files: the run refuses at the end.
+void SheetTest::fileAddedWhileWritingIsKept() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(dir);
+    QString error;
+    const FolderResult result = writeSheetFolder(
+        dir,
+        [&](const QString& folder, QString*) {
+            writeFile(QDir(folder).filePath(u"list.txt"_s), "new"_ba);
+            writeFile(QDir(dir).filePath(u"added.txt"_s));
+            return true;
+        },
+        &error);
+    QCOMPARE(result, FolderResult::Refused);
+    QVERIFY2(error.contains(u"added.txt"_s), qPrintable(error));
+    QMap<QString, QByteArray> expected = earlier;
+    expected.insert(u"added.txt"_s, "mine"_ba);
+    QCOMPARE(tree(dir), expected);
+    QCOMPARE(entries(out.path()), QStringList{u"sheet"_s});
+}
+
+// The bytes cannot be passed on unchanged as a name, so they are refused
+// before anything is made, rather than written under another name.
+void SheetTest::folderNameThatIsNotUtf8IsRefused() {
+    QTemporaryDir out;
+    QProcess process;
+    process.setWorkingDirectory(out.path());
+    process.start(u"/bin/sh"_s, {u"-c"_s, u"exec \"$0\" 堆積 --out \"$(printf 'sheet-\\377')\""_s,
+                                 QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(u"not valid UTF-8"_s));
+    QCOMPARE(entries(out.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(SheetTest)

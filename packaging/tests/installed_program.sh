@@ -73,6 +73,14 @@ for command in strativa strativa-sheet; do
     fail "bin/$command does not lead to the program folder"
 done
 [[ -x $program/strativa ]] || fail "no program in $program"
+[[ -L $prefix/bin/strativa-sheet ]] || fail "bin/strativa-sheet is not a link"
+PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen \
+  strativa-sheet --level 1 --seed 1 --out "$work/sheet" >/dev/null ||
+  fail "strativa-sheet run from PATH did not write a sheet"
+[[ -s $work/sheet/sheet.pdf ]] || fail "strativa-sheet from PATH wrote no sheet.pdf"
+for page in strativa strativa-sheet; do
+  [[ -s $prefix/share/man/man1/$page.1.gz ]] || fail "no manual page for $page"
+done
 
 # Every data file the build made beside the program, less snapshots and locks.
 while IFS= read -r -d '' file; do

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "class_set.h"
+
+#include "exercise_file.h"
+#include "parallel.h"
+
+#include <QDir>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace strativa::sheet {
+
+using namespace strativa::exercise;
+
+QString exerciseFileName(int number) {
+    return u"exercise-%1.strativa"_s.arg(number, 2, 10, QChar(u'0'));
+}
+
+Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString& programDir) {
+    QList<Action> actions;
+    for (EventCode code : exercise.events)
+        actions.append({code, captionOf(code)});
+    return {replay(actions, programDir, OnRefusal::Stop).steps, columns, exercise.swappable,
+            exercise.number};
+}
+
+ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
+                           const QString& programDir) {
+    ClassOutcome outcome;
+    outcome.generated = true;
+    auto contents = [&](const QString& folder, QString* error) {
+        QList<quint64> seeds;
+        for (int n = 1; n <= request.size; ++n)
+            seeds.append(sheetSeed(request.seed, n));
+        const QList<Generated> generated =
+            generateExercises(request.level, seeds, programDir, request.style.threads);
+        ClassSet set{request.level, request.seed, {}};
+        for (int i = 0; i < generated.size(); ++i) {
+            outcome.report += generated[i].report;
+            if (!generated[i].exercise) {
+                outcome.generated = false;
+                *error = u"no exercise of level %1 was found for sheet %2 (seed %3) within %4 "
+                         u"candidates"_s.arg(request.level)
+                             .arg(i + 1)
+                             .arg(seeds[i])
+                             .arg(generated[i].report.candidates);
+                return false;
+            }
+            Exercise exercise = *generated[i].exercise;
+            exercise.number = i + 1;
+            set.sheets.append(exercise);
+        }
+
+        std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
+        forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
+            sheets[std::size_t(i)] = sheetOf(set.sheets[i], request.columns, programDir);
+        });
+        const QDir dir(folder);
+        for (const Exercise& exercise : set.sheets) {
+            const QString path = dir.filePath(exerciseFileName(*exercise.number));
+            if (!writeFileAtomically(path, exerciseJson(exercise), error))
+                return false;
+        }
+        return writeFileAtomically(dir.filePath(u"class.json"_s), classJson(set), error) &&
+               writeClassBooklets(dir.filePath(u"pupils.pdf"_s), dir.filePath(u"answers.pdf"_s),
+                                  QList<Sheet>(sheets.begin(), sheets.end()), request.style, error);
+    };
+    outcome.result = writeSheetFolder(outDir, contents, &outcome.error);
+    return outcome;
+}
+
+} // namespace strativa::sheet
