@@ -40,19 +40,23 @@ bool fitsTheStartState(const QImage& picture) {
 }
 
 // The file of a step, written and read back: a file that does not hold
-// exactly the picture is not left where a snapshot belongs.
-bool writeChecked(const QString& path, const QImage& picture, QImage& back) {
-    if (writeBitmap(path, picture) && readBitmap(path, picture.size(), back, Links::Refuse) &&
-        back == picture.convertToFormat(QImage::Format_RGB32))
-        return true;
-    QFile::remove(path);
-    return false;
-}
+// exactly the bytes of the picture is not left where a snapshot belongs.
+// The writer's memory for both is reused from file to file.
+struct CheckedWrite {
+    QByteArray written;
+    QByteArray back;
+
+    bool operator()(const QString& path, const QImage& picture) {
+        if (writeBitmap(path, picture, written) && fileHolds(path, written, back))
+            return true;
+        QFile::remove(path);
+        return false;
+    }
+};
 
 } // namespace
 
-// One thread for all the files of a store, taking them in the order given;
-// its memory for reading back is reused from file to file.
+// One thread for all the files of a store, taking them in the order given.
 class SnapshotStore::Writer {
 public:
     Writer() : thread_([this] { run(); }) {}
@@ -96,7 +100,7 @@ private:
     };
 
     void run() {
-        QImage back;
+        CheckedWrite writeChecked;
         for (;;) {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -105,7 +109,7 @@ private:
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            const bool written = writeChecked(job.path, job.picture, back);
+            const bool written = writeChecked(job.path, job.picture);
             job.picture = QImage(); // the picture is no longer held once its file is done
             job.done.set_value(written);
         }
