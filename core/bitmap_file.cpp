@@ -58,16 +58,22 @@ void putHeader(uchar* out, const QImage& image, qsizetype pixelBytes) {
     put<qint32>(out + 42, image.dotsPerMeterY() ? image.dotsPerMeterY() : dotsPerMeterFallback);
 }
 
-// Blue, green, red and a fourth byte that the next pixel overwrites; the last
-// pixel of a row writes its three bytes alone, and the padding is 0.
+// Four pixels into three little-endian words at a time (blue, green, red,
+// the alpha left out), the pixels left over three bytes each; the padding
+// is 0.
 void encodeRow(const QRgb* p, int width, qsizetype stride, uchar* b) {
     uchar* const end = b + stride;
-    for (int x = 0; x + 1 < width; ++x, b += 3)
-        qToLittleEndian<quint32>(p[x], b);
-    const QRgb last = p[width - 1];
-    *b++ = uchar(qBlue(last));
-    *b++ = uchar(qGreen(last));
-    *b++ = uchar(qRed(last));
+    int x = 0;
+    for (; x + 4 <= width; x += 4, b += 12) {
+        qToLittleEndian<quint32>((p[x] & 0xffffffu) | (p[x + 1] << 24), b);
+        qToLittleEndian<quint32>(((p[x + 1] >> 8) & 0xffffu) | (p[x + 2] << 16), b + 4);
+        qToLittleEndian<quint32>(((p[x + 2] >> 16) & 0xffu) | (p[x + 3] << 8), b + 8);
+    }
+    for (; x < width; ++x) {
+        *b++ = uchar(qBlue(p[x]));
+        *b++ = uchar(qGreen(p[x]));
+        *b++ = uchar(qRed(p[x]));
+    }
     std::fill(b, end, uchar(0));
 }
 
