@@ -197,14 +197,17 @@ bool SnapshotStore::finishWrite(int step) {
 
 QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
+    lastLoadWasKept_ = false;
     if (step == 1)
         readySpares();
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end.
     if (step >= 2 && step <= maxSteps && writing(step)) {
-        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            lastLoadWasKept_ = true;
             return copyOfKept(step);
+        }
         finishWrite(step);
     }
     if (step == 1 || (step <= maxSteps && written_[step])) {
@@ -217,8 +220,10 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
         keepSpare(std::move(picture));
     }
     lastLoadFellBack_ = true;
-    if (step >= 2 && step <= maxSteps && !kept_[step].isNull())
+    if (step >= 2 && step <= maxSteps && !kept_[step].isNull()) {
+        lastLoadWasKept_ = true;
         return kept_[step];
+    }
     if (step == 1)
         return initialSection(colours);
     Surface blank;
