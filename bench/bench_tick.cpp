@@ -137,6 +137,7 @@ void printTickTable(MainWindow& window, Simulation& simulation, PaintCounter& co
     std::printf("%-22s %5s %6s | %6s %7s | %6s %6s %7s | %8s %8s %8s | %7s\n", "operation", "", "",
                 "median", "max", "median", "p99", "max", "core med", "median", "max", "median");
     double worstWhole = 0, worstLast = 0;
+    std::vector<double> allLast;
     for (const Scenario& scenario : scenarios()) {
         Sample sample;
         for (int r = 0; r < rounds; ++r)
@@ -146,15 +147,16 @@ void printTickTable(MainWindow& window, Simulation& simulation, PaintCounter& co
                     command = statsOf(sample.command);
         worstWhole = std::max(worstWhole, whole.worst);
         worstLast = std::max(worstLast, last.worst);
+        allLast.insert(allLast.end(), sample.last.begin(), sample.last.end());
         std::printf("%-22s %5d %6d | %6.1f %7.1f | %6.1f %6.1f %7.1f | %8.1f %8.1f %8.1f | %7.1f\n",
                     qPrintable(scenario.name), sample.ticks, sample.paints, core.median * 1000,
                     core.worst * 1000, whole.median * 1000, whole.p99 * 1000, whole.worst * 1000,
                     lastCore.median * 1000, last.median * 1000, last.worst * 1000,
                     command.median * 1000);
     }
-    std::printf("worst tick %.1f us, worst last tick (snapshot included) %.1f us "
-                "(target <= 1000)\n",
-                worstWhole * 1000, worstLast * 1000);
+    std::printf("worst tick %.1f us (target <= 1000); last tick with sync and repaint, all "
+                "cases: median %.1f us, worst %.1f us (goal <= 300)\n",
+                worstWhole * 1000, statsOf(allLast).median * 1000, worstLast * 1000);
 }
 
 void printRow(const char* name, std::vector<double> times) {

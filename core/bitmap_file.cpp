@@ -27,8 +27,8 @@ constexpr int fileHeaderSize = 14;
 constexpr int infoHeaderSize = 40;
 constexpr int plainPixelOffset = fileHeaderSize + infoHeaderSize;
 constexpr int dotsPerMeterFallback = 2834;
-// Rows go to and from the file a few dozen at a time through one small
-// buffer: fresh memory for a whole picture costs more than the pixels here.
+// Rows are read a few dozen at a time through one small buffer: fresh memory
+// for a whole picture costs more than the pixels here.
 constexpr qsizetype chunkBytes = 64 * 1024;
 
 qsizetype rowBytes24(int width) {
@@ -58,47 +58,43 @@ void putHeader(uchar* out, const QImage& image, qsizetype pixelBytes) {
     put<qint32>(out + 42, image.dotsPerMeterY() ? image.dotsPerMeterY() : dotsPerMeterFallback);
 }
 
-// Blue, green, red and a fourth byte that the next pixel overwrites; the last
-// pixel of a row writes its three bytes alone, and the padding is 0.
+// Four pixels into three little-endian words at a time (blue, green, red,
+// the alpha left out), the pixels left over three bytes each; the padding
+// is 0.
 void encodeRow(const QRgb* p, int width, qsizetype stride, uchar* b) {
     uchar* const end = b + stride;
-    for (int x = 0; x + 1 < width; ++x, b += 3)
-        qToLittleEndian<quint32>(p[x], b);
-    const QRgb last = p[width - 1];
-    *b++ = uchar(qBlue(last));
-    *b++ = uchar(qGreen(last));
-    *b++ = uchar(qRed(last));
+    int x = 0;
+    for (; x + 4 <= width; x += 4, b += 12) {
+        qToLittleEndian<quint32>((p[x] & 0xffffffu) | (p[x + 1] << 24), b);
+        qToLittleEndian<quint32>(((p[x + 1] >> 8) & 0xffffu) | (p[x + 2] << 16), b + 4);
+        qToLittleEndian<quint32>(((p[x + 2] >> 16) & 0xffu) | (p[x + 3] << 8), b + 8);
+    }
+    for (; x < width; ++x) {
+        *b++ = uchar(qBlue(p[x]));
+        *b++ = uchar(qGreen(p[x]));
+        *b++ = uchar(qRed(p[x]));
+    }
     std::fill(b, end, uchar(0));
 }
 
 // The very bytes the image writer makes of an RGB32 picture: a 24-bit
 // bottom-up bitmap.
-bool writeRgb32(QFile& file, const QImage& image) {
+void encodeRgb32(const QImage& image, QByteArray& bytes) {
     const int width = image.width(), height = image.height();
     const qsizetype stride = rowBytes24(width);
-    const int rows = rowsPerChunk(stride);
-    std::vector<uchar> chunk(plainPixelOffset + stride * rows);
-    putHeader(chunk.data(), image, stride * height);
-    qsizetype used = plainPixelOffset;
-    for (int y = height - 1; y >= 0; --y) {
-        encodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, stride,
-                  chunk.data() + used);
-        used += stride;
-        if (y == 0 || used + stride > qsizetype(chunk.size())) {
-            if (file.write(reinterpret_cast<const char*>(chunk.data()), used) != used)
-                return false;
-            used = 0;
-        }
-    }
-    return true;
+    bytes.resize(plainPixelOffset + stride * height);
+    auto* out = reinterpret_cast<uchar*>(bytes.data());
+    putHeader(out, image, stride * height);
+    out += plainPixelOffset;
+    for (int y = height - 1; y >= 0; --y, out += stride)
+        encodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, stride, out);
 }
 
-bool writeOther(QFile& file, const QImage& image) {
-    QBuffer buffer;
+bool encodeOther(const QImage& image, QByteArray& bytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP"))
-        return false;
-    return file.write(buffer.data()) == buffer.data().size();
+    return image.save(&buffer, "BMP");
 }
 
 // A name of its own beside `path` that no one can have guessed, made
@@ -139,7 +135,16 @@ QString bitmapPartSuffix() {
 // longer than its lesson and is read back from memory the operating system
 // already holds, while a sync costs many ticks.
 bool writeBitmap(const QString& path, const QImage& image) {
+    QByteArray bytes;
+    return writeBitmap(path, image, bytes);
+}
+
+bool writeBitmap(const QString& path, const QImage& image, QByteArray& bytes) {
     if (image.isNull())
+        return false;
+    if (image.format() == QImage::Format_RGB32)
+        encodeRgb32(image, bytes);
+    else if (!encodeOther(image, bytes))
         return false;
     QString partPath;
     const int fd = createPart(path, partPath);
@@ -152,8 +157,7 @@ bool writeBitmap(const QString& path, const QImage& image) {
         QFile::remove(partPath);
         return false;
     }
-    const bool written =
-        image.format() == QImage::Format_RGB32 ? writeRgb32(part, image) : writeOther(part, image);
+    const bool written = part.write(bytes) == bytes.size();
     part.close();
     if (written && part.error() == QFileDevice::NoError && replaceFile(partPath, path))
         return true;
@@ -321,6 +325,21 @@ std::optional<QImage> readBitmap(const QString& path, QSize expected, Links link
     if (!readBitmap(path, expected, picture, links))
         return std::nullopt;
     return picture;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes, QByteArray& back) {
+    const int fd = openRegular(path, Links::Refuse);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    if (file.size() != bytes.size())
+        return false;
+    back.resize(bytes.size());
+    return file.read(back.data(), back.size()) == back.size() && back == bytes;
 }
 
 } // namespace strativa

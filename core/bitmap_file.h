@@ -15,6 +15,9 @@ namespace strativa {
 // The new file is first made beside it under `path`, a dot, eight random
 // letters and bitmapPartSuffix(), created afresh and never through a link.
 bool writeBitmap(const QString& path, const QImage& image);
+// The same, leaving in `bytes` the whole file as written; its memory is
+// reused from call to call.
+bool writeBitmap(const QString& path, const QImage& image, QByteArray& bytes);
 QString bitmapPartSuffix();
 
 // Whether a link at the path itself is followed when reading.
@@ -29,5 +32,9 @@ std::optional<QImage> readBitmap(const QString& path, QSize expected, Links link
 // RGB32 picture of that size shared with no one. On failure `picture` may hold
 // part of the file.
 bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links = Links::Follow);
+
+// Whether the regular file at `path` (not a link) holds exactly `bytes`; it is
+// read into `back`, whose memory is reused from call to call.
+bool fileHolds(const QString& path, const QByteArray& bytes, QByteArray& back);
 
 } // namespace strativa

@@ -102,13 +102,19 @@ void Lesson::finishStep() {
 }
 
 // What is shown afterwards is exactly the picture saved; its file is written
-// and checked meanwhile, away from the event loop.
+// and checked meanwhile, away from the event loop. While it is, the picture
+// shown is a copy of the one drawn, and only what the last tick drew needs
+// repainting.
 void Lesson::saveSnapshot() {
     const int n = stepCount();
     if (n < 2)
         return; // the initial section is delivered, never written
     snapshots_.save(n, surface_.image());
-    showPicture(n);
+    const QImage saved = snapshots_.load(n, colours_);
+    if (snapshots_.lastLoadWasKept())
+        surface_.setCopyOfImage(saved);
+    else
+        surface_.setImage(saved);
 }
 
 void Lesson::deleteSnapshots() {

@@ -40,19 +40,23 @@ bool fitsTheStartState(const QImage& picture) {
 }
 
 // The file of a step, written and read back: a file that does not hold
-// exactly the picture is not left where a snapshot belongs.
-bool writeChecked(const QString& path, const QImage& picture, QImage& back) {
-    if (writeBitmap(path, picture) && readBitmap(path, picture.size(), back, Links::Refuse) &&
-        back == picture.convertToFormat(QImage::Format_RGB32))
-        return true;
-    QFile::remove(path);
-    return false;
-}
+// exactly the bytes of the picture is not left where a snapshot belongs.
+// The writer's memory for both is reused from file to file.
+struct CheckedWrite {
+    QByteArray written;
+    QByteArray back;
+
+    bool operator()(const QString& path, const QImage& picture) {
+        if (writeBitmap(path, picture, written) && fileHolds(path, written, back))
+            return true;
+        QFile::remove(path);
+        return false;
+    }
+};
 
 } // namespace
 
-// One thread for all the files of a store, taking them in the order given;
-// its memory for reading back is reused from file to file.
+// One thread for all the files of a store, taking them in the order given.
 class SnapshotStore::Writer {
 public:
     Writer() : thread_([this] { run(); }) {}
@@ -96,7 +100,7 @@ private:
     };
 
     void run() {
-        QImage back;
+        CheckedWrite writeChecked;
         for (;;) {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -105,7 +109,7 @@ private:
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            const bool written = writeChecked(job.path, job.picture, back);
+            const bool written = writeChecked(job.path, job.picture);
             job.picture = QImage(); // the picture is no longer held once its file is done
             job.done.set_value(written);
         }
@@ -193,14 +197,17 @@ bool SnapshotStore::finishWrite(int step) {
 
 QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
+    lastLoadWasKept_ = false;
     if (step == 1)
         readySpares();
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end.
     if (step >= 2 && step <= maxSteps && writing(step)) {
-        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            lastLoadWasKept_ = true;
             return copyOfKept(step);
+        }
         finishWrite(step);
     }
     if (step == 1 || (step <= maxSteps && written_[step])) {
@@ -213,8 +220,10 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
         keepSpare(std::move(picture));
     }
     lastLoadFellBack_ = true;
-    if (step >= 2 && step <= maxSteps && !kept_[step].isNull())
+    if (step >= 2 && step <= maxSteps && !kept_[step].isNull()) {
+        lastLoadWasKept_ = true;
         return kept_[step];
+    }
     if (step == 1)
         return initialSection(colours);
     Surface blank;

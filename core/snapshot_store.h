@@ -61,6 +61,9 @@ public:
 
     // Whether the latest load had to fall back on a copy kept in memory.
     bool lastLoadFellBack() const { return lastLoadFellBack_; }
+    // Whether the latest load gave the picture kept for its step, or a copy
+    // of it, rather than its file.
+    bool lastLoadWasKept() const { return lastLoadWasKept_; }
 
 private:
     // Pictures no step holds any more keep their memory for the next pictures
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<Writer> writer_;
     mutable std::vector<QImage> spares_;
     mutable bool lastLoadFellBack_ = false;
+    mutable bool lastLoadWasKept_ = false;
 };
 
 } // namespace strativa

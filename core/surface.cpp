@@ -88,11 +88,17 @@ void Surface::recolourRow(int y, QRgb from, QRgb to) {
 }
 
 bool Surface::setImage(const QImage& image) {
-    if (image.size() != image_.size())
+    if (!setCopyOfImage(image))
         return false;
-    image_ = image.convertToFormat(QImage::Format_RGB32);
-    sharePixels();
     touchAll();
+    return true;
+}
+
+bool Surface::setCopyOfImage(const QImage& copy) {
+    if (copy.size() != image_.size())
+        return false;
+    image_ = copy.convertToFormat(QImage::Format_RGB32);
+    sharePixels();
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
 
     // Replaces the whole content; a picture of another size is refused.
     bool setImage(const QImage& image);
+    // The same with a copy of the very picture shown: nothing is to be
+    // repainted for it.
+    bool setCopyOfImage(const QImage& copy);
     void clear();
     const QImage& image() const { return image_; }
 

@@ -64,6 +64,8 @@ private slots:
     void readPixelsAreTheImageReadersPixels();
     void newerPictureReplacesTheFileWhole();
     void failedWriteLeavesNoFileBehind();
+    void fileHoldsOnlyTheBytesWritten_data();
+    void fileHoldsOnlyTheBytesWritten();
 
 private:
     QTemporaryDir dir_;
@@ -134,6 +136,47 @@ void BitmapFileTest::failedWriteLeavesNoFileBehind() {
     QVERIFY(QFileInfo(dir.filePath(u"3TISOU.BMP"_s)).isDir());
     QVERIFY(!writeBitmap(dir.filePath(u"missing/4TISOU.BMP"_s), noise(357, 357)));
     QCOMPARE(dir.entryList({u"*.part"_s}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// How a written snapshot is checked: the file read back must be exactly what
+// was written, a regular file and not a link to one that is.
+void BitmapFileTest::fileHoldsOnlyTheBytesWritten_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("as written") << u""_s << true;
+    QTest::newRow("one pixel changed") << u"pixel"_s << false;
+    QTest::newRow("cut short") << u"short"_s << false;
+    QTest::newRow("one byte more") << u"long"_s << false;
+    QTest::newRow("a link to the same bytes") << u"link"_s << false;
+    QTest::newRow("gone") << u"gone"_s << false;
+}
+
+void BitmapFileTest::fileHoldsOnlyTheBytesWritten() {
+    QFETCH(QString, change);
+    QFETCH(bool, holds);
+    const QString path = dir_.filePath(u"held.bmp"_s);
+    QFile::remove(path);
+    QByteArray written, back;
+    QVERIFY(writeBitmap(path, noise(357, 357), written));
+    QCOMPARE(written, readAll(path));
+    QByteArray bytes = written;
+    if (change == u"pixel"_s)
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    else if (change == u"short"_s)
+        bytes.chop(1);
+    else if (change == u"long"_s)
+        bytes.append('\0');
+    if (change == u"link"_s) {
+        const QString target = dir_.filePath(u"target.bmp"_s);
+        QFile::remove(target);
+        QVERIFY(QFile::rename(path, target));
+        QVERIFY(QFile::link(target, path));
+    } else if (change == u"gone"_s) {
+        QVERIFY(QFile::remove(path));
+    } else if (!change.isEmpty()) {
+        writeAll(path, bytes);
+    }
+    QCOMPARE(fileHolds(path, written, back), holds);
 }
 
 QTEST_GUILESS_MAIN(BitmapFileTest)

@@ -75,6 +75,7 @@ private slots:
     void fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled();
 
     void snapshotOfStepTenHasTwoDigitName();
+    void savedPictureIsShownWithoutRepaintingItWhole();
     void failedSnapshotWriteKeepsThePictureForStepBack();
     void damagedSnapshotFallsBackOnThePictureThePupilSaw();
     void missingInitialSectionIsRebuiltFromTheColourTable();
@@ -268,6 +269,20 @@ void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
     QCOMPARE(saved->pixel(0, 237), rig.lesson().colours().layer(8));
     rig.simulation.stepBack();
     QCOMPARE(rig.lesson().stepCount(), 15); // disabled with the rest
+}
+
+// The picture shown after the snapshot is a copy of the one drawn; only the
+// rows the step drew on last are to be repainted, and the file holds them.
+void LessonTest::savedPictureIsShownWithoutRepaintingItWhole() {
+    Rig rig;
+    rig.simulation.start();
+    rig.surface().takeChanged();
+    quickStep(rig, EventCode::Deposition);
+    QCOMPARE(rig.surface().takeChanged(), QRect(0, 2, Surface::size, 1));
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
+    QCOMPARE(*readBitmap(rig.folder.file(u"2TISOU.BMP"_s), QSize(357, 357)), rig.surface().image());
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().takeChanged(), QRect(0, 0, Surface::size, Surface::size));
 }
 
 void LessonTest::snapshotOfStepTenHasTwoDigitName() {

@@ -12,9 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -137,6 +139,7 @@ private slots:
     void viewerFollowsLinksBetweenTheFilesAndGoesBack();
     void reopeningBringsTheOneViewerBackToTheContents();
     void aMissingHelpFileIsSaidSo();
+    void aLinkToAHelpFileOverTheLimitIsNotRead();
     void everyLinkAndPictureOfTheHelpFilesExists_data();
     void everyLinkAndPictureOfTheHelpFilesExists();
     void programIconComesFromTheProgramFolderOrIsDrawn();
@@ -434,6 +437,26 @@ void ShellTest::aMissingHelpFileIsSaidSo() {
     QVERIFY(shell.help.viewer()->browser().toPlainText().contains(u"Stratops.hlp"_s));
 }
 
+// However the file is reached, a file too large to lay out is not read; the
+// pupil can go back from the page that says so.
+void ShellTest::aLinkToAHelpFileOverTheLimitIsNotRead() {
+    Shell shell;
+    QFile large(shell.rig.folder.file(u"Stratops.hlp"_s));
+    QVERIFY(large.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(large.write(QByteArray("<p>help</p>\n").repeated((4 << 20) / 12 + 1)) > 4 << 20);
+    large.close();
+    shell.choose(u"YOUGO"_s);
+    shell.help.openHelp();
+    HelpViewer& viewer = *shell.help.viewer();
+
+    viewer.browser().setSource(viewer.source().resolved(QUrl(u"Stratops.hlp#taiseki"_s)));
+    QCOMPARE(viewer.browser().toPlainText(),
+             u"説明のファイル「Stratops.hlp」は大きすぎるので開けません。"_s);
+    viewer.findChild<QPushButton*>(u"back"_s)->click();
+    QCOMPARE(viewer.source().fileName(), u"Strativa.hlp"_s);
+    QVERIFY(viewer.browser().toPlainText().size() > 100);
+}
+
 void ShellTest::everyLinkAndPictureOfTheHelpFilesExists_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("terms") << u"Strativa.hlp"_s;
@@ -516,6 +539,18 @@ void ShellTest::everyWindowKeepsItsLightColoursUnderADarkTheme() {
     const QPalette page = shell.help.viewer()->browser().palette();
     QCOMPARE(page.color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(page.color(QPalette::Base), QColor(Qt::white));
+
+    // The page's right-click menu is a window of its own.
+    QWidget* pageArea = shell.help.viewer()->browser().viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            pageArea->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(pageArea, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(menu->palette().color(QPalette::Window), QColor(192, 192, 192));
+    menu->close();
 }
 
 QTEST_MAIN(ShellTest)

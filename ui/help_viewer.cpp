@@ -6,8 +6,10 @@
 #include "fonts.h"
 #include "light_palette.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -23,6 +25,36 @@ constexpr QPoint initialPosition{96, 60};
 // The delivered files are some tens of kilobytes; laying out a file of many
 // megabytes would freeze the viewer for minutes.
 constexpr qint64 largestHelpFile = 4 << 20;
+const QString tooLargePage = u"<p>説明のファイル「%1」は大きすぎるので開けません。</p>"_s;
+
+bool tooLarge(const QFileInfo& file) {
+    return file.size() > largestHelpFile;
+}
+
+// The page a link leads to is held to the same limit as the file opened; its
+// menu takes the window's fixed colours, as a menu is a window of its own.
+class HelpBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource && name.isLocalFile()) {
+            const QFileInfo file(name.toLocalFile());
+            if (tooLarge(file))
+                return QVariant(tooLargePage.arg(file.fileName().toHtmlEscaped()));
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        QMenu* menu = createStandardContextMenu(event->pos() + scrolled);
+        useLightPalette(menu);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+};
 
 QPushButton* toolButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -42,7 +74,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     back_ = toolButton(this, u"back"_s, u"◀ もどる"_s);
     forward_ = toolButton(this, u"forward"_s, u"すすむ ▶"_s);
     contents_ = toolButton(this, u"contents"_s, u"もくじ"_s);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(u"browser"_s);
     browser_->setFont(uiFont(12));
     browser_->setOpenExternalLinks(false);
@@ -71,8 +103,8 @@ void HelpViewer::openFile(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile()) {
         showProblem(u"<p>説明のファイル「%1」が見つかりません。</p>"_s, path);
-    } else if (file.size() > largestHelpFile) {
-        showProblem(u"<p>説明のファイル「%1」は大きすぎるので開けません。</p>"_s, path);
+    } else if (tooLarge(file)) {
+        showProblem(tooLargePage, path);
     } else {
         browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
         browser_->verticalScrollBar()->setValue(0);
