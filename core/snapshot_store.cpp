@@ -202,7 +202,8 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
         readySpares();
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
-    // fresh memory nor the write to end.
+    // fresh memory nor the write to end; so does the copy shown in place of
+    // a file.
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             lastLoadWasKept_ = true;
@@ -222,7 +223,7 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = true;
     if (step >= 2 && step <= maxSteps && !kept_[step].isNull()) {
         lastLoadWasKept_ = true;
-        return kept_[step];
+        return copyOfKept(step);
     }
     if (step == 1)
         return initialSection(colours);
