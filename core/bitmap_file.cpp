@@ -276,28 +276,26 @@ bool fitsForReading(const QImage& picture, QSize expected) {
 
 // Opened without waiting (a FIFO would block for ever) and used only when it
 // is a regular file; with `links` refused, a link is not followed either.
-int openRegular(const QString& path, Links links) {
+bool openRegular(const QString& path, Links links, QFile& file) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0)
+        return false;
     struct stat info = {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return -1;
+        return false;
     }
-    return fd;
+    return true;
 }
 
 } // namespace
 
 bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links) {
-    const int fd = openRegular(path, links);
-    if (fd < 0)
-        return false;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openRegular(path, links, file))
         return false;
-    }
     const qint64 size = file.size();
     if (size < plainPixelOffset || size > largestFile(expected))
         return false;
@@ -328,14 +326,9 @@ std::optional<QImage> readBitmap(const QString& path, QSize expected, Links link
 }
 
 bool fileHolds(const QString& path, const QByteArray& bytes, QByteArray& back) {
-    const int fd = openRegular(path, Links::Refuse);
-    if (fd < 0)
-        return false;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openRegular(path, Links::Refuse, file))
         return false;
-    }
     if (file.size() != bytes.size())
         return false;
     back.resize(bytes.size());

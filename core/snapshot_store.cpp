@@ -243,7 +243,7 @@ void SnapshotStore::remove(int step) {
         QFile::remove(path(step));
 }
 
-QImage SnapshotStore::copyOfKept(int step) const {
+QImage SnapshotStore::copyOfKept(int step) {
     const QImage& kept = kept_[step];
     QImage copy = takeSpare();
     if (copy.size() != kept.size() || copy.format() != kept.format() ||
@@ -253,7 +253,7 @@ QImage SnapshotStore::copyOfKept(int step) const {
     return copy;
 }
 
-QImage SnapshotStore::takeSpare() const {
+QImage SnapshotStore::takeSpare() {
     if (spares_.empty())
         return {};
     QImage spare = std::move(spares_.back());
@@ -262,7 +262,7 @@ QImage SnapshotStore::takeSpare() const {
 }
 
 // A picture someone still holds would be copied, not reused, by the next read.
-void SnapshotStore::keepSpare(QImage picture) const {
+void SnapshotStore::keepSpare(QImage picture) {
     if (picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
         picture.size() == QSize(Surface::size, Surface::size) &&
         spares_.size() < std::size_t(maxSteps))
@@ -270,7 +270,7 @@ void SnapshotStore::keepSpare(QImage picture) const {
 }
 
 // Filled once, so that its memory is handed out now rather than in a tick.
-void SnapshotStore::readySpares() const {
+void SnapshotStore::readySpares() {
     while (spares_.size() < std::size_t(maxSteps)) {
         QImage spare(Surface::size, Surface::size, QImage::Format_RGB32);
         spare.fill(Surface::background);

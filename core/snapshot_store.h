@@ -69,10 +69,10 @@ private:
     // Pictures no step holds any more keep their memory for the next pictures
     // read: on this kind of machine fresh memory for a whole picture costs
     // more than a tick. The start of a lesson makes enough for all its steps.
-    QImage takeSpare() const;
-    QImage copyOfKept(int step) const;
-    void keepSpare(QImage picture) const;
-    void readySpares() const;
+    QImage takeSpare();
+    QImage copyOfKept(int step);
+    void keepSpare(QImage picture);
+    void readySpares();
 
     // Whether the step's file is written, once its write has ended.
     bool finishWrite(int step);
@@ -87,9 +87,9 @@ private:
     class Writer;
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
-    mutable std::vector<QImage> spares_;
-    mutable bool lastLoadFellBack_ = false;
-    mutable bool lastLoadWasKept_ = false;
+    std::vector<QImage> spares_;
+    bool lastLoadFellBack_ = false;
+    bool lastLoadWasKept_ = false;
 };
 
 } // namespace strativa

@@ -18,7 +18,7 @@ QString deliveredDataDir() {
 ScratchProgramFolder::ScratchProgramFolder() {
     const QDir data(deliveredDataDir());
     for (const QString& name : data.entryList(QDir::Files)) {
-        if (name.endsWith(QStringLiteral("TISOU.BMP")) && name != SnapshotStore::fileName(1))
+        if (SnapshotStore::isLeftover(name))
             continue; // snapshots a manual run of the program left behind
         if (QFileInfo(data.filePath(name)).isExecutable())
             continue; // the programs themselves: a lesson reads only data files
