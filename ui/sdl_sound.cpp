@@ -47,7 +47,7 @@ qint64 nowMs() {
 
 // A sound file's samples, freed by SDL's own allocator.
 struct Wav {
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec fileFormat = {};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
 };
@@ -203,19 +203,19 @@ bool SdlSound::play(const QString& path, bool wait) {
         return false;
     Wav wav;
     if (!library->loadWav(library->rwFromFile(QFile::encodeName(path).constData(), "rb"), 1,
-                          &wav.spec, &wav.data, &wav.bytes))
+                          &wav.fileFormat, &wav.data, &wav.bytes))
         return false;
     const auto freeWav = qScopeGuard([&] { library->freeWav(wav.data); });
-    const int fileBytesPerSecond =
-        wav.spec.freq * wav.spec.channels * int(SDL_AUDIO_BITSIZE(wav.spec.format) / 8);
+    const int fileBytesPerSecond = wav.fileFormat.freq * wav.fileFormat.channels *
+                                   int(SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8);
     if (fileBytesPerSecond <= 0 || !ensureOpen())
         return false;
     // The sound's own length, from its file; the wait is bounded by it.
     const qint64 lengthMs = qint64(wav.bytes) * 1000 / fileBytesPerSecond;
 
     SDL_AudioCVT cvt;
-    if (sdl_->buildAudioCvt(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
-                            channels, sampleRate) < 0)
+    if (sdl_->buildAudioCvt(&cvt, wav.fileFormat.format, wav.fileFormat.channels,
+                            wav.fileFormat.freq, AUDIO_S16SYS, channels, sampleRate) < 0)
         return false;
     std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
     std::copy_n(wav.data, wav.bytes, samples.begin());
