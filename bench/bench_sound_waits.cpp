@@ -32,14 +32,14 @@ namespace {
 
 // The length of a WAV file as SDL reads it, or -1.
 double lengthMs(const QString& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec fileFormat;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &buffer, &bytes))
+    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &fileFormat, &buffer, &bytes))
         return -1;
     SDL_FreeWAV(buffer);
-    const int frameBytes = spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
-    return double(bytes) * 1000.0 / (double(spec.freq) * frameBytes);
+    const int frameBytes = fileFormat.channels * SDL_AUDIO_BITSIZE(fileFormat.format) / 8;
+    return double(bytes) * 1000.0 / (double(fileFormat.freq) * frameBytes);
 }
 
 double timedMs(const std::function<void()>& work) {

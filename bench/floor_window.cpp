@@ -6,6 +6,8 @@
 // nothing else. bench/program_figures.sh starts it in turn with the program
 // and divides; the probe finds it by the main window's object name.
 
+#include "event_code.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
@@ -18,17 +20,9 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     window.setObjectName(u"Form1"_s);
     auto* client = new QWidget(&window);
-    const QStringList captions = {u"堆積"_s,
-                                  u"隆起"_s,
-                                  u"沈降"_s,
-                                  u"しん食"_s,
-                                  u"断層"_s,
-                                  u"しゅう曲"_s,
-                                  u"火山活動（火山灰）"_s,
-                                  u"火山活動（溶岩）"_s,
-                                  u"１つ前にもどる"_s};
-    for (int i = 0; i < captions.size(); ++i)
-        (new QPushButton(captions[i], client))->setGeometry(368, 40 * i, 121, 33);
+    for (int i = 0; i < strativa::buttonCount; ++i)
+        (new QPushButton(QString::fromUtf16(strativa::buttonEvent(i + 1).caption), client))
+            ->setGeometry(368, 40 * i, 121, 33);
     (new QListWidget(client))->setGeometry(496, 24, 137, 326);
     window.setCentralWidget(client);
     window.resize(638, 399);

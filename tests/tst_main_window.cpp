@@ -499,13 +499,16 @@ void MainWindowTest::screenReadersHearThePictureTheListAndTheCreature() {
     QVERIFY(picture->text(QAccessible::Description).contains(u"ＳＴＡＲＴ"_s));
 
     window_->findChild<QAction*>(u"START"_s)->trigger();
-    QCOMPARE(picture->text(QAccessible::Description),
-             u"地層は5層です。海の中です。地面は平らです。最後のできごと：堆積。"_s);
+    const QString started = u"地層は5層です。海の中です。地面は平らです。最後のできごと：堆積。"_s;
+    QCOMPARE(picture->text(QAccessible::Description), started);
     QCOMPARE(reader(u"Image1"_s)->text(QAccessible::Name), u"魚"_s);
     press(2);
     QVERIFY(picture->text(QAccessible::Description).contains(u"陸地です。"_s));
     QVERIFY(picture->text(QAccessible::Description).endsWith(u"最後のできごと：隆起。"_s));
     QCOMPARE(reader(u"Image2"_s)->text(QAccessible::Name), u"カラス"_s);
+    // A step back is heard too.
+    press(stepBackButton);
+    QCOMPARE(picture->text(QAccessible::Description), started);
 
     QAccessibleInterface* list = reader(u"List1"_s);
     QCOMPARE(list->text(QAccessible::Name), u"過去のできごと"_s);

@@ -247,9 +247,15 @@ void MainWindow::sync() {
     }
     soundItem_->setChecked(lesson.soundOn());
     picture_->refresh();
-    const QString description = describeSection(lesson);
-    if (description != picture_->accessibleDescription())
-        picture_->setAccessibleDescription(description);
+    const SectionState& state = lesson.state();
+    const Described described{lesson.started(), state.layerCount, state.onLand == 1, state.isFlat(),
+                              lesson.stepEvent(lesson.stepCount())};
+    if (described != described_) {
+        described_ = described;
+        const QString description = describeSection(lesson);
+        if (description != picture_->accessibleDescription())
+            picture_->setAccessibleDescription(description);
+    }
     syncIcons();
     syncTimers();
     emit synced();

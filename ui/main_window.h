@@ -63,6 +63,17 @@ private:
     std::array<QTimer*, timerCount + 1> timers_{};
     std::array<unsigned, timerCount + 1> timerStarts_{};
     unsigned iconLoads_ = ~0u;
+    // What the picture's description says, so that it is put into words
+    // again only when one of these changes rather than at every tick.
+    struct Described {
+        bool started = false;
+        qint16 layers = -1;
+        bool onLand = false;
+        bool flat = false;
+        EventCode lastEvent = EventCode::None;
+        bool operator==(const Described&) const = default;
+    };
+    Described described_;
     int focusPending_ = -1; // the button that gets the focus back
     bool ending_ = false;
 };

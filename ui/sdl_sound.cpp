@@ -47,7 +47,7 @@ qint64 nowMs() {
 
 // A sound file's samples, freed by SDL's own allocator.
 struct Wav {
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec fileFormat = {};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
 };
@@ -56,19 +56,25 @@ struct Wav {
 // The few SDL functions the player uses, looked up when the first sound is
 // played: a program that stays silent never loads SDL at all.
 struct SdlSound::Library {
-    decltype(&SDL_SetMainReady) setMainReady = nullptr;
-    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
-    decltype(&SDL_RWFromFile) rwFromFile = nullptr;
-    decltype(&SDL_LoadWAV_RW) loadWav = nullptr;
-    decltype(&SDL_FreeWAV) freeWav = nullptr;
-    decltype(&SDL_BuildAudioCVT) buildAudioCvt = nullptr;
-    decltype(&SDL_ConvertAudio) convertAudio = nullptr;
-    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
-    decltype(&SDL_LockAudioDevice) lockAudioDevice = nullptr;
-    decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
+// Each function once, as a member and by its SDL name, for both the members
+// and the look-up.
+#define STRATIVA_SDL_FUNCTIONS(X)                                                                  \
+    X(setMainReady, SDL_SetMainReady)                                                              \
+    X(initSubSystem, SDL_InitSubSystem)                                                            \
+    X(quitSubSystem, SDL_QuitSubSystem)                                                            \
+    X(rwFromFile, SDL_RWFromFile)                                                                  \
+    X(loadWav, SDL_LoadWAV_RW)                                                                     \
+    X(freeWav, SDL_FreeWAV)                                                                        \
+    X(buildAudioCvt, SDL_BuildAudioCVT)                                                            \
+    X(convertAudio, SDL_ConvertAudio)                                                              \
+    X(openAudioDevice, SDL_OpenAudioDevice)                                                        \
+    X(closeAudioDevice, SDL_CloseAudioDevice)                                                      \
+    X(pauseAudioDevice, SDL_PauseAudioDevice)                                                      \
+    X(lockAudioDevice, SDL_LockAudioDevice)                                                        \
+    X(unlockAudioDevice, SDL_UnlockAudioDevice)
+#define STRATIVA_SDL_DECLARE(member, function) decltype(&function) member = nullptr;
+    STRATIVA_SDL_FUNCTIONS(STRATIVA_SDL_DECLARE)
+#undef STRATIVA_SDL_DECLARE
 
     // Null when SDL is not installed; looked for once per run.
     static const Library* instance() {
@@ -87,19 +93,9 @@ private:
                 ::dlsym(handle, name));
             return function != nullptr;
         };
-        const bool complete = find(library.setMainReady, "SDL_SetMainReady") &&
-                              find(library.initSubSystem, "SDL_InitSubSystem") &&
-                              find(library.quitSubSystem, "SDL_QuitSubSystem") &&
-                              find(library.rwFromFile, "SDL_RWFromFile") &&
-                              find(library.loadWav, "SDL_LoadWAV_RW") &&
-                              find(library.freeWav, "SDL_FreeWAV") &&
-                              find(library.buildAudioCvt, "SDL_BuildAudioCVT") &&
-                              find(library.convertAudio, "SDL_ConvertAudio") &&
-                              find(library.openAudioDevice, "SDL_OpenAudioDevice") &&
-                              find(library.closeAudioDevice, "SDL_CloseAudioDevice") &&
-                              find(library.pauseAudioDevice, "SDL_PauseAudioDevice") &&
-                              find(library.lockAudioDevice, "SDL_LockAudioDevice") &&
-                              find(library.unlockAudioDevice, "SDL_UnlockAudioDevice");
+#define STRATIVA_SDL_FIND(member, function) &&find(library.member, #function)
+        const bool complete = true STRATIVA_SDL_FUNCTIONS(STRATIVA_SDL_FIND);
+#undef STRATIVA_SDL_FIND
         if (!complete) {
             ::dlclose(handle);
             return nullptr;
@@ -107,6 +103,7 @@ private:
         return &library;
     }
 };
+#undef STRATIVA_SDL_FUNCTIONS
 
 // The one sound the audio thread plays, from its start, and how far the
 // device has got with it. Shared with the audio thread under the device lock.
@@ -206,19 +203,19 @@ bool SdlSound::play(const QString& path, bool wait) {
         return false;
     Wav wav;
     if (!library->loadWav(library->rwFromFile(QFile::encodeName(path).constData(), "rb"), 1,
-                          &wav.spec, &wav.data, &wav.bytes))
+                          &wav.fileFormat, &wav.data, &wav.bytes))
         return false;
     const auto freeWav = qScopeGuard([&] { library->freeWav(wav.data); });
-    const int fileBytesPerSecond =
-        wav.spec.freq * wav.spec.channels * int(SDL_AUDIO_BITSIZE(wav.spec.format) / 8);
+    const int fileBytesPerSecond = wav.fileFormat.freq * wav.fileFormat.channels *
+                                   int(SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8);
     if (fileBytesPerSecond <= 0 || !ensureOpen())
         return false;
     // The sound's own length, from its file; the wait is bounded by it.
     const qint64 lengthMs = qint64(wav.bytes) * 1000 / fileBytesPerSecond;
 
     SDL_AudioCVT cvt;
-    if (sdl_->buildAudioCvt(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
-                            channels, sampleRate) < 0)
+    if (sdl_->buildAudioCvt(&cvt, wav.fileFormat.format, wav.fileFormat.channels,
+                            wav.fileFormat.freq, AUDIO_S16SYS, channels, sampleRate) < 0)
         return false;
     std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
     std::copy_n(wav.data, wav.bytes, samples.begin());
