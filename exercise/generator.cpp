@@ -5,10 +5,9 @@
 
 #include "answers.h"
 #include "history_replayer.h"
+#include "parallel.h"
 
-#include <atomic>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace strativa::exercise {
@@ -92,19 +91,9 @@ Generated generateExercise(int levelNumber, quint64 seed, const QString& program
 QList<Generated> generateExercises(int level, const QList<quint64>& seeds,
                                    const QString& programDir, int threads, int budget) {
     std::vector<Generated> results(std::size_t(seeds.size()));
-    if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = int(std::min<qsizetype>(threads, seeds.size()));
-    std::atomic<qsizetype> next{0};
-    auto work = [&] {
-        for (qsizetype i = next++; i < seeds.size(); i = next++)
-            results[std::size_t(i)] = generateExercise(level, seeds[i], programDir, budget);
-    };
-    std::vector<std::jthread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    workers.clear();
+    forEachInParallel(int(seeds.size()), threads, [&](int i) {
+        results[std::size_t(i)] = generateExercise(level, seeds[i], programDir, budget);
+    });
     return QList<Generated>(results.begin(), results.end());
 }
 

@@ -4,7 +4,6 @@
 #include "solvability.h"
 
 #include "answers.h"
-#include "colours.h"
 #include "lava_intrusion.h"
 
 #include <vector>
@@ -14,11 +13,6 @@ using namespace Qt::StringLiterals;
 namespace strativa::exercise {
 
 namespace {
-
-bool isOpenSpace(QRgb colour) {
-    colour |= 0xff000000u;
-    return colour == seaWater || colour == sky;
-}
 
 using Mask = std::vector<bool>;
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "colours.h"
 #include "history_replayer.h"
 
 #include <QImage>
@@ -32,6 +33,12 @@ struct Solvability {
     Replay replay;  // the history's own replay
     bool solvable() const { return rejection == Rejection::None; }
 };
+
+// Sea water or sky, whatever the pixel's alpha byte holds.
+inline bool isOpenSpace(QRgb colour) {
+    colour |= 0xff000000u;
+    return colour == seaWater || colour == sky;
+}
 
 // Whether a pixel of open space, sea water or sky, lies below a rock pixel
 // (any other colour) in the same column: a hollow the pupil cannot explain.

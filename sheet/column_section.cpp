@@ -8,6 +8,7 @@
 #include "fold.h"
 #include "lava_intrusion.h"
 #include "layer_colours.h"
+#include "solvability.h"
 
 #include <QSet>
 
@@ -18,10 +19,6 @@ using namespace Qt::StringLiterals;
 namespace strativa::sheet {
 
 namespace {
-
-bool isOpenSpace(QRgb colour) {
-    return colour == seaWater || colour == sky;
-}
 
 // The colours the operations lay, asked of the operations themselves.
 QSet<QRgb> layerColourSet() {
@@ -49,7 +46,7 @@ QList<Run> columnRuns(const QImage& picture, int x) {
         return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x] | 0xff000000u;
     };
     int y = 0;
-    while (y < picture.height() && isOpenSpace(at(y)))
+    while (y < picture.height() && exercise::isOpenSpace(at(y)))
         ++y;
     for (; y < picture.height(); ++y) {
         const QRgb colour = at(y);

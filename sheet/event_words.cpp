@@ -55,11 +55,7 @@ std::optional<Action> actionForWord(const QString& word) {
 }
 
 QString captionOf(EventCode code) {
-    for (const Word& w : words()) {
-        if (w.code == code)
-            return w.caption;
-    }
-    return {};
+    return QString::fromUtf16(eventInfo(code).word);
 }
 
 std::optional<QList<Action>> actionsForWords(const QStringList& arguments, QString* unknown) {

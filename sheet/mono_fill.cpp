@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "column_section.h"
 #include "layer_colours.h"
+#include "solvability.h"
 
 #include <QHash>
 
@@ -18,10 +19,6 @@ namespace strativa::sheet {
 namespace {
 
 constexpr int lineWidth = 2; // raster pixels, about 0.08 mm
-
-bool isOpen(QRgb colour) {
-    return colour == seaWater || colour == sky;
-}
 
 // Layer k's fill follows k's parity, so that neighbouring layers differ.
 MonoFill layerFill(QRgb colour) {
@@ -164,13 +161,15 @@ QImage monoPicture(const QImage& source, QSize size) {
             bool inked = monoInk(rowFills[std::size_t(x)], u, v);
             if (!inked && topEdge) {
                 const QRgb up = above[x] | 0xff000000u;
-                inked = up != colour && !(isOpen(up) && isOpen(colour));
+                inked =
+                    up != colour && !(exercise::isOpenSpace(up) && exercise::isOpenSpace(colour));
             }
             if (!inked && x > 0 && u - left[std::size_t(x)] < lineWidth) {
                 const QRgb before = line[x - 1] | 0xff000000u;
-                inked = before != colour && !(isOpen(before) && isOpen(colour));
+                inked = before != colour &&
+                        !(exercise::isOpenSpace(before) && exercise::isOpenSpace(colour));
             }
-            if (!inked && isOpen(colour) && seaRows[std::size_t(x)] >= 0) {
+            if (!inked && exercise::isOpenSpace(colour) && seaRows[std::size_t(x)] >= 0) {
                 const double wave = top[std::size_t(seaRows[std::size_t(x)])] +
                                     2.5 * std::sin(2 * std::numbers::pi * u / 40.0);
                 inked = std::abs(v - wave) < 1.0;

@@ -28,13 +28,6 @@ Step finishedStep(const Lesson& lesson, EventCode code, const QString& explanati
     return {code, lesson.surface().image(), lesson.pastEvents().lines().last(), explanation};
 }
 
-QStringList ReplayResult::listLines() const {
-    QStringList lines;
-    for (const Step& step : steps)
-        lines.append(step.listLine);
-    return lines;
-}
-
 ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal) {
     HeadlessLesson headless(programDir, HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace strativa {
 class Lesson;
@@ -38,7 +37,6 @@ struct ReplayResult {
     QList<Step> steps; // step 1, the initial section, first
     QList<Refusal> refusals;
     bool stopped = false; // the replay ended at a refusal
-    QStringList listLines() const;
 };
 
 // Replays the words through the program's own simulation, from an implicit

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace strativa::sheet {
+namespace strativa {
 
 // Runs work(i) for every i below `count` on up to `threads` threads (0: as
 // many as the machine has); each i runs once, in no particular order.
@@ -27,4 +27,4 @@ template <typename Work> void forEachInParallel(int count, int threads, const Wo
     drain();
 }
 
-} // namespace strativa::sheet
+} // namespace strativa
