@@ -33,27 +33,19 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
     ClassOutcome outcome;
     outcome.generated = true;
     auto contents = [&](const QString& folder, QString* error) {
-        QList<quint64> seeds;
-        for (int n = 1; n <= request.size; ++n)
-            seeds.append(sheetSeed(request.seed, n));
-        const QList<Generated> generated =
-            generateExercises(request.level, seeds, programDir, request.style.threads);
-        ClassSet set{request.level, request.seed, {}};
-        for (int i = 0; i < generated.size(); ++i) {
-            outcome.report += generated[i].report;
-            if (!generated[i].exercise) {
-                outcome.generated = false;
-                *error = u"no exercise of level %1 was found for sheet %2 (seed %3) within %4 "
-                         u"candidates"_s.arg(request.level)
-                             .arg(i + 1)
-                             .arg(seeds[i])
-                             .arg(generated[i].report.candidates);
-                return false;
-            }
-            Exercise exercise = *generated[i].exercise;
-            exercise.number = i + 1;
-            set.sheets.append(exercise);
+        const GeneratedClassSet generated = generateClassSet(
+            request.level, request.seed, request.size, programDir, request.style.threads);
+        outcome.report += generated.report;
+        if (!generated.complete) {
+            outcome.generated = false;
+            *error = u"only %1 different exercises of level %2 were found for %3 sheets within "
+                     u"%4 candidates"_s.arg(generated.set.sheets.size())
+                         .arg(request.level)
+                         .arg(request.size)
+                         .arg(generated.report.candidates);
+            return false;
         }
+        const ClassSet& set = generated.set;
 
         std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
         forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
