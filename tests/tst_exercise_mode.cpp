@@ -9,6 +9,7 @@
 #include "exercise_mode.h"
 #include "exercise_window.h"
 #include "history_replayer.h"
+#include "light_palette.h"
 #include "look_back_window.h"
 #include "main_window.h"
 #include "test_support.h"
@@ -64,6 +65,7 @@ private slots:
     void closingTheWindowLeavesAFreeLesson();
     void lessonIsSavedAsAnExercise();
     void lookingBackShowsAStepAndChangesNothing();
+    void newWindowsKeepTheLightColoursUnderADarkTheme();
     void windowGoesBesideAndInsideTheScreen_data();
     void windowGoesBesideAndInsideTheScreen();
 
@@ -264,6 +266,26 @@ void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
     QCOMPARE(rig_->surface().image(), now);
     QCOMPARE(rig_->lesson().stepCount(), 3);
     QVERIFY(rig_->lesson().buttonsEnabled());
+}
+
+// A dark desktop theme reaches a window or a menu of its own unless the
+// program gives it its colours.
+void ExerciseModeTest::newWindowsKeepTheLightColoursUnderADarkTheme() {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(QPalette(QColor(53, 53, 53)));
+    mode_->openFile(writeExercise(targetFile()));
+    play(Deposition);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    const QPalette light = lightPalette();
+    const QList<QWidget*> widgets{&exerciseWindow(), child<QMenu>(*window_, u"MONDAI"_s),
+                                  child<LookBackWindow>(*window_, u"lookBackWindow"_s)};
+    for (QWidget* widget : widgets) {
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+            QCOMPARE(widget->palette().color(role), light.color(role));
+    }
+    QApplication::setPalette(before);
 }
 
 void ExerciseModeTest::windowGoesBesideAndInsideTheScreen_data() {

@@ -7,6 +7,7 @@
 #include "exercise_window.h"
 #include "fonts.h"
 #include "generator.h"
+#include "light_palette.h"
 #include "main_window.h"
 #include "simulation.h"
 #include "window_placement.h"
@@ -57,6 +58,7 @@ ExerciseMode::~ExerciseMode() {
 void ExerciseMode::buildMenu() {
     QMenu* menu = window_.menuBar()->addMenu(u"もんだい"_s);
     menu->setObjectName(u"MONDAI"_s);
+    useLightPalette(menu);
     menu->setFont(uiFont(10.5));
     auto addItem = [this, menu](const QString& name, const QString& caption, auto slot) {
         QAction* action = menu->addAction(caption);
@@ -168,6 +170,7 @@ void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
                         u"「１つ前にもどる」をつかった回数：%1 回"_s.arg(comparison.stepsBackUsed),
                         QMessageBox::Ok, &window_);
     box->setObjectName(u"solved"_s);
+    useLightPalette(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -5,6 +5,7 @@
 
 #include "exercise_words.h"
 #include "fonts.h"
+#include "light_palette.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -64,6 +65,7 @@ private:
 ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(u"exerciseWindow"_s);
     setWindowTitle(exerciseTitle);
+    useLightPalette(this);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto label = [this, layout](const QString& name, double pointSize) {
@@ -122,10 +124,14 @@ QStringList ExerciseWindow::answerLines(const exercise::Exercise& exercise) {
 }
 
 void ExerciseWindow::revealAnswer(bool confirmed) {
-    if (!confirmed && QMessageBox::question(this, exerciseTitle, u"こたえを見ますか？"_s,
-                                            QMessageBox::Yes | QMessageBox::No,
-                                            QMessageBox::No) != QMessageBox::Yes)
-        return;
+    if (!confirmed) {
+        QMessageBox ask(QMessageBox::Question, exerciseTitle, u"こたえを見ますか？"_s,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setDefaultButton(QMessageBox::No);
+        useLightPalette(&ask);
+        if (ask.exec() != QMessageBox::Yes)
+            return;
+    }
     QString text = u"こたえ："_s + answerLines(exercise_).join(u" → "_s);
     QStringList pairs;
     for (int i : exercise_.swappable)

@@ -3,6 +3,7 @@
 
 #include "look_back_window.h"
 
+#include "light_palette.h"
 #include "main_window.h"
 #include "simulation.h"
 #include "surface.h"
@@ -17,6 +18,7 @@ namespace strativa {
 
 LookBackWindow::LookBackWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(u"lookBackWindow"_s);
+    useLightPalette(this);
     setFixedSize(Surface::size + 2, Surface::size + 2);
 }
 
