@@ -21,7 +21,7 @@
   const metrics = {
     animations: [],
     ticks: 0,
-    longestFrameMs: 0,
+    latestTickMs: 0, // how long after falling due a tick ran, at worst
     framesWithTicks: 0,
     sounds: [],
     cautions: [],
@@ -151,6 +151,7 @@
         ++timer.animation.ticks;
         timer.animation.lastDue = due;
       }
+      metrics.latestTickMs = Math.max(metrics.latestTickMs, now - due);
       core.tick(t);
       ++metrics.ticks;
       ++ran;
@@ -177,19 +178,43 @@
         a.hiddenMs += away;
       }
     }
+    schedule();
   }
 
-  let lastFrame = null;
-  function frame(timestamp) {
+  // Frames are asked for only while a tick is due within a frame or two;
+  // between the creature's ticks the page sleeps on a plain timeout, so that
+  // a page left open between lessons costs next to nothing.
+  let frameAsked = false;
+  let sleeper = null;
+
+  function schedule() {
+    if (ended || frameAsked || hiddenSince !== null) return;
+    let due = Infinity;
+    for (let t = 1; t < timers.length; ++t) if (timers[t].due !== null) due = Math.min(due, timers[t].due);
+    if (due === Infinity) return; // the next call into the core schedules again
+    const wait = due - performance.now();
+    if (sleeper !== null) clearTimeout(sleeper);
+    sleeper = null;
+    if (wait > 50) {
+      sleeper = setTimeout(() => {
+        sleeper = null;
+        schedule();
+      }, wait - 25);
+    } else {
+      frameAsked = true;
+      requestAnimationFrame(frame);
+    }
+  }
+
+  function frame() {
+    frameAsked = false;
     if (ended) return;
     if (hiddenSince === null) {
       const ran = runDueTicks(performance.now());
       if (ran) ++metrics.framesWithTicks;
     }
-    if (lastFrame !== null) metrics.longestFrameMs = Math.max(metrics.longestFrameMs, timestamp - lastFrame);
-    lastFrame = timestamp;
     syncView();
-    requestAnimationFrame(frame);
+    schedule();
   }
 
   // --- Sound -----------------------------------------------------------------
@@ -287,6 +312,7 @@
     action();
     afterCoreCall(performance.now());
     syncView();
+    schedule();
   }
 
   // --- The caution box -------------------------------------------------------
@@ -733,8 +759,9 @@
     document.addEventListener("visibilitychange", () => (document.hidden ? pauseClock() : resumeClock()));
     if (document.hidden) pauseClock();
     syncView();
+    metrics.readyMs = performance.now();
     document.documentElement.dataset.ready = "1";
-    requestAnimationFrame(frame);
+    schedule();
     if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
   }

@@ -233,7 +233,7 @@ def run_lesson(browser, steps):
 
 def check_timing(browser, animations):
     measured = browser.js("return window.strativaPage.metrics.animations")
-    frame = browser.js("return window.strativaPage.metrics.longestFrameMs")
+    late = browser.js("return window.strativaPage.metrics.latestTickMs")
     print("animation durations in the page (wall / ticks x interval):")
     by_timer = [a for a in measured]
     check(len(by_timer) == len(animations), f"{len(by_timer)} animations measured, {len(animations)} run")
@@ -248,7 +248,7 @@ def check_timing(browser, animations):
             f"  step {index:2} {word:11} {how:6} {ticks:4} ticks x {a['interval']} ms = {nominal:5} ms;"
             f" took {a['wallMs']:7.1f} ms, ratio {ratio:.3f}, {a['wallMs'] - nominal:+6.1f} ms"
         )
-    print(f"  longest frame {frame:.1f} ms")
+    print(f"  the latest tick ran {late:.1f} ms after it fell due")
     return ratios
 
 
