@@ -226,8 +226,13 @@
   const sound = { context: null, files: new Map(), buffers: new Map(), playing: null };
 
   function fetchSounds() {
-    for (const name of self.strativaSounds || [])
-      sound.files.set(name, fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null));
+    for (const name of self.strativaSounds || []) {
+      const bytes = localFile(name);
+      sound.files.set(
+        name,
+        bytes ? Promise.resolve(bytes.buffer) : fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null),
+      );
+    }
   }
 
   function audioContext() {
@@ -721,6 +726,27 @@
     document.body.prepend(fault);
   }
 
+  // A page opened from a file (a USB stick) can fetch nothing: it has the
+  // module and the sounds from local-files.js, which the build writes.
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.append(script);
+    });
+  }
+
+  function localFile(name) {
+    const text = self.strativaLocalFiles && self.strativaLocalFiles[name];
+    if (!text) return null;
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
   let canvasContext = null;
 
   async function main() {
@@ -732,13 +758,17 @@
     $("Picture1").setAttribute("aria-describedby", description.id);
     scaleToScreen();
     window.addEventListener("resize", scaleToScreen);
+    if (location.protocol === "file:") await loadScript("local-files.js").catch(() => {});
     fetchSounds();
     let module;
     try {
-      module = await createStrativaCore({
+      const options = {
         locateFile: (name) => name,
         onAbort: () => showFault("Strativa が止まりました。ページを読み込み直して下さい。"),
-      });
+      };
+      const wasm = localFile("strativa-core.wasm");
+      if (wasm) options.wasmBinary = wasm;
+      module = await createStrativaCore(options);
     } catch (e) {
       showFault("Strativa を読み込めませんでした。ページを読み込み直して下さい。");
       throw e;

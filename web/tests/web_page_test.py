@@ -349,6 +349,23 @@ def check_offline(browser, server, steps):
     check(stored == [0, 0, ""], f"the page stored {stored}")
 
 
+def check_local_file(browser, web_dir, steps):
+    """The folder opened from a disk or a USB stick, with no server at all."""
+    import pathlib
+
+    browser.open(pathlib.Path(web_dir, "index.html").resolve().as_uri())
+    click_menu(browser, "KOUKA", "NARU")
+    click_menu(browser, "game", "START")
+    compare_step(browser, steps[0], "START from a file")
+    browser.driver.find_element("id", "Command1").click()
+    wait_idle(browser)
+    compare_step(browser, steps[1], "a deposition from a file")
+    played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
+    check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
+    failed = browser.network_failures()
+    check(failed == [], f"requests failed from a file: {failed}")
+
+
 def figures(browser, web_dir):
     import os
 
@@ -392,6 +409,7 @@ def main():
         check_boxes_and_help(browser)
         check_exit(browser)
         check_offline(browser, server, steps)
+        check_local_file(browser, args.web, steps)
         unexpected = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
         check(unexpected == [], f"the console reported {unexpected}")
         print(f"animation ratios: min {min(ratios):.3f}, max {max(ratios):.3f}")
