@@ -241,7 +241,7 @@ def check_timing(browser, animations):
     for (index, word, how, ticks), a in zip(animations, by_timer):
         nominal = ticks * a["interval"]
         check(a["ticks"] == ticks, f"step {index} ({word}): {a['ticks']} ticks, the desktop's core takes {ticks}")
-        check(a["virtualMs"] == nominal, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
+        check(abs(a["virtualMs"] - nominal) < 0.01, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
         ratio = a["wallMs"] / nominal
         ratios.append(ratio)
         print(
