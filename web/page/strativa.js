@@ -485,7 +485,10 @@
         if (menu.classList.contains("open")) closeMenus();
         else openMenu(menu, false);
       });
-      title.addEventListener("pointerenter", () => {
+      // Moving the mouse along an open menu bar opens the menu under it; a
+      // tap is left to the click that follows it.
+      title.addEventListener("pointerenter", (event) => {
+        if (event.pointerType !== "mouse") return;
         if (document.querySelector(".menu.open") && !menu.classList.contains("open")) openMenu(menu, false);
       });
       menu.addEventListener("keydown", (event) => {
