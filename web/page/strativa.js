@@ -718,6 +718,13 @@
         command(() => core.press(i + 1));
       }),
     );
+    // Enter held down presses once, as on the desktop: its repeats would
+    // press again, or close the caution box the press just opened.
+    for (const button of [...buttons(), $("caution-ok")]) {
+      button.addEventListener("keydown", (event) => {
+        if (event.repeat && (event.key === "Enter" || event.key === " ")) event.preventDefault();
+      });
+    }
   }
 
   function showFault(message) {
