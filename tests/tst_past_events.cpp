@@ -38,7 +38,8 @@ void PastEventsTest::lineHasStepNumberInThreeCharactersThenListText() {
     QFETCH(int, step);
     QFETCH(int, code);
     QFETCH(QString, line);
-    QCOMPARE(PastEvents::formatLine(step, EventCode(code)), line);
+    QCOMPARE(QByteArray::fromStdString(PastEvents::formatLine(step, EventCode(code))),
+             line.toUtf8());
 }
 
 void PastEventsTest::recordStepWritesHistoryAtLatestStepAndEventAtNext() {
@@ -55,7 +56,8 @@ void PastEventsTest::recordStepWritesHistoryAtLatestStepAndEventAtNext() {
     QCOMPARE(h.stepEvent[2], qint16(EventCode::Fold));
     QCOMPARE(h.stepEvent[3], 0);
     QCOMPARE(rig.lesson().stepCount(), 2);
-    QCOMPARE(rig.lesson().pastEvents().lines(), QStringList({u"  1：堆積"_s, u"  2：しゅう曲"_s}));
+    QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()),
+             QStringList({u"  1：堆積"_s, u"  2：しゅう曲"_s}));
 }
 
 QTEST_GUILESS_MAIN(PastEventsTest)
