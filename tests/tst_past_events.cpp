@@ -32,12 +32,17 @@ void PastEventsTest::lineHasStepNumberInThreeCharactersThenListText_data() {
     QTest::newRow("ninth step") << 9 << 6 << u"  9：しゅう曲"_s;
     QTest::newRow("tenth step") << 10 << 6 << u" 10：しゅう曲"_s;
     QTest::newRow("fifteenth step") << 15 << 1 << u" 15：堆積"_s;
+    // As the number was always padded: to three characters at least, never cut.
+    QTest::newRow("three digits") << 100 << 1 << u"100：堆積"_s;
+    QTest::newRow("four digits") << 1000 << 1 << u"1000：堆積"_s;
+    QTest::newRow("no event") << 3 << 0 << u"  3"_s;
 }
 
 void PastEventsTest::lineHasStepNumberInThreeCharactersThenListText() {
     QFETCH(int, step);
     QFETCH(int, code);
     QFETCH(QString, line);
+    // The very bytes, as UTF-8.
     QCOMPARE(QByteArray::fromStdString(PastEvents::formatLine(step, EventCode(code))),
              line.toUtf8());
 }
