@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <random>
 #include <utility>
 
@@ -163,9 +164,14 @@ void encode(const Picture& picture, Bytes& bytes) {
 int createPart(const std::string& path, std::string& partPath) {
     static constexpr char letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
+    std::optional<std::random_device> device;
+    try {
+        device.emplace();
+    } catch (const std::exception&) {
+        return -1; // no source of randomness: no file, and the copy in memory stands
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t random = (std::uint64_t(device()) << 32) | device();
+        std::uint64_t random = (std::uint64_t((*device)()) << 32) | (*device)();
         std::string tag;
         for (int i = 0; i < 8; ++i, random /= sizeof letters - 1)
             tag += letters[random % (sizeof letters - 1)];

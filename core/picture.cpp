@@ -12,14 +12,15 @@ namespace strativa {
 
 // The count and the pixels in one block: one allocation a picture.
 Picture::Pixels* Picture::allocate(std::size_t count) {
-    void* block = ::operator new(sizeof(Pixels) + count * sizeof(Rgb));
+    void* block =
+        ::operator new(sizeof(Pixels) + count * sizeof(Rgb), std::align_val_t(alignof(Pixels)));
     return new (block) Pixels{{1}};
 }
 
 void Picture::release(Pixels* pixels) {
     if (pixels && pixels->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         pixels->~Pixels();
-        ::operator delete(pixels);
+        ::operator delete(pixels, std::align_val_t(alignof(Pixels)));
     }
 }
 

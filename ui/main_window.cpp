@@ -242,21 +242,20 @@ void MainWindow::sync() {
         shownExplanation_ = lesson.explanation();
         explanation_->setText(toQString(shownExplanation_));
     }
-    const std::vector<std::string>& lines = lesson.pastEvents().lines();
-    const int lineCount = int(lines.size());
-    while (list_->count() > lineCount)
-        delete list_->takeItem(list_->count() - 1);
-    shownLines_.resize(std::size_t(list_->count()));
-    for (int i = 0; i < lineCount; ++i) {
-        const std::string& line = lines[std::size_t(i)];
-        if (i < list_->count()) {
-            if (line != shownLines_[std::size_t(i)])
+    if (const std::vector<std::string>& lines = lesson.pastEvents().lines(); lines != shownLines_) {
+        const int lineCount = int(lines.size());
+        while (list_->count() > lineCount)
+            delete list_->takeItem(list_->count() - 1);
+        shownLines_.resize(std::size_t(list_->count()));
+        for (int i = 0; i < lineCount; ++i) {
+            const std::string& line = lines[std::size_t(i)];
+            if (i >= list_->count())
+                list_->addItem(toQString(line));
+            else if (line != shownLines_[std::size_t(i)])
                 list_->item(i)->setText(toQString(line));
-        } else {
-            list_->addItem(toQString(line));
         }
+        shownLines_ = lines;
     }
-    shownLines_ = lines;
     soundItem_->setChecked(lesson.soundOn());
     picture_->refresh();
     const SectionState& state = lesson.state();
