@@ -79,6 +79,7 @@ private slots:
     void failedSnapshotWriteKeepsThePictureForStepBack();
     void damagedSnapshotFallsBackOnThePictureThePupilSaw();
     void missingInitialSectionIsRebuiltFromTheColourTable();
+    void lessonWithoutFoldersKeepsEveryStepWithoutAThread();
 
     void stepBackFromTenLoadsStepNine();
     void stepBackFromTwoReturnsToTheInitialSection();
@@ -334,6 +335,35 @@ void LessonTest::missingInitialSectionIsRebuiltFromTheColourTable() {
     QCOMPARE(rig.surface().image(), *delivered);
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(!QFile::exists(rig.folder.file(u"1TISOU.BMP"_s)));
+}
+
+// As the web edition runs it: no program folder, no snapshot folder, and no
+// thread but the caller's. The section is built from the colours and every
+// step back is shown from memory.
+void LessonTest::lessonWithoutFoldersKeepsEveryStepWithoutAThread() {
+    const auto threads = [] { return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs).size(); };
+    const qsizetype before = threads();
+    RecordingEffects effects;
+    Simulation simulation(effects, std::string(), std::string());
+    simulation.start();
+    QList<Picture> seen{simulation.lesson().surface().image()};
+    for (EventCode code : {EventCode::Fold, EventCode::Uplift, EventCode::Erosion}) {
+        QVERIFY(simulation.perform(code) > 0);
+        seen.append(simulation.lesson().surface().image());
+    }
+    QCOMPARE(threads(), before);
+    for (int n = 4; n > 1; --n) {
+        simulation.stepBack();
+        QCOMPARE(simulation.lesson().surface().image(), seen[n - 2]);
+        QCOMPARE(simulation.lesson().snapshots().lastLoadWasKept(), n > 2);
+    }
+    QVERIFY(!QFile::exists(u"2TISOU.BMP"_s));
+    // The delivered section and a lesson with files, which has its writer.
+    Rig rig;
+    rig.simulation.start();
+    QCOMPARE(seen[0], rig.surface().image());
+    QVERIFY(rig.simulation.perform(EventCode::Fold) > 0);
+    QCOMPARE(threads(), before + 1);
 }
 
 void LessonTest::stepBackFromTenLoadsStepNine() {
