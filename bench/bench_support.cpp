@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace strativa::bench {
 
 Bench::Bench(Effects* effects)
-    : simulation(effects ? *effects : quiet, folder.path(), folder.path()) {}
+    : simulation(effects ? *effects : quiet, toUtf8(folder.path()), toUtf8(folder.path())) {}
 
 const std::vector<Scenario>& scenarios() {
     using E = EventCode;

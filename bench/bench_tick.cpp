@@ -183,16 +183,16 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
     simulation.start();
     simulation.perform(EventCode::Fold);
     Lesson& lesson = simulation.lesson();
-    const QImage picture = lesson.surface().image();
-    const QString path = lesson.snapshots().path(lesson.stepCount());
-    const QSize size = picture.size();
+    const Picture picture = lesson.surface().image();
+    const std::string path = lesson.snapshots().path(lesson.stepCount());
+    const PictureSize size = picture.size();
 
     // In a lesson the file of a step never exists when the step is saved:
     // step back and START delete it first. So each repetition starts without
     // it; replacing an existing file is shown apart.
     const auto removeFile = [&] {
         lesson.snapshots().waitForWrites();
-        QFile::remove(path);
+        QFile::remove(toQString(path));
     };
     std::printf("\nsnapshot of one step in microseconds (%d times each)\n", count);
     std::printf("  %-44s %8s %8s %8s\n", "", "median", "p99", "max");
@@ -229,10 +229,10 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
     printRow("  part: QImage::save as BMP into memory", repeat(count, [&] {
                  QBuffer buffer;
                  buffer.open(QIODevice::WriteOnly);
-                 picture.save(&buffer, "BMP");
+                 toQImage(picture).save(&buffer, "BMP");
              }));
     writeBitmap(path, picture);
-    QFile file(path);
+    QFile file(toQString(path));
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     file.close();
@@ -240,7 +240,7 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
                  QImage image;
                  image.loadFromData(bytes, "BMP");
              }));
-    const QString other = path + u".bench"_s;
+    const QString other = toQString(path) + u".bench"_s;
     printRow("  part: write the bytes to a new file", repeat(
                                                           count,
                                                           [&] {
@@ -251,7 +251,7 @@ void printSnapshotTable(MainWindow& window, Simulation& simulation) {
                                                           [&] { QFile::remove(other); }));
     QFile::remove(other);
     printRow("  part: read the file", repeat(count, [&] {
-                 QFile in(path);
+                 QFile in(toQString(path));
                  in.open(QIODevice::ReadOnly);
                  in.readAll();
              }));
@@ -282,8 +282,8 @@ void printWindowTable(MainWindow& window, Simulation& simulation) {
                  300, [&] { showButtons(false); }, [&] { showButtons(true); }));
     int flip = 0;
     printRow("explanation line changed", repeat(300, [&] {
-                 lesson.setExplanation(++flip % 2 ? u"おしまい。STARTしなおして下さい。"_s
-                                                  : u"海水面が下がり地上にでてきました。"_s);
+                 lesson.setExplanation(++flip % 2 ? "おしまい。STARTしなおして下さい。"
+                                                  : "海水面が下がり地上にでてきました。");
                  window.sync();
                  deliverRepaint();
              }));

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     window.setObjectName(u"Form1"_s);
     auto* client = new QWidget(&window);
     for (int i = 0; i < strativa::buttonCount; ++i)
-        (new QPushButton(QString::fromUtf16(strativa::buttonEvent(i + 1).caption), client))
+        (new QPushButton(QString::fromUtf8(strativa::buttonEvent(i + 1).caption), client))
             ->setGeometry(368, 40 * i, 121, 33);
     (new QListWidget(client))->setGeometry(496, 24, 137, 326);
     window.setCentralWidget(client);

@@ -80,11 +80,14 @@ echo "  ratio of each run to the floor run beside it: $(printf '%s\n' "${ratios[
 
 echo
 echo "last tick of every animation (ms, timer event to the end of its repaint), $tick_runs plays of the lesson:"
-ticks=()
+ticks=() thread_ticks=()
 for _ in $(seq "$tick_runs"); do
-    mapfile -t -O "${#ticks[@]}" ticks < <(probe_run STRATIVA_PROBE=ticks | awk '$2 == "last_tick_ms" { print $3 }')
+    probe_run STRATIVA_PROBE=ticks | awk '$2 == "last_tick_ms" { print $3, $5 }' >"$work/ticks"
+    mapfile -t -O "${#ticks[@]}" ticks < <(awk '{ print $1 }' "$work/ticks")
+    mapfile -t -O "${#thread_ticks[@]}" thread_ticks < <(awk '{ print $2 }' "$work/ticks")
 done
-echo "  ${#ticks[@]} last ticks: $(printf '%s\n' "${ticks[@]}" | spread)"
+echo "  ${#ticks[@]} last ticks, wall time:                   $(printf '%s\n' "${ticks[@]}" | spread)"
+echo "  the same, CPU time of the event loop's thread: $(printf '%s\n' "${thread_ticks[@]}" | spread)   (goal <= 0.5)"
 
 lesson() {
     local title=$1

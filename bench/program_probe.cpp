@@ -16,7 +16,10 @@
 //                        prints the peak resident memory before choosing EXIT.
 //                        STRATIVA_PROBE_SOUND=1 switches sound effects on first.
 //                        Every animated step also prints its last tick: from
-//                        the timer event to the end of the repaint it caused.
+//                        the timer event to the end of the repaint it caused,
+//                        in wall time and in CPU time of the event loop's own
+//                        thread (which leaves out the display server's share
+//                        and the time the thread was not running at all).
 // STRATIVA_PROBE=ticks   plays the same lesson without the idle stretches.
 
 #include "event_code.h"
@@ -97,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Timer) {
             tickStart_ = clockMs(CLOCK_MONOTONIC);
+            tickThreadStart_ = clockMs(CLOCK_THREAD_CPUTIME_ID);
             return QObject::eventFilter(watched, event);
         }
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
@@ -189,7 +193,9 @@ private:
     void customEvent(QEvent* event) override {
         if (event->type() != QEvent::User)
             return;
-        std::printf("probe last_tick_ms %.3f\n", clockMs(CLOCK_MONOTONIC) - tickStart_);
+        std::printf("probe last_tick_ms %.3f thread_cpu_ms %.3f\n",
+                    clockMs(CLOCK_MONOTONIC) - tickStart_,
+                    clockMs(CLOCK_THREAD_CPUTIME_ID) - tickThreadStart_);
         stepDone();
     }
 
@@ -211,6 +217,7 @@ private:
     std::unique_ptr<Stretch> stretch_;
     std::size_t next_ = 0;
     double tickStart_ = 0;
+    double tickThreadStart_ = 0;
 };
 
 void installProbe() {

@@ -3,21 +3,18 @@
 
 #include "bitmap_file.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QtEndian>
-
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+#include <exception>
+#include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace Qt::StringLiterals;
 
 namespace strativa {
 
@@ -26,92 +23,161 @@ namespace {
 constexpr int fileHeaderSize = 14;
 constexpr int infoHeaderSize = 40;
 constexpr int plainPixelOffset = fileHeaderSize + infoHeaderSize;
+// What the picture's resolution is written as when it has none: 72 dots an
+// inch.
 constexpr int dotsPerMeterFallback = 2834;
 // Rows are read a few dozen at a time through one small buffer: fresh memory
 // for a whole picture costs more than the pixels here.
-constexpr qsizetype chunkBytes = 64 * 1024;
+constexpr std::ptrdiff_t chunkBytes = 64 * 1024;
 
-qsizetype rowBytes24(int width) {
-    return ((qsizetype(width) * 24 + 31) / 32) * 4;
+std::ptrdiff_t rowBytes(int width, int bitsPerPixel) {
+    return ((std::ptrdiff_t(width) * bitsPerPixel + 31) / 32) * 4;
 }
-int rowsPerChunk(qsizetype stride) {
-    return int(std::max<qsizetype>(1, chunkBytes / stride));
-}
-
-template <typename T> void put(uchar* at, T value) {
-    qToLittleEndian<T>(value, at);
+int rowsPerChunk(std::ptrdiff_t stride) {
+    return int(std::max<std::ptrdiff_t>(1, chunkBytes / stride));
 }
 
-void putHeader(uchar* out, const QImage& image, qsizetype pixelBytes) {
-    std::fill(out, out + plainPixelOffset, uchar(0));
+void put16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = std::uint8_t(value);
+    at[1] = std::uint8_t(value >> 8);
+}
+void put32(std::uint8_t* at, std::uint32_t value) {
+    at[0] = std::uint8_t(value);
+    at[1] = std::uint8_t(value >> 8);
+    at[2] = std::uint8_t(value >> 16);
+    at[3] = std::uint8_t(value >> 24);
+}
+std::uint16_t get16(const std::uint8_t* at) {
+    return std::uint16_t(at[0] | (at[1] << 8));
+}
+std::uint32_t get32(const std::uint8_t* at) {
+    return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
+           (std::uint32_t(at[3]) << 24);
+}
+
+// The file always closes, whichever way its function returns.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now, answering whether everything written reached the file.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// Reads exactly `count` bytes unless the file ends first; false on an error
+// or a short file.
+bool readFully(int fd, void* into, std::size_t count) {
+    auto* at = static_cast<std::uint8_t*>(into);
+    while (count > 0) {
+        const ssize_t got = ::read(fd, at, count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        count -= std::size_t(got);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const void* from, std::size_t count) {
+    const auto* at = static_cast<const std::uint8_t*>(from);
+    while (count > 0) {
+        const ssize_t done = ::write(fd, at, count);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        at += done;
+        count -= std::size_t(done);
+    }
+    return true;
+}
+
+void putHeader(std::uint8_t* out, const Picture& picture, std::ptrdiff_t pixelBytes) {
+    std::fill(out, out + plainPixelOffset, std::uint8_t(0));
     out[0] = 'B';
     out[1] = 'M';
-    put<quint32>(out + 2, quint32(plainPixelOffset + pixelBytes));
-    put<quint32>(out + 10, plainPixelOffset);
-    put<quint32>(out + 14, infoHeaderSize);
-    put<qint32>(out + 18, image.width());
-    put<qint32>(out + 22, image.height());
-    put<quint16>(out + 26, 1);  // planes
-    put<quint16>(out + 28, 24); // bits per pixel; compression 0
-    put<quint32>(out + 34, quint32(pixelBytes));
-    put<qint32>(out + 38, image.dotsPerMeterX() ? image.dotsPerMeterX() : dotsPerMeterFallback);
-    put<qint32>(out + 42, image.dotsPerMeterY() ? image.dotsPerMeterY() : dotsPerMeterFallback);
+    put32(out + 2, std::uint32_t(plainPixelOffset + pixelBytes));
+    put32(out + 10, plainPixelOffset);
+    put32(out + 14, infoHeaderSize);
+    put32(out + 18, std::uint32_t(picture.width()));
+    put32(out + 22, std::uint32_t(picture.height()));
+    put16(out + 26, 1);  // planes
+    put16(out + 28, 24); // bits per pixel; compression 0
+    put32(out + 34, std::uint32_t(pixelBytes));
+    const int x = picture.dotsPerMeterX(), y = picture.dotsPerMeterY();
+    put32(out + 38, std::uint32_t(x ? x : dotsPerMeterFallback));
+    put32(out + 42, std::uint32_t(y ? y : dotsPerMeterFallback));
 }
 
 // Four pixels into three little-endian words at a time (blue, green, red,
 // the alpha left out), the pixels left over three bytes each; the padding
 // is 0.
-void encodeRow(const QRgb* p, int width, qsizetype stride, uchar* b) {
-    uchar* const end = b + stride;
+void encodeRow(const Rgb* p, int width, std::ptrdiff_t stride, std::uint8_t* b) {
+    std::uint8_t* const end = b + stride;
     int x = 0;
     for (; x + 4 <= width; x += 4, b += 12) {
-        qToLittleEndian<quint32>((p[x] & 0xffffffu) | (p[x + 1] << 24), b);
-        qToLittleEndian<quint32>(((p[x + 1] >> 8) & 0xffffu) | (p[x + 2] << 16), b + 4);
-        qToLittleEndian<quint32>(((p[x + 2] >> 16) & 0xffu) | (p[x + 3] << 8), b + 8);
+        put32(b, (p[x] & 0xffffffu) | (p[x + 1] << 24));
+        put32(b + 4, ((p[x + 1] >> 8) & 0xffffu) | (p[x + 2] << 16));
+        put32(b + 8, ((p[x + 2] >> 16) & 0xffu) | (p[x + 3] << 8));
     }
     for (; x < width; ++x) {
-        *b++ = uchar(qBlue(p[x]));
-        *b++ = uchar(qGreen(p[x]));
-        *b++ = uchar(qRed(p[x]));
+        *b++ = std::uint8_t(blueOf(p[x]));
+        *b++ = std::uint8_t(greenOf(p[x]));
+        *b++ = std::uint8_t(redOf(p[x]));
     }
-    std::fill(b, end, uchar(0));
+    std::fill(b, end, std::uint8_t(0));
 }
 
-// The very bytes the image writer makes of an RGB32 picture: a 24-bit
-// bottom-up bitmap.
-void encodeRgb32(const QImage& image, QByteArray& bytes) {
-    const int width = image.width(), height = image.height();
-    const qsizetype stride = rowBytes24(width);
-    bytes.resize(plainPixelOffset + stride * height);
-    auto* out = reinterpret_cast<uchar*>(bytes.data());
-    putHeader(out, image, stride * height);
+// A 24-bit bottom-up bitmap, byte for byte as the bitmaps have always been
+// written.
+void encode(const Picture& picture, Bytes& bytes) {
+    const int width = picture.width(), height = picture.height();
+    const std::ptrdiff_t stride = rowBytes(width, 24);
+    bytes.resize(std::size_t(plainPixelOffset + stride * height));
+    std::uint8_t* out = bytes.data();
+    putHeader(out, picture, stride * height);
     out += plainPixelOffset;
     for (int y = height - 1; y >= 0; --y, out += stride)
-        encodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, stride, out);
-}
-
-bool encodeOther(const QImage& image, QByteArray& bytes) {
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, "BMP");
+        encodeRow(picture.constScanLine(y), width, stride, out);
 }
 
 // A name of its own beside `path` that no one can have guessed, made
 // exclusively and never through a link: in a folder others may write, a
 // link planted under a predictable name would otherwise turn the write onto
 // a file of the pupil's.
-int createPart(const QString& path, QString& partPath) {
+int createPart(const std::string& path, std::string& partPath) {
     static constexpr char letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::optional<std::random_device> device;
+    try {
+        device.emplace();
+    } catch (const std::exception&) {
+        return -1; // no source of randomness: no file, and the copy in memory stands
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        quint64 random = QRandomGenerator::system()->generate64();
-        QString tag;
+        std::uint64_t random = (std::uint64_t((*device)()) << 32) | (*device)();
+        std::string tag;
         for (int i = 0; i < 8; ++i, random /= sizeof letters - 1)
-            tag += QLatin1Char(letters[random % (sizeof letters - 1)]);
-        partPath = path + u'.' + tag + bitmapPartSuffix();
-        const int fd = ::open(QFile::encodeName(partPath).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            tag += letters[random % (sizeof letters - 1)];
+        partPath = path + '.' + tag + bitmapPartSuffix();
+        const int fd =
+            ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -120,89 +186,78 @@ int createPart(const QString& path, QString& partPath) {
 
 // Replaces `to` in one step (a link of that name itself, never its target);
 // false when `to` cannot be replaced (a folder of that name, say).
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+bool replaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
 
-QString bitmapPartSuffix() {
-    return u".part"_s;
+std::string bitmapPartSuffix() {
+    return ".part";
 }
 
 // The picture goes to a file of its own beside the old one and takes its
 // place only when complete. Nothing waits for the disk: a snapshot lives no
 // longer than its lesson and is read back from memory the operating system
 // already holds, while a sync costs many ticks.
-bool writeBitmap(const QString& path, const QImage& image) {
-    QByteArray bytes;
-    return writeBitmap(path, image, bytes);
+bool writeBitmap(const std::string& path, const Picture& picture) {
+    Bytes bytes;
+    return writeBitmap(path, picture, bytes);
 }
 
-bool writeBitmap(const QString& path, const QImage& image, QByteArray& bytes) {
-    if (image.isNull())
+bool writeBitmap(const std::string& path, const Picture& picture, Bytes& bytes) {
+    if (picture.isNull())
         return false;
-    if (image.format() == QImage::Format_RGB32)
-        encodeRgb32(image, bytes);
-    else if (!encodeOther(image, bytes))
+    encode(picture, bytes);
+    std::string partPath;
+    FileDescriptor part(createPart(path, partPath));
+    if (part.get() < 0)
         return false;
-    QString partPath;
-    const int fd = createPart(path, partPath);
-    if (fd < 0)
-        return false;
-    QFile part;
-    if (!part.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        QFile::remove(partPath);
-        return false;
-    }
-    const bool written = part.write(bytes) == bytes.size();
-    part.close();
-    if (written && part.error() == QFileDevice::NoError && replaceFile(partPath, path))
+    const bool written = writeFully(part.get(), bytes.data(), bytes.size());
+    if (part.close() && written && replaceFile(partPath, path))
         return true;
-    QFile::remove(partPath);
+    ::unlink(partPath.c_str());
     return false;
 }
 
 namespace {
 
 struct Header {
-    quint32 pixelOffset = 0;
-    quint32 headerSize = 0;
-    qint64 width = 0;
-    qint64 height = 0;
-    quint16 planes = 0;
-    quint16 bitsPerPixel = 0;
-    quint32 compression = 0;
-    quint32 coloursUsed = 0;
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
 };
 
-Header headerOf(const uchar* p) {
+Header headerOf(const std::uint8_t* p) {
     Header h;
-    h.pixelOffset = qFromLittleEndian<quint32>(p + 10);
-    h.headerSize = qFromLittleEndian<quint32>(p + 14);
-    h.width = qFromLittleEndian<qint32>(p + 18);
-    h.height = qFromLittleEndian<qint32>(p + 22);
-    h.planes = qFromLittleEndian<quint16>(p + 26);
-    h.bitsPerPixel = qFromLittleEndian<quint16>(p + 28);
-    h.compression = qFromLittleEndian<quint32>(p + 30);
-    h.coloursUsed = qFromLittleEndian<quint32>(p + 46);
+    h.pixelOffset = get32(p + 10);
+    h.headerSize = get32(p + 14);
+    h.width = std::int32_t(get32(p + 18));
+    h.height = std::int32_t(get32(p + 22));
+    h.planes = get16(p + 26);
+    h.bitsPerPixel = get16(p + 28);
+    h.compression = get32(p + 30);
+    h.coloursUsed = get32(p + 46);
     return h;
 }
 
 // The most a picture of `expected` size takes in any form read here: 32 bits
 // a pixel behind the largest header and palette. Anything longer is refused
 // before a byte of it is read.
-qint64 largestFile(QSize expected) {
-    constexpr qint64 largestHeaders = fileHeaderSize + 124 + 256 * 4;
-    return largestHeaders + 4 * qint64(expected.width()) * expected.height();
+std::int64_t largestFile(PictureSize expected) {
+    constexpr std::int64_t largestHeaders = fileHeaderSize + 124 + 256 * 4;
+    return largestHeaders + 4 * std::int64_t(expected.width) * expected.height;
 }
 
 // Whether the header is one of an uncompressed Windows bitmap of `expected`
 // size whose pixels lie within the `fileSize` bytes of the file. Every field
 // is checked against its range before any arithmetic, in 64 bits.
-bool fits(const Header& h, QSize expected, qint64 fileSize) {
+bool fits(const Header& h, PictureSize expected, std::int64_t fileSize) {
     const bool knownDepth = h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 ||
                             h.bitsPerPixel == 16 || h.bitsPerPixel == 24 || h.bitsPerPixel == 32;
     if (h.headerSize < infoHeaderSize || h.headerSize > 124 || h.planes != 1 || !knownDepth)
@@ -211,13 +266,12 @@ bool fits(const Header& h, QSize expected, qint64 fileSize) {
         return false;
     if (h.bitsPerPixel <= 8 && h.coloursUsed > (1u << h.bitsPerPixel))
         return false;
-    if (h.width != expected.width() ||
-        (h.height != expected.height() && -h.height != expected.height()))
+    if (h.width != expected.width || (h.height != expected.height && -h.height != expected.height))
         return false;
     if (h.pixelOffset < fileHeaderSize + h.headerSize || h.pixelOffset > fileSize)
         return false;
-    const qint64 stride = ((h.width * h.bitsPerPixel + 31) / 32) * 4;
-    return qint64(h.pixelOffset) + stride * expected.height() <= fileSize;
+    const std::int64_t stride = ((h.width * h.bitsPerPixel + 31) / 32) * 4;
+    return std::int64_t(h.pixelOffset) + stride * expected.height <= fileSize;
 }
 
 // The layout every snapshot and the delivered section have: 24 bits a pixel,
@@ -230,109 +284,221 @@ bool isPlain24(const Header& h) {
 // Four pixels from three little-endian words at a time, then one word a
 // pixel with its fourth byte replaced by an opaque alpha; the last pixel
 // reads its three bytes alone, never past the row.
-void decodeRow(const uchar* b, int width, QRgb* p) {
-    constexpr QRgb opaque = 0xff000000u;
+void decodeRow(const std::uint8_t* b, int width, Rgb* p) {
+    constexpr Rgb opaque = 0xff000000u;
     int x = 0;
     for (; x + 4 < width; x += 4, b += 12) {
-        const quint32 w0 = qFromLittleEndian<quint32>(b);
-        const quint32 w1 = qFromLittleEndian<quint32>(b + 4);
-        const quint32 w2 = qFromLittleEndian<quint32>(b + 8);
+        const std::uint32_t w0 = get32(b);
+        const std::uint32_t w1 = get32(b + 4);
+        const std::uint32_t w2 = get32(b + 8);
         p[x] = w0 | opaque;
         p[x + 1] = (w0 >> 24) | (w1 << 8) | opaque;
         p[x + 2] = (w1 >> 16) | (w2 << 16) | opaque;
         p[x + 3] = (w2 >> 8) | opaque;
     }
     for (; x + 1 < width; ++x, b += 3)
-        p[x] = qFromLittleEndian<quint32>(b) | opaque;
-    p[width - 1] = qRgb(b[2], b[1], b[0]);
+        p[x] = get32(b) | opaque;
+    p[width - 1] = opaque | (Rgb(b[2]) << 16) | (Rgb(b[1]) << 8) | b[0];
 }
 
-// Reads the rows that follow the header, pixel for pixel as the image reader
-// would, into `picture`.
-bool readPlain24(QFile& file, const Header& h, QImage& picture) {
+// Reads the rows that follow the header into `picture`.
+bool readPlain24(int fd, const Header& h, Picture& picture) {
     const int rows = picture.height(), width = picture.width();
-    const qsizetype stride = rowBytes24(width);
+    const std::ptrdiff_t stride = rowBytes(width, 24);
     const int perChunk = rowsPerChunk(stride);
-    std::vector<uchar> chunk(stride * perChunk);
+    std::vector<std::uint8_t> chunk(std::size_t(stride * perChunk));
+    Rgb* const pixels = picture.bits();
     for (int first = 0; first < rows; first += perChunk) {
         const int count = std::min(perChunk, rows - first);
-        const qint64 bytes = stride * count;
-        if (file.read(reinterpret_cast<char*>(chunk.data()), bytes) != bytes)
+        if (!readFully(fd, chunk.data(), std::size_t(stride * count)))
             return false;
         for (int i = 0; i < count; ++i) {
             const int fileRow = first + i;
             const int y = h.height > 0 ? rows - 1 - fileRow : fileRow;
-            decodeRow(chunk.data() + i * stride, width,
-                      reinterpret_cast<QRgb*>(picture.scanLine(y)));
+            decodeRow(chunk.data() + i * stride, width, pixels + std::ptrdiff_t(y) * width);
         }
     }
     return true;
 }
 
-bool fitsForReading(const QImage& picture, QSize expected) {
-    return picture.size() == expected && picture.format() == QImage::Format_RGB32 &&
-           picture.isDetached();
+// The shift of a mask's lowest bit and what its bits are multiplied by to
+// make eight bits, as bit-field bitmaps have always been read here; a mask
+// of more than eight bits gives 0.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t scale = 0;
+
+    bool setMask(std::uint32_t m) {
+        mask = m;
+        shift = 0;
+        while (m && !(m & 1u)) {
+            ++shift;
+            m >>= 1;
+        }
+        if (m == 0xffffffffu)
+            return false;
+        scale = 256 / (m + 1);
+        return true;
+    }
+    std::uint32_t operator()(std::uint32_t c) const {
+        return (((c & mask) >> shift) * scale) & 0xffu;
+    }
+};
+
+// Every other layout, from the whole file in `file`: palettes of 1, 4 and 8
+// bits (an index past the palette is black; the second colour of a
+// one-colour 1-bit palette is white), 16 bits as 5-5-5 unless bit fields say
+// otherwise, 24 and 32 bits, with headers of 40, 64, 108 and 124 bytes. The
+// pixels start after the palette when the offset points inside it.
+bool decodeOther(const Bytes& file, const Header& h, Picture& picture) {
+    const std::size_t size = file.size();
+    const int bits = h.bitsPerPixel;
+    const bool fields = h.compression == 3;
+    if (h.headerSize != 40 && h.headerSize != 64 && h.headerSize != 108 && h.headerSize != 124)
+        return false;
+    if (fields && bits != 16 && bits != 32)
+        return false;
+    std::size_t at = fileHeaderSize + (h.headerSize >= 108 ? infoHeaderSize : h.headerSize);
+    Channel red, green, blue;
+    // The masks come after a 40-byte header and inside a longer one; only
+    // bit fields use them.
+    if (h.headerSize >= 108 || fields) {
+        if (at + 12 > size)
+            return false;
+        const bool masks = red.setMask(get32(&file[at])) && green.setMask(get32(&file[at + 4])) &&
+                           blue.setMask(get32(&file[at + 8]));
+        if (fields && !masks)
+            return false;
+        at += 12;
+        if (h.headerSize >= 108) {
+            // alpha mask, colour space, end points, gamma; then intent and
+            // profile of the longest header
+            at += 4 + 4 + 36 + 12 + (h.headerSize == 124 ? 16 : 0);
+            if (at > size)
+                return false;
+            Channel alpha;
+            if (!alpha.setMask(get32(&file[fileHeaderSize + 52])) && fields)
+                return false;
+        }
+    }
+    std::array<Rgb, 256> palette;
+    palette.fill(0xff000000u);
+    int colours = 0;
+    if (bits <= 8) {
+        colours = h.coloursUsed ? int(h.coloursUsed) : 1 << bits;
+        if (colours > 256)
+            return false;
+        for (int i = 0; i < colours; ++i, at += 4) {
+            if (at + 4 > size)
+                return false;
+            palette[std::size_t(i)] =
+                0xff000000u | (Rgb(file[at + 2]) << 16) | (Rgb(file[at + 1]) << 8) | file[at];
+            if (at + 4 == size)
+                return false; // a file that ends with its palette
+        }
+        if (bits == 1 && colours < 2)
+            palette[1] = 0xffffffffu;
+    } else if (!fields) {
+        if (bits == 16) {
+            red = {0x7c00u, 7, 1};
+            green = {0x03e0u, 2, 1};
+            blue = {0x001fu, 0, 8};
+        } else {
+            red = {0x00ff0000u, 16, 1};
+            green = {0x0000ff00u, 8, 1};
+            blue = {0x000000ffu, 0, 1};
+        }
+    }
+    picture.setDotsPerMeterX(std::int32_t(get32(&file[38])));
+    picture.setDotsPerMeterY(std::int32_t(get32(&file[42])));
+    at = std::max<std::size_t>(at, h.pixelOffset);
+    const int width = picture.width(), rows = picture.height();
+    const auto stride = std::size_t(rowBytes(width, bits));
+    if (at + stride * std::size_t(rows) > size)
+        return false;
+    Rgb* const pixels = picture.bits();
+    for (int fileRow = 0; fileRow < rows; ++fileRow) {
+        const std::uint8_t* b = &file[at + stride * std::size_t(fileRow)];
+        Rgb* p = pixels + std::ptrdiff_t(h.height > 0 ? rows - 1 - fileRow : fileRow) * width;
+        for (int x = 0; x < width; ++x) {
+            if (bits == 1) {
+                p[x] = palette[(b[x / 8] >> (7 - x % 8)) & 1u];
+            } else if (bits == 4) {
+                p[x] = palette[(b[x / 2] >> (x % 2 ? 0 : 4)) & 0xfu];
+            } else if (bits == 8) {
+                p[x] = palette[b[x]];
+            } else {
+                const std::uint8_t* q = b + std::ptrdiff_t(x) * (bits / 8);
+                std::uint32_t c = q[0] | (std::uint32_t(q[1]) << 8);
+                if (bits > 16)
+                    c |= std::uint32_t(q[2]) << 16;
+                if (bits > 24)
+                    c |= std::uint32_t(q[3]) << 24;
+                p[x] = 0xff000000u | (red(c) << 16) | (green(c) << 8) | blue(c);
+            }
+        }
+    }
+    return true;
+}
+
+bool fitsForReading(const Picture& picture, PictureSize expected) {
+    return picture.size() == expected && picture.isDetached();
 }
 
 // Opened without waiting (a FIFO would block for ever) and used only when it
 // is a regular file; with `links` refused, a link is not followed either.
-bool openRegular(const QString& path, Links links, QFile& file) {
+// Answers the file's size, or -1.
+std::int64_t openRegular(const std::string& path, Links links, FileDescriptor& file) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        return false;
+    file.reset(::open(path.c_str(), flags));
+    if (file.get() < 0)
+        return -1;
     struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return std::int64_t(info.st_size);
 }
 
 } // namespace
 
-bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links) {
-    QFile file;
-    if (!openRegular(path, links, file))
-        return false;
-    const qint64 size = file.size();
+bool readBitmap(const std::string& path, PictureSize expected, Picture& picture, Links links) {
+    FileDescriptor file;
+    const std::int64_t size = openRegular(path, links, file);
     if (size < plainPixelOffset || size > largestFile(expected))
         return false;
-    const QByteArray start = file.read(plainPixelOffset);
-    if (start.size() != plainPixelOffset || !start.startsWith("BM"))
+    std::array<std::uint8_t, plainPixelOffset> start;
+    if (!readFully(file.get(), start.data(), start.size()) || start[0] != 'B' || start[1] != 'M')
         return false;
-    const Header header = headerOf(reinterpret_cast<const uchar*>(start.constData()));
+    const Header header = headerOf(start.data());
     if (!fits(header, expected, size))
         return false;
-    if (isPlain24(header)) {
-        if (!fitsForReading(picture, expected))
-            picture = QImage(expected, QImage::Format_RGB32);
-        return !picture.isNull() && readPlain24(file, header, picture);
-    }
-    QByteArray whole = start + file.read(size - plainPixelOffset);
-    QImage image;
-    if (whole.size() != size || !image.loadFromData(whole, "BMP") || image.size() != expected)
+    if (!fitsForReading(picture, expected))
+        picture = Picture(expected.width, expected.height);
+    if (picture.isNull())
         return false;
-    picture = image.convertToFormat(QImage::Format_RGB32);
-    return true;
+    if (isPlain24(header))
+        return readPlain24(file.get(), header, picture);
+    Bytes whole(static_cast<std::size_t>(size));
+    std::copy(start.begin(), start.end(), whole.begin());
+    return readFully(file.get(), whole.data() + start.size(), whole.size() - start.size()) &&
+           decodeOther(whole, header, picture);
 }
 
-std::optional<QImage> readBitmap(const QString& path, QSize expected, Links links) {
-    QImage picture;
+std::optional<Picture> readBitmap(const std::string& path, PictureSize expected, Links links) {
+    Picture picture;
     if (!readBitmap(path, expected, picture, links))
         return std::nullopt;
     return picture;
 }
 
-bool fileHolds(const QString& path, const QByteArray& bytes, QByteArray& back) {
-    QFile file;
-    if (!openRegular(path, Links::Refuse, file))
-        return false;
-    if (file.size() != bytes.size())
+bool fileHolds(const std::string& path, const Bytes& bytes, Bytes& back) {
+    FileDescriptor file;
+    const std::int64_t size = openRegular(path, Links::Refuse, file);
+    if (size < 0 || std::uint64_t(size) != bytes.size())
         return false;
     back.resize(bytes.size());
-    return file.read(back.data(), back.size()) == back.size() && back == bytes;
+    return readFully(file.get(), back.data(), back.size()) && back == bytes;
 }
 
 } // namespace strativa

@@ -3,38 +3,48 @@
 
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "picture.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace strativa {
 
-// Windows bitmap files of the cross-section. Writing replaces the file only
-// once the whole new file is written, so a failed write leaves no half file.
-// The new file is first made beside it under `path`, a dot, eight random
-// letters and bitmapPartSuffix(), created afresh and never through a link.
-bool writeBitmap(const QString& path, const QImage& image);
+// The bytes of a whole file.
+using Bytes = std::vector<std::uint8_t>;
+
+// Windows bitmap files of the cross-section, 24 bits a pixel, rows bottom-up
+// (the alpha of the pixels is left out). Writing replaces the file only once
+// the whole new file is written, so a failed write leaves no half file. The
+// new file is first made beside it under `path`, a dot, eight random letters
+// and bitmapPartSuffix(), created afresh and never through a link. Paths are
+// UTF-8.
+bool writeBitmap(const std::string& path, const Picture& picture);
 // The same, leaving in `bytes` the whole file as written; its memory is
 // reused from call to call.
-bool writeBitmap(const QString& path, const QImage& image, QByteArray& bytes);
-QString bitmapPartSuffix();
+bool writeBitmap(const std::string& path, const Picture& picture, Bytes& bytes);
+std::string bitmapPartSuffix();
 
 // Whether a link at the path itself is followed when reading.
 enum class Links { Follow, Refuse };
 
 // Reads a bitmap and accepts it only when it is a regular file, complete and
-// of the expected size; a truncated file, which the image reader would fill
-// with black rows, is refused, and so is a file longer than any picture of
-// that size can be (before any of it is read). The result is always RGB32.
-std::optional<QImage> readBitmap(const QString& path, QSize expected, Links links = Links::Follow);
-// The same into `picture`, whose pixels are reused when it already is an
-// RGB32 picture of that size shared with no one. On failure `picture` may hold
-// part of the file.
-bool readBitmap(const QString& path, QSize expected, QImage& picture, Links links = Links::Follow);
+// of the expected size; a truncated file is refused, and so is a file longer
+// than any picture of that size can be (before any of it is read). Plain and
+// bit-field bitmaps of 1, 4, 8, 16, 24 and 32 bits a pixel are read, the
+// pixels made opaque.
+std::optional<Picture> readBitmap(const std::string& path, PictureSize expected,
+                                  Links links = Links::Follow);
+// The same into `picture`, whose pixels are reused when it already is a
+// picture of that size shared with no one. On failure `picture` may hold part
+// of the file.
+bool readBitmap(const std::string& path, PictureSize expected, Picture& picture,
+                Links links = Links::Follow);
 
 // Whether the regular file at `path` (not a link) holds exactly `bytes`; it is
 // read into `back`, whose memory is reused from call to call.
-bool fileHolds(const QString& path, const QByteArray& bytes, QByteArray& back);
+bool fileHolds(const std::string& path, const Bytes& bytes, Bytes& back);
 
 } // namespace strativa

@@ -3,17 +3,17 @@
 
 #pragma once
 
-#include <QRgb>
+#include "picture.h"
 
 namespace strativa {
 
 // Open space is recognised by exact equality with one of these two colours.
-inline constexpr QRgb seaWater = 0xff0000ffu; // (0,0,255)
-inline constexpr QRgb sky = 0xff00ffffu;      // (0,255,255)
-inline constexpr QRgb black = 0xff000000u;    // (0,0,0)
+inline constexpr Rgb seaWater = 0xff0000ffu; // (0,0,255)
+inline constexpr Rgb sky = 0xff00ffffu;      // (0,255,255)
+inline constexpr Rgb black = 0xff000000u;    // (0,0,0)
 
-constexpr QRgb rgb(int r, int g, int b) {
-    return 0xff000000u | (QRgb(r & 0xff) << 16) | (QRgb(g & 0xff) << 8) | QRgb(b & 0xff);
+constexpr Rgb rgb(int r, int g, int b) {
+    return 0xff000000u | (Rgb(r & 0xff) << 16) | (Rgb(g & 0xff) << 8) | Rgb(b & 0xff);
 }
 
 } // namespace strativa

@@ -3,14 +3,12 @@
 
 #include "event_code.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
-QString listText(EventCode code) {
+std::string listText(EventCode code) {
     if (code <= EventCode::None || int(code) > operationCount)
         return {}; // no event: nothing after the step number
-    return u"："_s + QString::fromUtf16(eventInfo(code).listWord);
+    return std::string("：") + eventInfo(code).listWord;
 }
 
 } // namespace strativa

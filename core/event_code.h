@@ -5,16 +5,15 @@
 
 #include "timers.h"
 
-#include <QString>
-#include <QtGlobal>
-
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace strativa {
 
 // The code of each step, as stored in the step history.
-enum class EventCode : qint16 {
+enum class EventCode : std::int16_t {
     None = 0,
     Deposition = 1,
     Uplift = 2,
@@ -34,31 +33,31 @@ inline constexpr int buttonCount = operationCount + 1;
 inline constexpr int stepBackButton = buttonCount;
 
 // Everything an event is called, and the timer of its animation. The last row
-// is the step back, which has code None and no timer.
+// is the step back, which has code None and no timer. Texts are UTF-8.
 struct EventInfo {
     EventCode code;
-    const char16_t* caption;  // on the button
-    const char16_t* word;     // the short word a teacher writes on a worksheet
-    const char16_t* listWord; // after the step number in the list of past events
-    const char* englishName;  // in figures and reports
-    const char* alias;        // the English word a teacher may write instead
+    const char* caption;     // on the button
+    const char* word;        // the short word a teacher writes on a worksheet
+    const char* listWord;    // after the step number in the list of past events
+    const char* englishName; // in figures and reports
+    const char* alias;       // the English word a teacher may write instead
     std::optional<TimerId> timer;
 };
 
 inline constexpr std::array<EventInfo, buttonCount> eventTable{{
-    {EventCode::Deposition, u"堆積", u"堆積", u"堆積", "deposition", "deposition",
+    {EventCode::Deposition, "堆積", "堆積", "堆積", "deposition", "deposition",
      TimerId::Deposition},
-    {EventCode::Uplift, u"隆起", u"隆起", u"隆起", "uplift", "uplift", TimerId::Uplift},
-    {EventCode::Subsidence, u"沈降", u"沈降", u"沈降", "subsidence", "subsidence",
+    {EventCode::Uplift, "隆起", "隆起", "隆起", "uplift", "uplift", TimerId::Uplift},
+    {EventCode::Subsidence, "沈降", "沈降", "沈降", "subsidence", "subsidence",
      TimerId::Subsidence},
-    {EventCode::Erosion, u"しん食", u"しん食", u"しん食", "erosion", "erosion", TimerId::Erosion},
-    {EventCode::Fault, u"断層", u"断層", u"断層", "fault", "fault", TimerId::Fault},
-    {EventCode::Fold, u"しゅう曲", u"しゅう曲", u"しゅう曲", "fold", "fold", TimerId::Fold},
-    {EventCode::VolcanicAsh, u"火山活動（火山灰）", u"火山灰", u"火山灰", "volcanic ash", "ash",
+    {EventCode::Erosion, "しん食", "しん食", "しん食", "erosion", "erosion", TimerId::Erosion},
+    {EventCode::Fault, "断層", "断層", "断層", "fault", "fault", TimerId::Fault},
+    {EventCode::Fold, "しゅう曲", "しゅう曲", "しゅう曲", "fold", "fold", TimerId::Fold},
+    {EventCode::VolcanicAsh, "火山活動（火山灰）", "火山灰", "火山灰", "volcanic ash", "ash",
      TimerId::VolcanicAsh},
-    {EventCode::LavaIntrusion, u"火山活動（溶岩）", u"溶岩", u"溶岩進入", "lava intrusion", "lava",
+    {EventCode::LavaIntrusion, "火山活動（溶岩）", "溶岩", "溶岩進入", "lava intrusion", "lava",
      TimerId::LavaIntrusion},
-    {EventCode::None, u"１つ前にもどる", u"もどる", u"", "step back", "back", std::nullopt},
+    {EventCode::None, "１つ前にもどる", "もどる", "", "step back", "back", std::nullopt},
 }};
 
 constexpr const EventInfo& buttonEvent(int button) {
@@ -71,6 +70,6 @@ constexpr const EventInfo& eventInfo(EventCode code) {
 }
 
 // The text appended to the step number in the list of past events.
-QString listText(EventCode code);
+std::string listText(EventCode code);
 
 } // namespace strativa

@@ -5,8 +5,6 @@
 
 #include "int16.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 void IconAnimation::tick() {
@@ -22,10 +20,10 @@ void IconAnimation::hide() {
     secondVisible_ = false;
 }
 
-QString IconAnimation::frameFile(Creature creature, Frame frame) {
+std::string IconAnimation::frameFile(Creature creature, Frame frame) {
     switch (creature) {
-    case Creature::Fish: return frame == Frame::First ? u"サカナ１.ICO"_s : u"サカナ２.ICO"_s;
-    case Creature::Crow: return frame == Frame::First ? u"カラス１.ICO"_s : u"カラス２.ICO"_s;
+    case Creature::Fish: return frame == Frame::First ? "サカナ１.ICO" : "サカナ２.ICO";
+    case Creature::Crow: return frame == Frame::First ? "カラス１.ICO" : "カラス２.ICO";
     case Creature::None: break;
     }
     return {};

@@ -3,10 +3,9 @@
 
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace strativa {
 
@@ -19,10 +18,10 @@ public:
     enum class Frame { First = 1, Second = 2 };
     static constexpr std::array<Frame, 2> frames{Frame::First, Frame::Second};
 
-    static constexpr qint16 startLeft = 352;
-    static constexpr qint16 top = 16;
-    static constexpr qint16 step = 10;
-    static constexpr qint16 wrapBelow = -32;
+    static constexpr std::int16_t startLeft = 352;
+    static constexpr std::int16_t top = 16;
+    static constexpr std::int16_t step = 10;
+    static constexpr std::int16_t wrapBelow = -32;
     static constexpr int iconSize = 32;
 
     void tick();
@@ -33,7 +32,7 @@ public:
         ++loads_;
     }
 
-    qint16 left() const { return left_; }
+    std::int16_t left() const { return left_; }
     bool visible(Frame frame) const {
         return frame == Frame::First ? firstVisible_ : secondVisible_;
     }
@@ -41,11 +40,11 @@ public:
     // Counts the loads, so that the window reads the files again at each one.
     unsigned loads() const { return loads_; }
     // The icon file of a frame of the creature.
-    QString frameFile(Frame frame) const { return frameFile(creature_, frame); }
-    static QString frameFile(Creature creature, Frame frame);
+    std::string frameFile(Frame frame) const { return frameFile(creature_, frame); }
+    static std::string frameFile(Creature creature, Frame frame);
 
 private:
-    qint16 left_ = startLeft;
+    std::int16_t left_ = startLeft;
     bool firstVisible_ = false;
     bool secondVisible_ = false;
     Creature creature_ = Creature::None;

@@ -9,7 +9,7 @@
 
 namespace strativa {
 
-QImage initialSection(const LayerColours& colours) {
+Picture initialSection(const LayerColours& colours) {
     Surface surface;
     surface.fillBox(0, 0, Surface::size - 1, initialSurfaceTop - 1, seaWater);
     for (int k = 1; k <= initialLayerCount; ++k) {

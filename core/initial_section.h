@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QImage>
+#include "picture.h"
 
 namespace strativa {
 
@@ -16,6 +16,6 @@ inline constexpr int initialSurfaceTop = 282;
 inline constexpr int initialLayerCount = 5;
 inline constexpr int initialLayerRows = 15;
 
-QImage initialSection(const LayerColours& colours);
+Picture initialSection(const LayerColours& colours);
 
 } // namespace strativa

@@ -3,14 +3,17 @@
 
 #include "int16.h"
 
+#include "fatal.h"
+
 #include <limits>
 
 namespace strativa {
 
-qint16 checked16(long long value) {
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        qFatal("16-bit value out of range: %lld", value);
-    return static_cast<qint16>(value);
+std::int16_t checked16(long long value) {
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        fatal("16-bit value out of range: %lld", value);
+    return static_cast<std::int16_t>(value);
 }
 
 } // namespace strativa

@@ -3,20 +3,19 @@
 
 #pragma once
 
-#include <QtGlobal>
-
 #include <cmath>
+#include <cstdint>
 
 // Levels, counters and positions are signed 16-bit values. Every store goes
 // through these helpers so that an overflow stops the program loudly instead
 // of wrapping around silently.
 namespace strativa {
 
-qint16 checked16(long long value);
+std::int16_t checked16(long long value);
 
 // Rounds to the nearest integer, a half going to the even neighbour, as every
 // computed level and position is rounded.
-inline qint16 roundHalfEven(double value) {
+inline std::int16_t roundHalfEven(double value) {
     return checked16(static_cast<long long>(std::nearbyint(value)));
 }
 

@@ -10,7 +10,7 @@ namespace strativa {
 namespace {
 
 // clang-format off
-constexpr std::array<QRgb, LayerColours::entries + 1> startTable{
+constexpr std::array<Rgb, LayerColours::entries + 1> startTable{
     0,
     rgb(255, 0, 0),     rgb(0, 255, 0),     rgb(255, 255, 0),   rgb(255, 0, 255),
     rgb(255, 100, 100), rgb(100, 255, 100), rgb(255, 255, 100), rgb(255, 100, 255),
@@ -22,8 +22,7 @@ constexpr std::array<QRgb, LayerColours::entries + 1> startTable{
 // clang-format on
 
 // Orange, lavender and pale brown: none of them occurs in the table.
-constexpr std::array<QRgb, 3> beyondTable{rgb(255, 180, 80), rgb(180, 140, 255),
-                                          rgb(210, 170, 120)};
+constexpr std::array<Rgb, 3> beyondTable{rgb(255, 180, 80), rgb(180, 140, 255), rgb(210, 170, 120)};
 
 } // namespace
 
@@ -31,7 +30,7 @@ void LayerColours::reset() {
     table_ = startTable;
 }
 
-QRgb LayerColours::layer(int k) const {
+Rgb LayerColours::layer(int k) const {
     if (k >= 1 && k <= entries)
         return table_[k];
     if (k > entries)

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QRgb>
+#include "picture.h"
 
 #include <array>
 
@@ -14,20 +14,20 @@ class LayerColours {
 public:
     static constexpr int entries = 24;
     static constexpr int ashEntry = 24;
-    static constexpr QRgb ashLight = 0xffc0c0c0u; // (192,192,192)
-    static constexpr QRgb ashDark = 0xffa0a0a0u;  // (160,160,160)
+    static constexpr Rgb ashLight = 0xffc0c0c0u; // (192,192,192)
+    static constexpr Rgb ashDark = 0xffa0a0a0u;  // (160,160,160)
 
     LayerColours() { reset(); }
 
     void reset();
     // Layers past the table (25 and up) get colours of their own, unlike any
     // entry, the ash greys, sea water or sky.
-    QRgb layer(int k) const;
-    QRgb ash() const { return table_[ashEntry]; }
+    Rgb layer(int k) const;
+    Rgb ash() const { return table_[ashEntry]; }
     void switchAsh();
 
 private:
-    std::array<QRgb, entries + 1> table_{};
+    std::array<Rgb, entries + 1> table_{};
 };
 
 } // namespace strativa

@@ -3,24 +3,22 @@
 
 #include "lesson.h"
 
+#include "fatal.h"
 #include "initial_section.h"
 #include "int16.h"
-
-#include <QDir>
-
-using namespace Qt::StringLiterals;
+#include "paths.h"
 
 namespace strativa {
 
 namespace {
-const QString endMessage = u"おしまい。STARTしなおして下さい。"_s;
+constexpr const char* endMessage = "おしまい。STARTしなおして下さい。";
 } // namespace
 
-Lesson::Lesson(Effects& effects, QString programDir, QString snapshotDir)
+Lesson::Lesson(Effects& effects, std::string programDir, std::string snapshotDir)
     : effects_(effects), programDir_(programDir),
       snapshots_(std::move(programDir), std::move(snapshotDir)) {}
 
-void Lesson::start(const QString& depositionExplanation) {
+void Lesson::start(const std::string& depositionExplanation) {
     buttonsEnabled_ = true;
     lessonEnded_ = false;
     started_ = true;
@@ -36,13 +34,13 @@ void Lesson::start(const QString& depositionExplanation) {
     pastEvents_.clear();
     pastEvents_.append(EventCode::Deposition);
     explanation_ = depositionExplanation;
-    history_.stepEvent[1] = qint16(EventCode::Deposition);
+    history_.stepEvent[1] = std::int16_t(EventCode::Deposition);
     state_.surfaceTop = initialSurfaceTop;
     state_.surfaceBottom = state_.surfaceTop;
     state_.setGround(Ground::UnderSea);
     state_.faultRun = 0;
     state_.foldRun = 0;
-    playSound(u"chime01.wav"_s);
+    playSound("chime01.wav");
 }
 
 void Lesson::stepBack() {
@@ -66,7 +64,7 @@ void Lesson::stepBack() {
     history_.historyFolds[n] = 0;
     history_.stepEvent[n] = 0;
     pastEvents_.removeLast();
-    playSound(u"boyon.wav"_s);
+    playSound("boyon.wav");
 }
 
 void Lesson::setOpenSpace(Ground ground) {
@@ -78,11 +76,11 @@ void Lesson::setOpenSpace(Ground ground) {
 void Lesson::recordStep(EventCode code) {
     const int m = stepCount();
     if (m + 1 >= StepHistory::size)
-        qFatal("step %d is past the end of the history", m + 1);
+        fatal("step %d is past the end of the history", m + 1);
     history_.historyTop[m] = state_.surfaceTop;
     history_.historyBottom[m] = state_.surfaceBottom;
     history_.historyLayers[m] = state_.layerCount;
-    history_.stepEvent[m + 1] = qint16(code);
+    history_.stepEvent[m + 1] = std::int16_t(code);
     pastEvents_.append(code);
 }
 
@@ -110,7 +108,7 @@ void Lesson::saveSnapshot() {
     if (n < 2)
         return; // the initial section is delivered, never written
     snapshots_.save(n, surface_.image());
-    const QImage saved = snapshots_.load(n, colours_);
+    const Picture saved = snapshots_.load(n, colours_);
     if (snapshots_.lastLoadWasKept())
         surface_.setCopyOfImage(saved);
     else
@@ -123,9 +121,9 @@ void Lesson::deleteSnapshots() {
         snapshots_.remove(step);
 }
 
-void Lesson::playSound(const QString& fileName, bool wait) {
+void Lesson::playSound(const std::string& fileName, bool wait) {
     if (soundOn_ == 1)
-        effects_.playSound(QDir(programDir_).filePath(fileName), wait);
+        effects_.playSound(joinPath(programDir_, fileName), wait);
 }
 
 EventCode Lesson::stepEvent(int step) const {

@@ -13,7 +13,8 @@
 #include "surface.h"
 #include "timers.h"
 
-#include <QString>
+#include <cstdint>
+#include <string>
 
 namespace strativa {
 
@@ -24,11 +25,12 @@ namespace strativa {
 // shows what this holds.
 class Lesson {
 public:
-    Lesson(Effects& effects, QString programDir, QString snapshotDir);
+    // Folders and texts are UTF-8.
+    Lesson(Effects& effects, std::string programDir, std::string snapshotDir);
 
     // START: a new lesson with the initial section. Step 1 counts as a
     // deposition and is explained by that event's sentence.
-    void start(const QString& depositionExplanation);
+    void start(const std::string& depositionExplanation);
     // Undoes the latest step; nothing at step 1.
     void stepBack();
     // Enters step stepCount() + 1 in the history and the list.
@@ -44,10 +46,10 @@ public:
     void tickIcons() { icons_.tick(); }
     void toggleSound() { soundOn_ = soundOn_ ? 0 : 1; }
     // Plays a file of the program folder when sound is on.
-    void playSound(const QString& fileName, bool wait = false);
+    void playSound(const std::string& fileName, bool wait = false);
 
     void setButtonsEnabled(bool enabled) { buttonsEnabled_ = enabled; }
-    void setExplanation(const QString& text) { explanation_ = text; }
+    void setExplanation(const std::string& text) { explanation_ = text; }
     // The sea-land switch: the colour of the open space above the ground and
     // the creature crossing it, sea water and a fish or sky and a crow.
     void setOpenSpace(Ground ground);
@@ -60,8 +62,8 @@ public:
     bool soundOn() const { return soundOn_ == 1; }
     // Steps undone since the program began, START or not.
     int stepsUndone() const { return stepsUndone_; }
-    const QString& explanation() const { return explanation_; }
-    const QString& programDir() const { return programDir_; }
+    const std::string& explanation() const { return explanation_; }
+    const std::string& programDir() const { return programDir_; }
 
     SectionState& state() { return state_; }
     const SectionState& state() const { return state_; }
@@ -88,7 +90,7 @@ private:
     void showPicture(int step);
 
     Effects& effects_;
-    QString programDir_;
+    std::string programDir_;
     SnapshotStore snapshots_;
     SectionState state_;
     StepHistory history_;
@@ -97,8 +99,8 @@ private:
     LayerColours colours_;
     IconAnimation icons_;
     TimerBank timers_;
-    QString explanation_;
-    qint16 soundOn_ = 0;
+    std::string explanation_;
+    std::int16_t soundOn_ = 0;
     int stepsUndone_ = 0;
     bool buttonsEnabled_ = false;
     bool lessonEnded_ = false;

@@ -6,8 +6,11 @@
 namespace strativa {
 
 // The step number right-aligned in three characters, then the list text.
-QString PastEvents::formatLine(int step, EventCode code) {
-    return QStringLiteral("%1").arg(step, 3) + listText(code);
+std::string PastEvents::formatLine(int step, EventCode code) {
+    std::string line = std::to_string(step);
+    if (line.size() < 3)
+        line.insert(0, 3 - line.size(), ' ');
+    return line + listText(code);
 }
 
 } // namespace strativa

@@ -5,28 +5,29 @@
 
 #include "event_code.h"
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace strativa {
 
 // The list of past events the pupil sees; its line count is the lesson's
-// step counter, so the two can never disagree.
+// step counter, so the two can never disagree. Lines are UTF-8.
 class PastEvents {
 public:
-    static QString formatLine(int step, EventCode code);
+    static std::string formatLine(int step, EventCode code);
 
     int count() const { return int(lines_.size()); }
-    const QStringList& lines() const { return lines_; }
+    const std::vector<std::string>& lines() const { return lines_; }
 
-    void append(EventCode code) { lines_.append(formatLine(count() + 1, code)); }
+    void append(EventCode code) { lines_.push_back(formatLine(count() + 1, code)); }
     void removeLast() {
-        if (!lines_.isEmpty())
-            lines_.removeLast();
+        if (!lines_.empty())
+            lines_.pop_back();
     }
     void clear() { lines_.clear(); }
 
 private:
-    QStringList lines_;
+    std::vector<std::string> lines_;
 };
 
 } // namespace strativa

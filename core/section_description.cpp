@@ -5,24 +5,22 @@
 
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
-QString describeSection(const Lesson& lesson) {
+std::string describeSection(const Lesson& lesson) {
     if (!lesson.started())
-        return u"まだ地層はありません。お勉強のＳＴＡＲＴで始まります。"_s;
+        return "まだ地層はありません。お勉強のＳＴＡＲＴで始まります。";
     const SectionState& state = lesson.state();
-    return u"地層は%1層です。%2。%3。最後のできごと%4。"_s.arg(
-        QString::number(state.layerCount), state.onLand == 1 ? u"陸地です"_s : u"海の中です"_s,
-        state.isFlat() ? u"地面は平らです"_s : u"地面はでこぼこです"_s,
-        listText(lesson.stepEvent(lesson.stepCount())));
+    return "地層は" + std::to_string(state.layerCount) + "層です。" +
+           (state.onLand == 1 ? "陸地です" : "海の中です") + "。" +
+           (state.isFlat() ? "地面は平らです" : "地面はでこぼこです") + "。最後のできごと" +
+           listText(lesson.stepEvent(lesson.stepCount())) + "。";
 }
 
-QString creatureName(IconAnimation::Creature creature) {
+std::string creatureName(IconAnimation::Creature creature) {
     switch (creature) {
-    case IconAnimation::Creature::Fish: return u"魚"_s;
-    case IconAnimation::Creature::Crow: return u"カラス"_s;
+    case IconAnimation::Creature::Fish: return "魚";
+    case IconAnimation::Creature::Crow: return "カラス";
     case IconAnimation::Creature::None: break;
     }
     return {};

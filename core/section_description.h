@@ -5,17 +5,17 @@
 
 #include "icon_animation.h"
 
-#include <QString>
+#include <string>
 
 namespace strativa {
 
 class Lesson;
 
-// The section in words, for those who hear the picture rather than see it:
+// The section in words (UTF-8), for those who hear the picture rather than see it:
 // how many layers, sea or land, flat or uneven ground, and the last event.
-QString describeSection(const Lesson& lesson);
+std::string describeSection(const Lesson& lesson);
 
 // The creature crossing the picture, by name; empty when there is none.
-QString creatureName(IconAnimation::Creature creature);
+std::string creatureName(IconAnimation::Creature creature);
 
 } // namespace strativa

@@ -5,8 +5,7 @@
 
 #include "colours.h"
 
-#include <QRgb>
-#include <QtGlobal>
+#include <cstdint>
 
 #include <array>
 
@@ -21,14 +20,14 @@ enum class Ground { UnderSea, OnLand };
 // The numbers that describe the cross-section between events. Levels are
 // picture rows growing downward: higher ground has a smaller row number.
 struct SectionState {
-    qint16 surfaceTop = 0;    // highest point of the ground surface
-    qint16 surfaceBottom = 0; // lowest point; equal to surfaceTop when flat
-    qint16 layerCount = 0;
-    QRgb mediumColour = seaWater;
-    qint16 onLand = 0;
-    qint16 underSea = 0;
-    qint16 faultRun = 0;
-    qint16 foldRun = 0;
+    std::int16_t surfaceTop = 0;    // highest point of the ground surface
+    std::int16_t surfaceBottom = 0; // lowest point; equal to surfaceTop when flat
+    std::int16_t layerCount = 0;
+    Rgb mediumColour = seaWater;
+    std::int16_t onLand = 0;
+    std::int16_t underSea = 0;
+    std::int16_t faultRun = 0;
+    std::int16_t foldRun = 0;
 
     bool isFlat() const { return surfaceTop == surfaceBottom; }
     void setGround(Ground ground) {
@@ -41,7 +40,7 @@ struct SectionState {
 // One entry per step number; entry 0 is never a step.
 struct StepHistory {
     static constexpr int size = maxSteps + 1;
-    using Table = std::array<qint16, size>;
+    using Table = std::array<std::int16_t, size>;
     Table stepEvent{};
     Table historyTop{};
     Table historyBottom{};

@@ -5,10 +5,8 @@
 
 #include "bitmap_file.h"
 #include "initial_section.h"
+#include "paths.h"
 #include "surface.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <condition_variable>
 #include <cstring>
@@ -17,7 +15,9 @@
 #include <thread>
 #include <utility>
 
-using namespace Qt::StringLiterals;
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace strativa {
 
@@ -27,9 +27,9 @@ namespace {
 // surface, and ground with no pixel of that colour below. A picture that
 // disagrees (another palette, another depth that lost the colour) would leave
 // the operations unable to find the open water.
-bool fitsTheStartState(const QImage& picture) {
+bool fitsTheStartState(const Picture& picture) {
     for (int y = 0; y < Surface::size; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const Rgb* row = picture.constScanLine(y);
         const bool sea = y < initialSurfaceTop;
         for (int x = 0; x < Surface::size; ++x) {
             if ((row[x] == seaWater) != sea)
@@ -39,20 +39,32 @@ bool fitsTheStartState(const QImage& picture) {
     return true;
 }
 
+void removeFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
 // The file of a step, written and read back: a file that does not hold
 // exactly the bytes of the picture is not left where a snapshot belongs.
 // The writer's memory for both is reused from file to file.
 struct CheckedWrite {
-    QByteArray written;
-    QByteArray back;
+    Bytes written;
+    Bytes back;
 
-    bool operator()(const QString& path, const QImage& picture) {
+    bool operator()(const std::string& path, const Picture& picture) {
         if (writeBitmap(path, picture, written) && fileHolds(path, written, back))
             return true;
-        QFile::remove(path);
+        removeFile(path);
         return false;
     }
 };
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 } // namespace
 
@@ -69,7 +81,7 @@ public:
         thread_.join();
     }
 
-    std::future<bool> write(QString path, QImage picture) {
+    std::future<bool> write(std::string path, Picture picture) {
         Job job{std::move(path), std::move(picture), {}};
         std::future<bool> done = job.done.get_future();
         {
@@ -81,7 +93,7 @@ public:
     }
 
     // A file not yet begun is dropped, its write reported as failed.
-    void withdraw(const QString& path) {
+    void withdraw(const std::string& path) {
         const std::lock_guard lock(mutex_);
         for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
             if (job->path == path) {
@@ -94,8 +106,8 @@ public:
 
 private:
     struct Job {
-        QString path;
-        QImage picture;
+        std::string path;
+        Picture picture;
         std::promise<bool> done;
     };
 
@@ -110,7 +122,7 @@ private:
             jobs_.pop_front();
             lock.unlock();
             const bool written = writeChecked(job.path, job.picture);
-            job.picture = QImage(); // the picture is no longer held once its file is done
+            job.picture = Picture(); // the picture is no longer held once its file is done
             job.done.set_value(written);
         }
     }
@@ -122,48 +134,60 @@ private:
     std::thread thread_;
 };
 
-SnapshotStore::SnapshotStore(QString programDir, QString snapshotDir)
+SnapshotStore::SnapshotStore(std::string programDir, std::string snapshotDir)
     : programDir_(std::move(programDir)), snapshotDir_(std::move(snapshotDir)) {}
 
 SnapshotStore::~SnapshotStore() {
     waitForWrites();
 }
 
-QString SnapshotStore::fileName(int step) {
-    return QString::number(step) + u"TISOU.BMP"_s;
+std::string SnapshotStore::fileName(int step) {
+    return std::to_string(step) + "TISOU.BMP";
 }
 
-bool SnapshotStore::isLeftover(const QString& name) {
+bool SnapshotStore::isLeftover(const std::string& name) {
     for (int step = 2; step <= maxSteps; ++step) {
-        const QString snapshot = fileName(step);
+        const std::string snapshot = fileName(step);
         if (name == snapshot ||
-            (name.startsWith(snapshot + u'.') && name.endsWith(bitmapPartSuffix())))
+            (startsWith(name, snapshot + '.') && endsWith(name, bitmapPartSuffix())))
             return true;
     }
     return false;
 }
 
-void SnapshotStore::removeLeftovers(const QString& dir) {
-    const QDir folder(dir);
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        if (isLeftover(name))
-            QFile::remove(folder.filePath(name));
+// Every entry but folders (a link to one included) is looked at, hidden
+// ones and special files too; a link goes, never what it points to.
+void SnapshotStore::removeLeftovers(const std::string& dir) {
+    DIR* folder = ::opendir(joinPath(dir, {}).c_str());
+    if (!folder)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && isLeftover(name))
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : names) {
+        const std::string path = joinPath(dir, name);
+        struct stat info = {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        removeFile(path);
     }
 }
 
-QString SnapshotStore::path(int step) const {
+std::string SnapshotStore::path(int step) const {
     if (step != 1 && memoryOnly())
         return {};
-    return QDir(step == 1 ? programDir_ : snapshotDir_).filePath(fileName(step));
+    return joinPath(step == 1 ? programDir_ : snapshotDir_, fileName(step));
 }
 
 // A file that could not be replaced may still hold the picture of an older
 // lesson (one that ended without EXIT): it goes if it can, and is never
 // read for this step. The thread shares the picture's pixels; the surface
 // copies them before it draws again.
-void SnapshotStore::save(int step, const QImage& picture) {
+void SnapshotStore::save(int step, const Picture& picture) {
     if (step < 2 || step > maxSteps)
         return;
     finishWrite(step);
@@ -195,7 +219,7 @@ bool SnapshotStore::finishWrite(int step) {
     return written_[step];
 }
 
-QImage SnapshotStore::load(int step, const LayerColours& colours) {
+Picture SnapshotStore::load(int step, const LayerColours& colours) {
     lastLoadFellBack_ = false;
     lastLoadWasKept_ = false;
     if (step == 1)
@@ -212,10 +236,10 @@ QImage SnapshotStore::load(int step, const LayerColours& colours) {
         finishWrite(step);
     }
     if (step == 1 || (step <= maxSteps && written_[step])) {
-        QImage picture = takeSpare();
+        Picture picture = takeSpare();
         // A snapshot is this store's own file: a link in its place points elsewhere.
         const Links links = step == 1 ? Links::Follow : Links::Refuse;
-        if (readBitmap(path(step), QSize(Surface::size, Surface::size), picture, links) &&
+        if (readBitmap(path(step), {Surface::size, Surface::size}, picture, links) &&
             (step != 1 || fitsTheStartState(picture)))
             return picture;
         keepSpare(std::move(picture));
@@ -237,45 +261,40 @@ void SnapshotStore::remove(int step) {
     if (writing(step))
         writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);
-    keepSpare(std::exchange(kept_[step], QImage()));
+    keepSpare(std::exchange(kept_[step], Picture()));
     written_[step] = false;
     if (!memoryOnly())
-        QFile::remove(path(step));
+        removeFile(path(step));
 }
 
-QImage SnapshotStore::copyOfKept(int step) {
-    const QImage& kept = kept_[step];
-    QImage copy = takeSpare();
-    if (copy.size() != kept.size() || copy.format() != kept.format() ||
-        copy.bytesPerLine() != kept.bytesPerLine())
+Picture SnapshotStore::copyOfKept(int step) {
+    const Picture& kept = kept_[step];
+    Picture copy = takeSpare();
+    if (copy.size() != kept.size())
         return kept.copy();
-    std::memcpy(copy.bits(), kept.constBits(), std::size_t(kept.sizeInBytes()));
+    std::memcpy(copy.bits(), kept.constBits(), kept.sizeInBytes());
     return copy;
 }
 
-QImage SnapshotStore::takeSpare() {
+Picture SnapshotStore::takeSpare() {
     if (spares_.empty())
         return {};
-    QImage spare = std::move(spares_.back());
+    Picture spare = std::move(spares_.back());
     spares_.pop_back();
     return spare;
 }
 
 // A picture someone still holds would be copied, not reused, by the next read.
-void SnapshotStore::keepSpare(QImage picture) {
-    if (picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
-        picture.size() == QSize(Surface::size, Surface::size) &&
+void SnapshotStore::keepSpare(Picture picture) {
+    if (picture.isDetached() && picture.size() == PictureSize{Surface::size, Surface::size} &&
         spares_.size() < std::size_t(maxSteps))
         spares_.push_back(std::move(picture));
 }
 
 // Filled once, so that its memory is handed out now rather than in a tick.
 void SnapshotStore::readySpares() {
-    while (spares_.size() < std::size_t(maxSteps)) {
-        QImage spare(Surface::size, Surface::size, QImage::Format_RGB32);
-        spare.fill(Surface::background);
-        spares_.push_back(std::move(spare));
-    }
+    while (spares_.size() < std::size_t(maxSteps))
+        spares_.emplace_back(Surface::size, Surface::size, Surface::background);
 }
 
 } // namespace strativa

@@ -3,14 +3,13 @@
 
 #pragma once
 
+#include "picture.h"
 #include "section_state.h"
-
-#include <QImage>
-#include <QString>
 
 #include <array>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace strativa {
@@ -23,32 +22,34 @@ class LayerColours;
 // be written, or was removed or damaged from outside, never loses a step the
 // pupil has seen. A file is written and checked on a thread of its own, so
 // that the last tick of an animation does not wait for the disk; whatever
-// needs the file itself waits for it.
+// needs the file itself waits for it. The thread is started by the first
+// file to be written: a store in memory only has none. Names and paths are
+// UTF-8.
 class SnapshotStore {
 public:
     // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
     // read from `programDir`. Both are the program folder unless the program
     // folder cannot be written. An empty `snapshotDir` keeps every step in
     // memory only: no file is written or deleted.
-    SnapshotStore(QString programDir, QString snapshotDir);
+    SnapshotStore(std::string programDir, std::string snapshotDir);
     ~SnapshotStore();
     SnapshotStore(const SnapshotStore&) = delete;
     SnapshotStore& operator=(const SnapshotStore&) = delete;
 
-    static QString fileName(int step);
+    static std::string fileName(int step);
     // What a run that ended without cleaning up can leave in its snapshot
     // folder: the snapshots of steps 2 and up and their temporary files,
     // never the initial section.
-    static bool isLeftover(const QString& fileName);
-    static void removeLeftovers(const QString& dir);
+    static bool isLeftover(const std::string& fileName);
+    static void removeLeftovers(const std::string& dir);
     // Empty for the steps a memory-only store keeps no file of.
-    QString path(int step) const;
-    const QString& snapshotDir() const { return snapshotDir_; }
-    bool memoryOnly() const { return snapshotDir_.isEmpty(); }
+    std::string path(int step) const;
+    const std::string& snapshotDir() const { return snapshotDir_; }
+    bool memoryOnly() const { return snapshotDir_.empty(); }
 
     // Keeps the picture and starts writing its file; the memory copy stays
     // whether or not the file can be written.
-    void save(int step, const QImage& picture);
+    void save(int step, const Picture& picture);
     // Waits until every file started is written and checked (or removed
     // again because it could not be); returns whether all were written.
     bool waitForWrites();
@@ -56,7 +57,7 @@ public:
     // lesson can start from) and it is complete and of the right size, else
     // the copy kept in memory, else (step 1) the initial section built from
     // the colours.
-    QImage load(int step, const LayerColours& colours);
+    Picture load(int step, const LayerColours& colours);
     void remove(int step);
 
     // Whether the latest load had to fall back on a copy kept in memory.
@@ -69,25 +70,25 @@ private:
     // Pictures no step holds any more keep their memory for the next pictures
     // read: on this kind of machine fresh memory for a whole picture costs
     // more than a tick. The start of a lesson makes enough for all its steps.
-    QImage takeSpare();
-    QImage copyOfKept(int step);
-    void keepSpare(QImage picture);
+    Picture takeSpare();
+    Picture copyOfKept(int step);
+    void keepSpare(Picture picture);
     void readySpares();
 
     // Whether the step's file is written, once its write has ended.
     bool finishWrite(int step);
     bool writing(int step) const;
 
-    QString programDir_;
-    QString snapshotDir_;
-    std::array<QImage, maxSteps + 1> kept_;
+    std::string programDir_;
+    std::string snapshotDir_;
+    std::array<Picture, maxSteps + 1> kept_;
     std::array<bool, maxSteps + 1> written_{};
     // One file at a time, in the order the steps were saved: on a nearly
     // full disk the earlier step gets the room.
     class Writer;
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
-    std::vector<QImage> spares_;
+    std::vector<Picture> spares_;
     bool lastLoadFellBack_ = false;
     bool lastLoadWasKept_ = false;
 };

@@ -8,27 +8,27 @@
 
 namespace strativa {
 
-Surface::Surface() : image_(size, size, QImage::Format_RGB32) {
+Surface::Surface() : image_(size, size) {
     clear();
 }
 
-// bits() gives the image pixels no one else shares (and copies those of a
-// read-only buffer), so writing through the pointer never reaches a copy.
+// bits() gives the image pixels no one else shares, so writing through the pointer never reaches a
+// copy.
 void Surface::adoptPixels() {
-    writable_ = reinterpret_cast<QRgb*>(image_.bits());
+    writable_ = image_.bits();
     pixels_ = writable_;
-    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    stride_ = image_.width();
 }
 
 // A picture just handed in is read where it lies; it is copied only if it is
 // still shared when the first pixel is written.
 void Surface::sharePixels() {
     writable_ = nullptr;
-    pixels_ = reinterpret_cast<const QRgb*>(image_.constBits());
-    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    pixels_ = image_.constBits();
+    stride_ = image_.width();
 }
 
-void Surface::drawLine(int x1, int y1, int x2, int y2, QRgb colour) {
+void Surface::drawLine(int x1, int y1, int x2, int y2, Rgb colour) {
     if (y1 == y2) {
         fillBox(x1, y1, x2, y2, colour);
         return;
@@ -53,22 +53,21 @@ void Surface::drawLine(int x1, int y1, int x2, int y2, QRgb colour) {
     }
 }
 
-void Surface::fillBox(int x1, int y1, int x2, int y2, QRgb colour) {
-    const QRect box = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                            QPoint(std::max(x1, x2), std::max(y1, y2)))
-                          .intersected(image_.rect());
+void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb colour) {
+    const PixelBox box{std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
+                       std::min(std::max(x1, x2), size - 1), std::min(std::max(y1, y2), size - 1)};
     if (box.isEmpty())
         return;
-    const QRgb c = colour | 0xff000000u;
-    QRgb* pixels = writablePixels();
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        QRgb* line = pixels + y * stride_;
-        std::fill(line + box.left(), line + box.right() + 1, c);
+    const Rgb c = colour | 0xff000000u;
+    Rgb* pixels = writablePixels();
+    for (int y = box.top; y <= box.bottom; ++y) {
+        Rgb* line = pixels + y * stride_;
+        std::fill(line + box.left, line + box.right + 1, c);
     }
-    touch(box.left(), box.top(), box.right(), box.bottom());
+    touch(box.left, box.top, box.right, box.bottom);
 }
 
-void Surface::drawCircle(int cx, int cy, int radius, QRgb outline) {
+void Surface::drawCircle(int cx, int cy, int radius, Rgb outline) {
     const int limit = radius * (radius + 1);
     const int inner = (radius - 1) * radius;
     for (int dy = -radius; dy <= radius; ++dy) {
@@ -80,24 +79,24 @@ void Surface::drawCircle(int cx, int cy, int radius, QRgb outline) {
     }
 }
 
-void Surface::recolourRow(int y, QRgb from, QRgb to) {
+void Surface::recolourRow(int y, Rgb from, Rgb to) {
     for (int x = 0; x < size; ++x) {
         if (pixel(x, y) == from)
             setPixel(x, y, to);
     }
 }
 
-bool Surface::setImage(const QImage& image) {
+bool Surface::setImage(const Picture& image) {
     if (!setCopyOfImage(image))
         return false;
     touchAll();
     return true;
 }
 
-bool Surface::setCopyOfImage(const QImage& copy) {
+bool Surface::setCopyOfImage(const Picture& copy) {
     if (copy.size() != image_.size())
         return false;
-    image_ = copy.convertToFormat(QImage::Format_RGB32);
+    image_ = copy;
     sharePixels();
     return true;
 }
@@ -108,10 +107,10 @@ void Surface::clear() {
     touchAll();
 }
 
-QRect Surface::takeChanged() {
+PixelBox Surface::takeChanged() {
     if (changedRight_ < 0)
         return {};
-    const QRect changed(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_));
+    const PixelBox changed{changedLeft_, changedTop_, changedRight_, changedBottom_};
     changedLeft_ = changedTop_ = size;
     changedRight_ = changedBottom_ = -1;
     return changed;

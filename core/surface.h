@@ -5,12 +5,26 @@
 
 #include "colours.h"
 
-#include <QImage>
-#include <QRect>
+#include "picture.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace strativa {
+
+// A box of pixels given by its corners, both included; empty when it holds
+// no pixel.
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool isEmpty() const { return right < left || bottom < top; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    bool operator==(const PixelBox&) const = default;
+};
 
 // The persistent 357 x 357 picture of the cross-section. Coordinates are
 // pixels, y growing downward; every write outside the picture is clipped and
@@ -18,46 +32,46 @@ namespace strativa {
 class Surface {
 public:
     static constexpr int size = 357;
-    static constexpr QRgb outside = 0x00000000u;
-    static constexpr QRgb background = seaWater;
-    static constexpr QRgb initialFillColour = 0xff800000u; // (128,0,0)
+    static constexpr Rgb outside = 0x00000000u;
+    static constexpr Rgb background = seaWater;
+    static constexpr Rgb initialFillColour = 0xff800000u; // (128,0,0)
 
     Surface();
 
-    QRgb pixel(int x, int y) const {
+    Rgb pixel(int x, int y) const {
         if (!inside(x, y))
             return outside;
         return pixels_[y * stride_ + x];
     }
-    void setPixel(int x, int y, QRgb colour) {
+    void setPixel(int x, int y, Rgb colour) {
         if (!inside(x, y))
             return;
         writablePixels()[y * stride_ + x] = colour | 0xff000000u;
         touch(x, y, x, y);
     }
     // Both end points are painted, as the line primitive of the window does.
-    void drawLine(int x1, int y1, int x2, int y2, QRgb colour);
+    void drawLine(int x1, int y1, int x2, int y2, Rgb colour);
     // A box given by two corners, both included.
-    void fillBox(int x1, int y1, int x2, int y2, QRgb colour);
+    void fillBox(int x1, int y1, int x2, int y2, Rgb colour);
     // A circle outlined in `outline` and filled with the fill colour: the
     // pixels with dx² + dy² <= r(r + 1), symmetric about the centre.
-    void drawCircle(int cx, int cy, int radius, QRgb outline);
+    void drawCircle(int cx, int cy, int radius, Rgb outline);
     // Row y with every pixel of colour `from` turned to `to`: how open space in
     // a hollow is filled, flooded or drained while the rock beside it stays.
-    void recolourRow(int y, QRgb from, QRgb to);
-    void setFillColour(QRgb colour) { fillColour_ = colour; }
-    QRgb fillColour() const { return fillColour_; }
+    void recolourRow(int y, Rgb from, Rgb to);
+    void setFillColour(Rgb colour) { fillColour_ = colour; }
+    Rgb fillColour() const { return fillColour_; }
 
     // Replaces the whole content; a picture of another size is refused.
-    bool setImage(const QImage& image);
+    bool setImage(const Picture& image);
     // The same with a copy of the very picture shown: nothing is to be
     // repainted for it.
-    bool setCopyOfImage(const QImage& copy);
+    bool setCopyOfImage(const Picture& copy);
     void clear();
-    const QImage& image() const { return image_; }
+    const Picture& image() const { return image_; }
 
     // The part changed since the last call, for repainting only that.
-    QRect takeChanged();
+    PixelBox takeChanged();
 
 private:
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < size && y < size; }
@@ -66,7 +80,7 @@ private:
     // handed in, or a copy of the image taken by someone else, shares its
     // pixels; the first write after that gives this surface pixels of its own,
     // leaving the other image as it was.
-    QRgb* writablePixels() {
+    Rgb* writablePixels() {
         if (!writable_ || !image_.isDetached())
             adoptPixels();
         return writable_;
@@ -81,11 +95,11 @@ private:
     }
     void touchAll() { touch(0, 0, size - 1, size - 1); }
 
-    QImage image_;
-    const QRgb* pixels_ = nullptr;
-    QRgb* writable_ = nullptr; // null until the pixels are this surface's own
-    qsizetype stride_ = size;  // pixels from one row to the next
-    QRgb fillColour_ = initialFillColour;
+    Picture image_;
+    const Rgb* pixels_ = nullptr;
+    Rgb* writable_ = nullptr;      // null until the pixels are this surface's own
+    std::ptrdiff_t stride_ = size; // pixels from one row to the next
+    Rgb fillColour_ = initialFillColour;
     int changedLeft_ = size, changedTop_ = size, changedRight_ = -1, changedBottom_ = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "answers.h"
 #include "history_replayer.h"
 #include "lesson.h"
+#include "qt_bridge.h"
 
 namespace strativa::exercise {
 
@@ -20,7 +21,7 @@ Exercise exerciseOfLesson(const Lesson& lesson, const QString& title) {
     Exercise exercise;
     exercise.title = title;
     exercise.events = lessonEvents(lesson);
-    HistoryReplayer replayer(lesson.programDir());
+    HistoryReplayer replayer(toQString(lesson.programDir()));
     const Replay replay = replayer.play(exercise.events);
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
     return exercise;
@@ -52,7 +53,7 @@ Comparison ExerciseSession::compare(const Lesson& lesson, const QList<EventCode>
     comparison.stepsBackUsed = lesson.stepsUndone() - stepsUndoneAtStart_;
     if (events.size() < exercise_.events.size())
         return comparison;
-    const QImage& picture = lesson.surface().image();
+    const QImage picture = toQImage(lesson.surface().image());
     comparison.difference = differingArea(target_, picture);
     bool right = sameSection(target_, eventCount(), picture, comparison.events);
     // An ash fall undone leaves the grey switched, so a pupil who took one

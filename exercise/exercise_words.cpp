@@ -6,13 +6,13 @@
 namespace strativa::exercise {
 
 QString eventWord(EventCode code) {
-    return code == EventCode::None ? QString() : QString::fromUtf16(eventInfo(code).word);
+    return code == EventCode::None ? QString() : QString::fromUtf8(eventInfo(code).word);
 }
 
 EventCode eventForWord(const QString& word) {
     for (int button = 1; button <= operationCount; ++button) {
         const EventInfo& event = buttonEvent(button);
-        if (word == QString::fromUtf16(event.word) || word == QString::fromUtf16(event.caption))
+        if (word == QString::fromUtf8(event.word) || word == QString::fromUtf8(event.caption))
             return event.code;
     }
     return EventCode::None;

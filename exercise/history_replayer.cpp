@@ -4,6 +4,7 @@
 #include "history_replayer.h"
 
 #include "headless_lesson.h"
+#include "qt_bridge.h"
 
 namespace strativa::exercise {
 
@@ -19,7 +20,7 @@ const Lesson& HistoryReplayer::lesson() const {
 
 bool HistoryReplayer::accepts(EventCode code) const {
     return lesson().buttonsEnabled() &&
-           headless_->simulation().operation(code).refusal(lesson()).isEmpty();
+           headless_->simulation().operation(code).refusal(lesson()).empty();
 }
 
 Replay HistoryReplayer::play(const QList<EventCode>& events) {
@@ -42,7 +43,7 @@ Replay HistoryReplayer::play(const QList<EventCode>& events) {
         }
         played_.append(events[i]);
     }
-    replay.picture = lesson().surface().image();
+    replay.picture = toQImage(lesson().surface().image());
     return replay;
 }
 
@@ -63,7 +64,7 @@ void HistoryReplayer::stepBack() {
 
 QString HistoryReplayer::perform(EventCode code) {
     if (!lesson().buttonsEnabled())
-        return lesson().explanation(); // the end message of an ended lesson
+        return toQString(lesson().explanation()); // the end message of an ended lesson
     return headless_->perform(code);
 }
 

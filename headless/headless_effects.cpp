@@ -7,8 +7,8 @@
 
 namespace strativa {
 
-void RecordingEffects::playSound(const QString& path, bool wait) {
-    sounds.append(QFileInfo(path).fileName());
+void RecordingEffects::playSound(const std::string& path, bool wait) {
+    sounds.append(QFileInfo(toQString(path)).fileName());
     waits.append(wait);
 }
 

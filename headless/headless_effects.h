@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects.h"
+#include "qt_bridge.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,16 +15,16 @@ namespace strativa {
 // caution in a replay means a step was refused.
 class QuietEffects final : public Effects {
 public:
-    void playSound(const QString&, bool) override {}
-    void caution(const QString& message) override { cautions.append(message); }
+    void playSound(const std::string&, bool) override {}
+    void caution(const std::string& message) override { cautions.append(toQString(message)); }
     QStringList cautions;
 };
 
 // Remembers every sound and caution box instead of playing or showing them.
 class RecordingEffects final : public Effects {
 public:
-    void playSound(const QString& path, bool wait) override;
-    void caution(const QString& message) override { cautions.append(message); }
+    void playSound(const std::string& path, bool wait) override;
+    void caution(const std::string& message) override { cautions.append(toQString(message)); }
 
     // The file names played, without the folder.
     QStringList sounds;

@@ -9,7 +9,8 @@ namespace strativa {
 
 HeadlessLesson::HeadlessLesson(const QString& programDir, Snapshots snapshots)
     : snapshots_(snapshots == Snapshots::InFiles ? std::make_unique<QTemporaryDir>() : nullptr),
-      simulation_(effects_, programDir, snapshots_ ? snapshots_->path() : QString()) {
+      simulation_(effects_, toUtf8(programDir),
+                  snapshots_ ? toUtf8(snapshots_->path()) : std::string()) {
     if (snapshots_ && !snapshots_->isValid())
         throw std::runtime_error("no temporary folder for the snapshots can be made");
     simulation_.start();

@@ -3,6 +3,7 @@
 
 #include "scratch_program_folder.h"
 
+#include "qt_bridge.h"
 #include "snapshot_store.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ QString deliveredDataDir() {
 ScratchProgramFolder::ScratchProgramFolder() {
     const QDir data(deliveredDataDir());
     for (const QString& name : data.entryList(QDir::Files)) {
-        if (SnapshotStore::isLeftover(name))
+        if (SnapshotStore::isLeftover(toUtf8(name)))
             continue; // snapshots a manual run of the program left behind
         if (QFileInfo(data.filePath(name)).isExecutable())
             continue; // the programs themselves: a lesson reads only data files

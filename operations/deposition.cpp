@@ -6,8 +6,6 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -16,12 +14,12 @@ constexpr int flatLayers = 3;
 constexpr int unevenLayers = 2;
 } // namespace
 
-QString Deposition::refusal(const Lesson& lesson) const {
-    return lesson.state().onLand == 1 ? u"陸上では堆積は起こりません"_s : QString();
+std::string Deposition::refusal(const Lesson& lesson) const {
+    return lesson.state().onLand == 1 ? "陸上では堆積は起こりません" : std::string();
 }
 
-QString Deposition::explanation() const {
-    return u"海底や湖底などの流れのない水中で堆積します。 "_s;
+std::string Deposition::explanation() const {
+    return "海底や湖底などの流れのない水中で堆積します。 ";
 }
 
 // Volcanic ash leaves the surface one row above its top row; one row down,
@@ -49,7 +47,7 @@ void Deposition::tick(Lesson& lesson) {
 
     if (depositionPhase == Phase::FillHollows) {
         if (fillRow <= s.surfaceBottom - s.surfaceTop) {
-            lesson.playSound(u"back.wav"_s);
+            lesson.playSound("back.wav");
             lesson.surface().recolourRow(s.surfaceBottom - fillRow, s.mediumColour,
                                          bandColour(fillRow));
             fillRow = checked16(fillRow + 1);
@@ -76,7 +74,7 @@ void Deposition::drawLayerLine(Lesson& lesson) {
                                   lesson.colours().layer(s.layerCount + 1));
         linesInLayer = checked16(linesInLayer + 1);
         s.surfaceBottom = s.surfaceTop;
-        lesson.playSound(u"back.wav"_s);
+        lesson.playSound("back.wav");
     }
     if (linesInLayer == linesPerLayer) {
         linesInLayer = 0;
@@ -100,7 +98,7 @@ void Deposition::reset() {
     fillRow = 0;
 }
 
-QRgb Deposition::bandColour(int fillRow) {
+Rgb Deposition::bandColour(int fillRow) {
     if (fillRow <= 20)
         return rgb(80, 80, 255);
     if (fillRow <= 40)

@@ -5,8 +5,9 @@
 
 #include "operation.h"
 
-#include <QRgb>
-#include <QtGlobal>
+#include "colours.h"
+
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,8 +16,8 @@ namespace strativa {
 class Deposition final : public Operation {
 public:
     EventCode code() const override { return EventCode::Deposition; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override {
         depositionPhase = flat ? Phase::Flat : Phase::FillHollows;
@@ -26,15 +27,15 @@ public:
     void reset() override;
 
     // The colour of a filled hollow row, by its distance from the lowest point.
-    static QRgb bandColour(int fillRow);
+    static Rgb bandColour(int fillRow);
 
     // Flat lays the layers at once; FillHollows first fills an uneven floor.
-    enum class Phase : qint16 { Idle = 0, Flat = 1, FillHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, Flat = 1, FillHollows = 2, Finishing = 3 };
 
     Phase depositionPhase = Phase::Idle;
-    qint16 layersDone = 0;
-    qint16 linesInLayer = 0;
-    qint16 fillRow = 0;
+    std::int16_t layersDone = 0;
+    std::int16_t linesInLayer = 0;
+    std::int16_t fillRow = 0;
 
 private:
     void drawLayerLine(Lesson& lesson);

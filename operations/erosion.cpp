@@ -6,8 +6,6 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -18,12 +16,12 @@ void drawBand(Surface& surface, int y) {
 }
 } // namespace
 
-QString Erosion::refusal(const Lesson& lesson) const {
-    return lesson.state().underSea == 1 ? u"海中ではしん食は起こりません"_s : QString();
+std::string Erosion::refusal(const Lesson& lesson) const {
+    return lesson.state().underSea == 1 ? "海中ではしん食は起こりません" : std::string();
 }
 
-QString Erosion::explanation() const {
-    return u"地上にでると、雨、洪水などの流水で削られます。"_s;
+std::string Erosion::explanation() const {
+    return "地上にでると、雨、洪水などの流水で削られます。";
 }
 
 // From here until the last tick surfaceBottom is the level the cut goes down to.
@@ -58,7 +56,7 @@ void Erosion::cutRow(Lesson& lesson) {
     drawBand(lesson.surface(), y);
     lesson.surface().drawLine(0, y, Surface::size, y, lesson.state().mediumColour);
     cutRows = checked16(cutRows + 1);
-    lesson.playSound(u"back.wav"_s);
+    lesson.playSound("back.wav");
 }
 
 void Erosion::endCut(Lesson& lesson) {

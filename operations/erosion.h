@@ -5,7 +5,7 @@
 
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,18 +15,18 @@ namespace strativa {
 class Erosion final : public Operation {
 public:
     EventCode code() const override { return EventCode::Erosion; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
 
     // Cutting is also the phase of an idle erosion.
-    enum class Phase : qint16 { Cutting = 0, Finishing = 1 };
+    enum class Phase : std::int16_t { Cutting = 0, Finishing = 1 };
 
     Phase erosionPhase = Phase::Cutting;
-    qint16 cutRows = 0;
+    std::int16_t cutRows = 0;
 
 private:
     void cutRow(Lesson& lesson);

@@ -6,8 +6,6 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -17,7 +15,7 @@ constexpr int markFreeColumn = 180; // from here on open space gets no mark
 constexpr int runLimit = 2;
 
 // How far the trace moves right from one row to the next.
-qint16 traceStep(int surfaceTop) {
+std::int16_t traceStep(int surfaceTop) {
     return roundHalfEven((360.0 - surfaceTop) / (714 - 2 * surfaceTop));
 }
 
@@ -43,16 +41,16 @@ LevelDrop levelDrop(bool flat, EventCode p, EventCode q, EventCode r) {
 }
 } // namespace
 
-QString Fault::refusal(const Lesson& lesson) const {
+std::string Fault::refusal(const Lesson& lesson) const {
     if (lesson.state().faultRun != runLimit)
         return {};
-    return u"これ以上断層を実行すると、エラーします。\r"
-           u"　　堆積、浸食、火山活動（火山灰）\r"
-           u"のどれかを実行すると、できるようになります。"_s;
+    return "これ以上断層を実行すると、エラーします。\r"
+           "　　堆積、浸食、火山活動（火山灰）\r"
+           "のどれかを実行すると、できるようになります。";
 }
 
-QString Fault::explanation() const {
-    return u"急に大きな力が加えられると断層ができます。"_s;
+std::string Fault::explanation() const {
+    return "急に大きな力が加えられると断層ができます。";
 }
 
 void Fault::prepare(Lesson& lesson) {
@@ -70,7 +68,7 @@ void Fault::tick(Lesson& lesson) {
     const int rows = rowCount(lesson.state().surfaceTop);
 
     if (faultRow < rows) {
-        lesson.playSound(u"type.wav"_s);
+        lesson.playSound("type.wav");
         shiftRow(lesson);
         faultColumn = checked16(faultColumn + traceStep(lesson.state().surfaceTop));
         faultRow = checked16(faultRow + 1);

@@ -5,7 +5,7 @@
 
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,8 +15,8 @@ namespace strativa {
 class Fault final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fault; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
@@ -26,8 +26,8 @@ public:
     // point lies at `surfaceTop`.
     static int rowCount(int surfaceTop);
 
-    qint16 faultColumn = 0; // trace column on the row being shifted
-    qint16 faultRow = 0;    // rows shifted so far
+    std::int16_t faultColumn = 0; // trace column on the row being shifted
+    std::int16_t faultRow = 0;    // rows shifted so far
 
 private:
     void shiftRow(Lesson& lesson);

@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -38,16 +36,16 @@ bool arches(bool flat, EventCode p, EventCode q, EventCode r) {
 }
 } // namespace
 
-QString Fold::refusal(const Lesson& lesson) const {
+std::string Fold::refusal(const Lesson& lesson) const {
     if (lesson.state().foldRun != runLimit)
         return {};
-    return u"これ以上しゅう曲を実行すると、エラーします。\r"
-           u"　　堆積、浸食、火山活動（火山灰）\r"
-           u"のどれかを実行すると、できるようになります。"_s;
+    return "これ以上しゅう曲を実行すると、エラーします。\r"
+           "　　堆積、浸食、火山活動（火山灰）\r"
+           "のどれかを実行すると、できるようになります。";
 }
 
-QString Fold::explanation() const {
-    return u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s;
+std::string Fold::explanation() const {
+    return "ゆっくりと、力が加えられるとしゅう曲ができます。";
 }
 
 void Fold::prepare(Lesson& lesson) {
@@ -64,7 +62,7 @@ void Fold::tick(Lesson& lesson) {
     if (foldColumn < columnCount) {
         foldColumn = checked16(foldColumn + 1);
         const int x = foldColumn;
-        lesson.playSound(u"type.wav"_s);
+        lesson.playSound("type.wav");
         foldOffset = offsetAt(x);
         if (foldOffset >= 0)
             raiseColumn(lesson, x, foldOffset);
@@ -76,7 +74,7 @@ void Fold::tick(Lesson& lesson) {
         endAnimation(lesson);
 }
 
-qint16 Fold::offsetAt(int x) {
+std::int16_t Fold::offsetAt(int x) {
     return roundHalfEven(amplitude * std::sin(x * pi / 180));
 }
 
@@ -96,9 +94,9 @@ void Fold::raiseColumn(Lesson& lesson, int x, int d) {
 // with the rock like every other colour, as they do in the raised half.
 void Fold::lowerColumn(Lesson& lesson, int x, int e) {
     Surface& surface = lesson.surface();
-    const QRgb medium = lesson.state().mediumColour;
+    const Rgb medium = lesson.state().mediumColour;
     for (int y = Surface::size; y >= lesson.state().surfaceTop; --y) {
-        const QRgb c = surface.pixel(x, y);
+        const Rgb c = surface.pixel(x, y);
         surface.setPixel(x, y, medium);
         if (y + e <= Surface::size && x < Surface::size)
             surface.setPixel(x, y + e, c);

@@ -5,8 +5,9 @@
 
 #include "operation.h"
 
-#include <QRgb>
-#include <QtGlobal>
+#include "colours.h"
+
+#include <cstdint>
 
 namespace strativa {
 
@@ -17,21 +18,21 @@ namespace strativa {
 class Fold final : public Operation {
 public:
     EventCode code() const override { return EventCode::Fold; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void finish(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override;
 
     // The rock pushed up from below under a raised column.
-    static constexpr QRgb basementColour = 0xffff50ffu; // (255,80,255)
+    static constexpr Rgb basementColour = 0xffff50ffu; // (255,80,255)
 
     // Rows column x is raised by (positive) or lowered by (negative).
-    static qint16 offsetAt(int x);
+    static std::int16_t offsetAt(int x);
 
-    qint16 foldColumn = 0; // the column handled by the latest tick
-    qint16 foldOffset = 0;
+    std::int16_t foldColumn = 0; // the column handled by the latest tick
+    std::int16_t foldOffset = 0;
 
 private:
     static void raiseColumn(Lesson& lesson, int x, int d);

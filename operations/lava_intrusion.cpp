@@ -6,8 +6,6 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -18,15 +16,15 @@ constexpr int firstCentreX = 200;
 constexpr int firstCentreY = 367;
 } // namespace
 
-QString LavaIntrusion::refusal(const Lesson& lesson) const {
+std::string LavaIntrusion::refusal(const Lesson& lesson) const {
     if (lesson.state().surfaceBottom <= deepestSurface)
         return {};
-    return u"地下の深いところで溶岩の進入があったようです。\r"
-           u"画面に表示できませんでしたので無視します。"_s;
+    return "地下の深いところで溶岩の進入があったようです。\r"
+           "画面に表示できませんでしたので無視します。";
 }
 
-QString LavaIntrusion::explanation() const {
-    return u"火山活動で、溶岩が進入してきました。"_s;
+std::string LavaIntrusion::explanation() const {
+    return "火山活動で、溶岩が進入してきました。";
 }
 
 void LavaIntrusion::prepare(Lesson& lesson) {
@@ -41,7 +39,7 @@ void LavaIntrusion::tick(Lesson& lesson) {
     if (lavaStep < circles) {
         surface.drawCircle(firstCentreX - 2 * lavaStep, firstCentreY - lavaStep, radius,
                            lavaColour);
-        lesson.playSound(u"back.wav"_s);
+        lesson.playSound("back.wav");
         lavaStep = checked16(lavaStep + 1);
     }
 

@@ -6,7 +6,7 @@
 #include "colours.h"
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -18,19 +18,19 @@ namespace strativa {
 class LavaIntrusion final : public Operation {
 public:
     EventCode code() const override { return EventCode::LavaIntrusion; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void tick(Lesson& lesson) override;
     void reset() override { lavaStep = 0; }
 
     static constexpr int radius = 10;
-    static constexpr QRgb lavaColour = rgb(170, 0, 0);
+    static constexpr Rgb lavaColour = rgb(170, 0, 0);
 
     // The circles drawn for a surface whose lowest point lies at `surfaceBottom`.
     static int circleCount(int surfaceBottom) { return 352 - surfaceBottom; }
 
-    qint16 lavaStep = 0; // circles drawn so far
+    std::int16_t lavaStep = 0; // circles drawn so far
 };
 
 } // namespace strativa

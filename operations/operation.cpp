@@ -5,7 +5,7 @@
 
 namespace strativa {
 
-QString Operation::refusal(const Lesson&) const {
+std::string Operation::refusal(const Lesson&) const {
     return {};
 }
 void Operation::prepare(Lesson&) {}

@@ -6,7 +6,7 @@
 #include "event_code.h"
 #include "timers.h"
 
-#include <QString>
+#include <string>
 
 namespace strativa {
 
@@ -22,8 +22,8 @@ public:
     virtual EventCode code() const = 0;
     TimerId timer() const { return *eventInfo(code()).timer; }
     // The caution message when the event cannot happen now; empty when it can.
-    virtual QString refusal(const Lesson& lesson) const;
-    virtual QString explanation() const = 0;
+    virtual std::string refusal(const Lesson& lesson) const;
+    virtual std::string explanation() const = 0;
     // Runs after the step is recorded and explained, before the timer starts.
     virtual void prepare(Lesson& lesson);
     // Operations with flat and uneven variants choose their phase here.

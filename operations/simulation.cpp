@@ -12,11 +12,9 @@
 #include "uplift.h"
 #include "volcanic_ash.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
-Simulation::Simulation(Effects& effects, QString programDir, QString snapshotDir)
+Simulation::Simulation(Effects& effects, std::string programDir, std::string snapshotDir)
     : lesson_(effects, std::move(programDir), std::move(snapshotDir)),
       operations_{std::make_unique<Deposition>(),  std::make_unique<Uplift>(),
                   std::make_unique<Subsidence>(),  std::make_unique<Erosion>(),
@@ -52,7 +50,7 @@ void Simulation::command(EventCode code) {
         return; // greyed out: before the first START, during an animation, after the end
     Operation& op = operation(code);
     lesson_.setButtonsEnabled(false);
-    if (const QString refusal = op.refusal(lesson_); !refusal.isEmpty()) {
+    if (const std::string refusal = op.refusal(lesson_); !refusal.empty()) {
         lesson_.effects().caution(refusal);
         lesson_.setButtonsEnabled(true);
         return;
@@ -118,7 +116,7 @@ void Simulation::stopEverything() {
 void Simulation::exitProgram() {
     lesson_.deleteSnapshots();
     stopEverything();
-    lesson_.playSound(u"owari.wav"_s, true);
+    lesson_.playSound("owari.wav", true);
 }
 
 void Simulation::closeProgram() {

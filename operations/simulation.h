@@ -17,7 +17,7 @@ namespace strativa {
 class Simulation {
 public:
     // An empty `snapshotDir` keeps every snapshot in memory only.
-    Simulation(Effects& effects, QString programDir, QString snapshotDir);
+    Simulation(Effects& effects, std::string programDir, std::string snapshotDir);
     ~Simulation();
 
     // START. A running animation is abandoned first, so that it can never

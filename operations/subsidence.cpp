@@ -6,16 +6,14 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
-QString Subsidence::refusal(const Lesson& lesson) const {
-    return lesson.state().underSea == 1 ? u"すでに沈降して、海中になっています"_s : QString();
+std::string Subsidence::refusal(const Lesson& lesson) const {
+    return lesson.state().underSea == 1 ? "すでに沈降して、海中になっています" : std::string();
 }
 
-QString Subsidence::explanation() const {
-    return u"海水面が上昇し海底に沈みました。"_s;
+std::string Subsidence::explanation() const {
+    return "海水面が上昇し海底に沈みました。";
 }
 
 void Subsidence::prepare(Lesson& lesson) {
@@ -25,7 +23,7 @@ void Subsidence::prepare(Lesson& lesson) {
 
 void Subsidence::finish(Lesson& lesson) {
     lesson.state().setGround(Ground::UnderSea);
-    lesson.playSound(u"awa.wav"_s);
+    lesson.playSound("awa.wav");
 }
 
 void Subsidence::tick(Lesson& lesson) {

@@ -5,7 +5,7 @@
 
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,8 +15,8 @@ namespace strativa {
 class Subsidence final : public Operation {
 public:
     EventCode code() const override { return EventCode::Subsidence; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override {
         subsidencePhase = flat ? Phase::FloodAbove : Phase::FloodHollows;
@@ -27,11 +27,11 @@ public:
 
     // FloodHollows comes first on uneven ground; FloodAbove floods what lies
     // above the highest point.
-    enum class Phase : qint16 { Idle = 0, FloodAbove = 1, FloodHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, FloodAbove = 1, FloodHollows = 2, Finishing = 3 };
 
     Phase subsidencePhase = Phase::Idle;
-    qint16 floodRow = 0; // hollow rows flooded, counted up from the lowest point
-    qint16 waterRow = 0; // rows flooded above the highest point
+    std::int16_t floodRow = 0; // hollow rows flooded, counted up from the lowest point
+    std::int16_t waterRow = 0; // rows flooded above the highest point
 
 private:
     void endAnimation(Lesson& lesson);

@@ -6,16 +6,14 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
-QString Uplift::refusal(const Lesson& lesson) const {
-    return lesson.state().onLand == 1 ? u"すでに隆起して、陸上になっています。"_s : QString();
+std::string Uplift::refusal(const Lesson& lesson) const {
+    return lesson.state().onLand == 1 ? "すでに隆起して、陸上になっています。" : std::string();
 }
 
-QString Uplift::explanation() const {
-    return u"海水面が下がり地上にでてきました。"_s;
+std::string Uplift::explanation() const {
+    return "海水面が下がり地上にでてきました。";
 }
 
 void Uplift::prepare(Lesson& lesson) {
@@ -25,7 +23,7 @@ void Uplift::prepare(Lesson& lesson) {
 
 void Uplift::finish(Lesson& lesson) {
     lesson.state().setGround(Ground::OnLand);
-    lesson.playSound(u"awa.wav"_s);
+    lesson.playSound("awa.wav");
 }
 
 void Uplift::tick(Lesson& lesson) {

@@ -5,7 +5,7 @@
 
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,8 +15,8 @@ namespace strativa {
 class Uplift final : public Operation {
 public:
     EventCode code() const override { return EventCode::Uplift; }
-    QString refusal(const Lesson& lesson) const override;
-    QString explanation() const override;
+    std::string refusal(const Lesson& lesson) const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override { upliftPhase = flat ? Phase::Flat : Phase::DrainHollows; }
     void finish(Lesson& lesson) override;
@@ -25,10 +25,10 @@ public:
 
     // DrainHollows: on uneven ground the water between the highest and the
     // lowest point drains from the hollows only.
-    enum class Phase : qint16 { Idle = 0, Flat = 1, DrainHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, Flat = 1, DrainHollows = 2, Finishing = 3 };
 
     Phase upliftPhase = Phase::Idle;
-    qint16 skyRow = 0; // the next row to turn into sky
+    std::int16_t skyRow = 0; // the next row to turn into sky
 
 private:
     void endAnimation(Lesson& lesson);

@@ -6,8 +6,6 @@
 #include "int16.h"
 #include "lesson.h"
 
-using namespace Qt::StringLiterals;
-
 namespace strativa {
 
 namespace {
@@ -15,8 +13,8 @@ constexpr int blanketRows = 20;
 constexpr int coverRows = 5;
 } // namespace
 
-QString VolcanicAsh::explanation() const {
-    return u"近くの火山が爆発して火山灰が降り積もりました。"_s;
+std::string VolcanicAsh::explanation() const {
+    return "近くの火山が爆発して火山灰が降り積もりました。";
 }
 
 void VolcanicAsh::prepare(Lesson& lesson) {
@@ -72,12 +70,12 @@ void VolcanicAsh::tick(Lesson& lesson) {
 void VolcanicAsh::drawAshLine(Lesson& lesson, int y) {
     lesson.surface().drawLine(0, y, Surface::size, y, lesson.colours().ash());
     ashRow = checked16(ashRow + 1);
-    lesson.playSound(u"back.wav"_s);
+    lesson.playSound("back.wav");
 }
 
 // Only open space takes ash: rock and fault marks in the row stay.
 void VolcanicAsh::fillHollowRow(Lesson& lesson) {
-    lesson.playSound(u"back.wav"_s);
+    lesson.playSound("back.wav");
     const SectionState& s = lesson.state();
     lesson.surface().recolourRow(s.surfaceBottom - ashRow, s.mediumColour, lesson.colours().ash());
     ashRow = checked16(ashRow + 1);

@@ -5,7 +5,7 @@
 
 #include "operation.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 namespace strativa {
 
@@ -15,7 +15,7 @@ namespace strativa {
 class VolcanicAsh final : public Operation {
 public:
     EventCode code() const override { return EventCode::VolcanicAsh; }
-    QString explanation() const override;
+    std::string explanation() const override;
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override { ashPhase = flat ? Phase::Blanket : Phase::FillHollows; }
     void finish(Lesson& lesson) override;
@@ -23,10 +23,10 @@ public:
     void reset() override;
 
     // Blanket covers a flat surface; FillHollows fills and covers an uneven one.
-    enum class Phase : qint16 { Idle = 0, Blanket = 1, FillHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, Blanket = 1, FillHollows = 2, Finishing = 3 };
 
     Phase ashPhase = Phase::Idle;
-    qint16 ashRow = 0; // rows laid so far
+    std::int16_t ashRow = 0; // rows laid so far
 
 private:
     void drawAshLine(Lesson& lesson, int y);

@@ -26,10 +26,10 @@ const std::array<Word, buttonCount>& words() {
         std::array<Word, buttonCount> words;
         for (int i = 0; i < buttonCount; ++i) {
             const EventInfo& event = eventTable[std::size_t(i)];
-            const QString word = QString::fromUtf16(event.word);
+            const QString word = QString::fromUtf8(event.word);
             QStringList others{QString::fromLatin1(event.alias)};
-            for (const char16_t* form : {event.listWord, event.caption}) {
-                const QString other = QString::fromUtf16(form);
+            for (const char* form : {event.listWord, event.caption}) {
+                const QString other = QString::fromUtf8(form);
                 if (!other.isEmpty() && other != word && !others.contains(other))
                     others.append(other);
             }
@@ -55,7 +55,7 @@ std::optional<Action> actionForWord(const QString& word) {
 }
 
 QString captionOf(EventCode code) {
-    return QString::fromUtf16(eventInfo(code).word);
+    return QString::fromUtf8(eventInfo(code).word);
 }
 
 std::optional<QList<Action>> actionsForWords(const QStringList& arguments, QString* unknown) {

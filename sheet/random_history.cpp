@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "random_history.h"
+#include "qt_bridge.h"
 
 #include "headless_lesson.h"
 
@@ -68,7 +69,7 @@ std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = headless.lesson();
     QList<EventCode> events;
-    QList<Step> steps{finishedStep(lesson, EventCode::Deposition, lesson.explanation())};
+    QList<Step> steps{finishedStep(lesson, EventCode::Deposition, toQString(lesson.explanation()))};
     QList<QRgb> mustShow;
     while (events.size() < count) {
         if (!lesson.buttonsEnabled())
@@ -76,7 +77,7 @@ std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
         QList<EventCode> candidates;
         for (int c = 1; c <= operationCount; ++c) {
             const auto code = EventCode(c);
-            if (simulation.operation(code).refusal(lesson).isEmpty() &&
+            if (simulation.operation(code).refusal(lesson).empty() &&
                 keepsEveryEventVisible(events, code))
                 candidates.append(code);
         }
@@ -89,9 +90,10 @@ std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
             return std::nullopt;
         mustShow.append(laidColours(code, lesson, layersBefore, ashBefore));
         events.append(code);
-        steps.append(finishedStep(lesson, code, simulation.operation(code).explanation()));
+        steps.append(
+            finishedStep(lesson, code, toQString(simulation.operation(code).explanation())));
     }
-    if (!allShown(mustShow, lesson.surface().image()))
+    if (!allShown(mustShow, toQImage(lesson.surface().image())))
         return std::nullopt;
     return RandomHistory{events, steps};
 }

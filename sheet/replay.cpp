@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "replay.h"
+#include "qt_bridge.h"
 
 #include "headless_lesson.h"
 
@@ -16,7 +17,7 @@ const QString nothingToStepBack = u"1つ目の地層より前にはもどれま�
 // Why the lesson would not take this action now, empty when it takes it.
 QString blockedBecause(const Lesson& lesson, const Action& action) {
     if (!lesson.buttonsEnabled())
-        return lesson.explanation(); // the end message of an ended lesson
+        return toQString(lesson.explanation()); // the end message of an ended lesson
     if (action.isStepBack() && lesson.stepCount() == 1)
         return nothingToStepBack;
     return {};
@@ -25,7 +26,8 @@ QString blockedBecause(const Lesson& lesson, const Action& action) {
 } // namespace
 
 Step finishedStep(const Lesson& lesson, EventCode code, const QString& explanation) {
-    return {code, lesson.surface().image(), lesson.pastEvents().lines().last(), explanation};
+    return {code, toQImage(lesson.surface().image()), toQString(lesson.pastEvents().lines().back()),
+            explanation};
 }
 
 ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal) {
@@ -33,7 +35,8 @@ ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnR
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = simulation.lesson();
     ReplayResult result;
-    result.steps.append(finishedStep(lesson, EventCode::Deposition, lesson.explanation()));
+    result.steps.append(
+        finishedStep(lesson, EventCode::Deposition, toQString(lesson.explanation())));
 
     for (int i = 0; i < actions.size(); ++i) {
         const Action& action = actions[i];
@@ -46,8 +49,8 @@ ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnR
         if (refusal.isEmpty())
             refusal = headless.perform(action.code);
         if (refusal.isEmpty()) {
-            result.steps.append(
-                finishedStep(lesson, action.code, simulation.operation(action.code).explanation()));
+            result.steps.append(finishedStep(
+                lesson, action.code, toQString(simulation.operation(action.code).explanation())));
             continue;
         }
         result.refusals.append({int(i + 1), action.word, refusal});

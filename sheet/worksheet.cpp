@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "worksheet.h"
+#include "qt_bridge.h"
 
 #include "column_section.h"
 #include "event_code.h"
@@ -184,7 +185,7 @@ QString columnLetter(int i) {
 }
 
 QString eventName(EventCode code) {
-    return listText(code).mid(1);
+    return toQString(listText(code)).mid(1);
 } // without the colon
 
 void drawHeader(QPainter& p, const Sheet& sheet, bool noteSwaps) {

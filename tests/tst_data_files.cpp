@@ -176,7 +176,7 @@ void DataFilesTest::initialSectionIsFiveLayersUnderExactSeaWater() {
     QCOMPARE(std::abs(little<qint32>(bytes, 22)), 357);
     QCOMPARE(little<quint32>(bytes, 30), 0u); // uncompressed
 
-    const auto image = readBitmap(delivered(u"1TISOU.BMP"_s), QSize(357, 357));
+    const auto image = readBitmap(toUtf8(delivered(u"1TISOU.BMP"_s)), {357, 357});
     QVERIFY(image);
     for (int y = 0; y < 357; ++y) {
         // Layer k occupies rows 357 - 15k to 371 - 15k.

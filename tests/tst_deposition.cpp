@@ -147,16 +147,18 @@ void DepositionTest::commandRecordsTheStepBeforeTheAnimationDraws() {
     rig.simulation.start();
     rig.state().faultRun = 1;
     rig.state().foldRun = 2;
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
 
     const auto recorded = [&] {
-        QCOMPARE(rig.lesson().pastEvents().lines(), QStringList({u"  1：堆積"_s, u"  2：堆積"_s}));
+        QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()),
+                 QStringList({u"  1：堆積"_s, u"  2：堆積"_s}));
         const StepHistory& h = rig.lesson().history();
         QCOMPARE(h.historyTop[1], 282);
         QCOMPARE(h.historyBottom[1], 282);
         QCOMPARE(h.historyLayers[1], 5);
         QCOMPARE(h.stepEvent[2], qint16(EventCode::Deposition));
-        QCOMPARE(rig.lesson().explanation(), u"海底や湖底などの流れのない水中で堆積します。 "_s);
+        QCOMPARE(toQString(rig.lesson().explanation()),
+                 u"海底や湖底などの流れのない水中で堆積します。 "_s);
         QCOMPARE(rig.state().faultRun, 0);
         QCOMPARE(rig.state().foldRun, 0);
         QVERIFY(!rig.lesson().buttonsEnabled());
@@ -187,7 +189,7 @@ void DepositionTest::endOfAnimationSavesTheSnapshotAndEnablesTheButtons() {
     QVERIFY(!rig.lesson().timers().running(TimerId::Deposition));
     QVERIFY(rig.lesson().buttonsEnabled());
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const auto saved = readBitmap(rig.folder.file(u"2TISOU.BMP"_s), QSize(357, 357));
+    const auto saved = readBitmap(toUtf8(rig.folder.file(u"2TISOU.BMP"_s)), {357, 357});
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
     QCOMPARE(saved->pixel(100, 237), entry8);
@@ -261,13 +263,13 @@ void DepositionTest::limitsTakeEffectAtTheNextCommand() {
 
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
-    QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()), u"おしまい。STARTしなおして下さい。"_s);
     QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QCOMPARE(rig.state().layerCount, layers + 6);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     QVERIFY(QFile::exists(rig.folder.file(u"3TISOU.BMP"_s)));
     QVERIFY(!rig.lesson().buttonsEnabled());
-    QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()), u"おしまい。STARTしなおして下さい。"_s);
 }
 
 void DepositionTest::soundSwitchedOnMidwayIsHeardFromTheNextRow() {

@@ -121,8 +121,9 @@ void ErosionTest::blackBandTravelsDownAheadOfTheCut() {
     rig.simulation.command(EventCode::Erosion);
     QCOMPARE(rig.state().surfaceTop, 237);
     QCOMPARE(rig.state().surfaceBottom, 247);
-    QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  4：しん食"_s);
-    QCOMPARE(rig.lesson().explanation(), u"地上にでると、雨、洪水などの流水で削られます。"_s);
+    QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  4：しん食"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()),
+             u"地上にでると、雨、洪水などの流水で削られます。"_s);
 
     for (int i = 0; i < 3; ++i)
         rig.simulation.tick(TimerId::Erosion);

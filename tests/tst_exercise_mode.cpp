@@ -176,8 +176,9 @@ void ExerciseModeTest::wrongPictureIsOutlinedAndRightOneSolved() {
     QVERIFY(status->text().isEmpty());
     play(Subsidence);
     QCOMPARE(status->text(), u"ちがうところがあります"_s);
-    const QRect area = exercise::differingArea(
-        exercise::replayHistory(target, rig_->folder.path()).picture, rig_->surface().image());
+    const QRect area =
+        exercise::differingArea(exercise::replayHistory(target, rig_->folder.path()).picture,
+                                toQImage(rig_->surface().image()));
     const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
     // The outline runs one pixel outside the area (the view's border is 1),
     // white between black dashes.
@@ -241,16 +242,16 @@ void ExerciseModeTest::lessonIsSavedAsAnExercise() {
     QCOMPARE(read.exercise->events, target);
     QCOMPARE(read.exercise->title, u"いまの"_s);
     QCOMPARE(read.exercise->swappable, QList<int>{1});
-    QCOMPARE(read.target, rig_->surface().image());
+    QCOMPARE(read.target, toQImage(rig_->surface().image()));
 }
 
 void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
     rig_->simulation.start();
     play(Deposition);
     play(Uplift);
-    const QImage step2 = rig_->lesson().snapshots().load(2, rig_->lesson().colours());
-    const QImage now = rig_->surface().image();
-    QFile::remove(rig_->lesson().snapshots().path(2)); // the memory copy stands in
+    const QImage step2 = toQImage(rig_->lesson().snapshots().load(2, rig_->lesson().colours()));
+    const Picture now = rig_->surface().image();
+    QFile::remove(toQString(rig_->lesson().snapshots().path(2))); // the memory copy stands in
     auto* list = child<QListWidget>(*window_, u"List1"_s);
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Return);
@@ -262,7 +263,8 @@ void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(lookBack->windowTitle(), list->item(0)->text().trimmed());
-    QCOMPARE(lookBack->picture(), rig_->lesson().snapshots().load(1, rig_->lesson().colours()));
+    QCOMPARE(lookBack->picture(),
+             toQImage(rig_->lesson().snapshots().load(1, rig_->lesson().colours())));
     QCOMPARE(rig_->surface().image(), now);
     QCOMPARE(rig_->lesson().stepCount(), 3);
     QVERIFY(rig_->lesson().buttonsEnabled());

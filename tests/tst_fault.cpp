@@ -81,8 +81,8 @@ void FaultTest::commandExplainsAndCountsTheRun() {
     rig.simulation.start();
     rig.simulation.command(EventCode::Fault);
     const Lesson& lesson = rig.lesson();
-    QCOMPARE(lesson.explanation(), u"急に大きな力が加えられると断層ができます。"_s);
-    QCOMPARE(lesson.pastEvents().lines().last(), u"  2：断層"_s);
+    QCOMPARE(toQString(lesson.explanation()), u"急に大きな力が加えられると断層ができます。"_s);
+    QCOMPARE(toQString(lesson.pastEvents().lines().back()), u"  2：断層"_s);
     QCOMPARE(lesson.state().faultRun, 1);
     QCOMPARE(lesson.history().historyFaults[2], 1);
     QVERIFY(!lesson.buttonsEnabled());
@@ -202,7 +202,7 @@ void FaultTest::groundAtOrBelowTheBottomRow() {
     rig.state().surfaceTop = rig.state().surfaceBottom = qint16(top);
     rig.simulation.toggleSound();
     rig.effects.clear();
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
 
     QCOMPARE(rig.simulation.perform(EventCode::Fault), ticks);
 
@@ -261,7 +261,7 @@ void FaultTest::erodedDownBelowThePictureTheLessonGoesOn() {
     rig.simulation.start();
     QVERIFY(test::performAll(rig.simulation, steps));
     QCOMPARE(rig.state().surfaceTop, top);
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
 
     QCOMPARE(rig.simulation.perform(EventCode::Fault), ticks);
 

@@ -66,7 +66,8 @@ QByteArray bitmapOf(const QImage& image) {
 }
 
 QImage delivered() {
-    return *readBitmap(QDir(deliveredDataDir()).filePath(initialName), pictureSize);
+    return toQImage(*readBitmap(toUtf8(QDir(deliveredDataDir()).filePath(initialName)),
+                                toPictureSize(pictureSize)));
 }
 
 QImage filled(QRgb colour) {
@@ -80,7 +81,7 @@ QImage filled(QRgb colour) {
 // each step back must show exactly the remembered picture of the step
 // before. `beforeStepBack` may damage the files first.
 struct LessonRun {
-    QList<QImage> seen; // seen[k - 1]: the picture of step k
+    QList<Picture> seen; // seen[k - 1]: the picture of step k
     QString failure;
 };
 
@@ -116,7 +117,7 @@ LessonRun playAndStepBack(Simulation& sim, const std::function<void(int)>& befor
 void expectLessonGoesOn(Simulation& sim, const std::function<void(int)>& beforeStepBack = {}) {
     RecordingEffects reference;
     ScratchProgramFolder referenceFolder;
-    Simulation healthy(reference, referenceFolder.path(), referenceFolder.path());
+    Simulation healthy(reference, toUtf8(referenceFolder.path()), toUtf8(referenceFolder.path()));
     const LessonRun good = playAndStepBack(healthy);
     QVERIFY2(good.failure.isEmpty(), qPrintable(good.failure));
 
@@ -187,11 +188,11 @@ private:
 // could start.
 class CountingEffects final : public Effects {
 public:
-    void playSound(const QString& path, bool wait) override {
+    void playSound(const std::string& path, bool wait) override {
         ++sounds;
-        started += player.play(path, wait);
+        started += player.play(toQString(path), wait);
     }
-    void caution(const QString& message) override { cautions.append(message); }
+    void caution(const std::string& message) override { cautions.append(toQString(message)); }
     SdlSound player;
     int sounds = 0;
     int started = 0;
@@ -270,11 +271,11 @@ void FaultInjectionTest::damagedInitialSectionIsRebuilt() {
         writeBytes(path, content);
 
     rig.simulation.start();
-    QCOMPARE(rig.surface().image(), delivered());
+    QCOMPARE(toQImage(rig.surface().image()), delivered());
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QCOMPARE(rig.state().surfaceTop, 237);
     rig.simulation.stepBack();
-    QCOMPARE(rig.surface().image(), delivered());
+    QCOMPARE(toQImage(rig.surface().image()), delivered());
     rig.simulation.closeProgram();
     if (!folder)
         QCOMPARE(fileBytes(path), content);
@@ -381,7 +382,7 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson() {
         }
     }
     CountingEffects effects;
-    Simulation sim(effects, folder.path(), folder.path());
+    Simulation sim(effects, toUtf8(folder.path()), toUtf8(folder.path()));
     sim.toggleSound();
     expectLessonGoesOn(sim);
     QVERIFY(effects.sounds > 500);
@@ -434,7 +435,7 @@ void FaultInjectionTest::snapshotFolderUnderAFileKeepsEveryStep() {
     const QString blocker = folder.file(u"not-a-folder"_s);
     writeBytes(blocker, "a file where the snapshot folder should be");
     RecordingEffects effects;
-    Simulation sim(effects, folder.path(), QDir(blocker).filePath(u"snapshots"_s));
+    Simulation sim(effects, toUtf8(folder.path()), toUtf8(QDir(blocker).filePath(u"snapshots"_s)));
     expectLessonGoesOn(sim);
     sim.closeProgram();
     QCOMPARE(QDir(folder.path()).entryList({u"*TISOU.BMP*"_s}), QStringList{initialName});
@@ -444,7 +445,7 @@ void FaultInjectionTest::snapshotFolderReplacedByAFileKeepsEveryStep() {
     ScratchProgramFolder folder;
     QTemporaryDir snapshots;
     RecordingEffects effects;
-    Simulation sim(effects, folder.path(), snapshots.path());
+    Simulation sim(effects, toUtf8(folder.path()), toUtf8(snapshots.path()));
     // Half way back through the lesson the folder goes, and a file takes its place.
     expectLessonGoesOn(sim, [&](int n) {
         if (n == 5) {
@@ -461,13 +462,14 @@ void FaultInjectionTest::unwritableFolderWithOldSnapshotsShowsTheNewSteps() {
     ScratchProgramFolder folder;
     QTemporaryDir snapshots;
     for (int n = 2; n <= 8; ++n)
-        QVERIFY(writeBitmap(QDir(snapshots.path()).filePath(SnapshotStore::fileName(n)),
-                            filled(rgb(255, 0, 0))));
+        QVERIFY(writeBitmap(
+            toUtf8(QDir(snapshots.path()).filePath(toQString(SnapshotStore::fileName(n)))),
+            toPicture(filled(rgb(255, 0, 0)))));
     const UnwritableFolder locked(snapshots.path());
     if (!locked.ok())
         QSKIP("this file system cannot make a folder unwritable");
     RecordingEffects effects;
-    Simulation sim(effects, folder.path(), snapshots.path());
+    Simulation sim(effects, toUtf8(folder.path()), toUtf8(snapshots.path()));
     expectLessonGoesOn(sim);
 }
 
@@ -479,8 +481,8 @@ void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
     QTemporaryDir working;
     for (const QString& dir : {folder.path(), working.path()}) {
         for (int n = 2; n <= 8; ++n)
-            QVERIFY(writeBitmap(QDir(dir).filePath(SnapshotStore::fileName(n)),
-                                filled(rgb(255, 0, 0))));
+            QVERIFY(writeBitmap(toUtf8(QDir(dir).filePath(toQString(SnapshotStore::fileName(n)))),
+                                toPicture(filled(rgb(255, 0, 0)))));
     }
     auto listing = [](const QString& dir) {
         QMap<QString, QByteArray> files;
@@ -493,7 +495,7 @@ void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(working.path()));
     RecordingEffects effects;
-    Simulation sim(effects, folder.path(), QString());
+    Simulation sim(effects, toUtf8(folder.path()), std::string());
     expectLessonGoesOn(sim);
     sim.start();
     QVERIFY(sim.perform(EventCode::Deposition) > 0);
@@ -513,7 +515,7 @@ void FaultInjectionTest::fullDiskKeepsEveryStepAndLeavesNoHalfFile() {
               "every write instead");
     ScratchProgramFolder folder;
     RecordingEffects effects;
-    Simulation sim(effects, folder.path(), disk.path());
+    Simulation sim(effects, toUtf8(folder.path()), toUtf8(disk.path()));
     expectLessonGoesOn(sim, [&](int n) {
         if (n == 8) {
             const QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
@@ -542,7 +544,7 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
     test::Rig rig;
     const QDir dir(rig.folder.path());
     expectLessonGoesOn(rig.simulation, [&](int n) {
-        const QString previous = dir.filePath(SnapshotStore::fileName(n - 1));
+        const QString previous = dir.filePath(toQString(SnapshotStore::fileName(n - 1)));
         if (damage == u"initial"_s) {
             if (n == 2)
                 QVERIFY(QFile::remove(previous));
@@ -562,11 +564,12 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
     });
     // A START cleans up what it can and the next lesson writes its files again.
     for (int n = 2; n <= 8; ++n)
-        QDir().rmdir(dir.filePath(SnapshotStore::fileName(n)));
+        QDir().rmdir(dir.filePath(toQString(SnapshotStore::fileName(n))));
     rig.simulation.start();
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const auto saved = readBitmap(dir.filePath(u"2TISOU.BMP"_s), pictureSize);
+    const auto saved =
+        readBitmap(toUtf8(dir.filePath(u"2TISOU.BMP"_s)), toPictureSize(pictureSize));
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
 }
@@ -646,16 +649,16 @@ void FaultInjectionTest::hostileFilesAreRefusedAtStartAndStepBack() {
         QVERIFY(QFile::remove(rig.folder.file(initialName)));
         makeHostile(kind, rig.folder.file(initialName), startLike, elsewhere.path());
         rig.simulation.start();
-        QCOMPARE(rig.surface().image(), delivered());
+        QCOMPARE(toQImage(rig.surface().image()), delivered());
         QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
         rig.simulation.stepBack();
-        QCOMPARE(rig.surface().image(), delivered());
+        QCOMPARE(toQImage(rig.surface().image()), delivered());
         return;
     }
     expectLessonGoesOn(rig.simulation, [&](int n) {
         if (n != 5)
             return;
-        const QString previous = dir.filePath(SnapshotStore::fileName(n - 1));
+        const QString previous = dir.filePath(toQString(SnapshotStore::fileName(n - 1)));
         QVERIFY(QFile::remove(previous));
         makeHostile(kind, previous, filled(rgb(255, 0, 0)), elsewhere.path());
     });
@@ -672,7 +675,7 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
     writeBytes(victim, homework);
     test::Rig rig;
     for (int n = 2; n <= Lesson::maxSteps; ++n) {
-        const QString name = rig.folder.file(SnapshotStore::fileName(n));
+        const QString name = rig.folder.file(toQString(SnapshotStore::fileName(n)));
         QVERIFY(QFile::link(victim, name + u".part"_s));
         if (n == 3)
             QVERIFY(QFile::link(victim, name));
@@ -683,10 +686,11 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     QCOMPARE(fileBytes(victim), homework);
     for (int n = 2; n <= 4; ++n) {
-        const QFileInfo snapshot(rig.folder.file(SnapshotStore::fileName(n)));
+        const QFileInfo snapshot(rig.folder.file(toQString(SnapshotStore::fileName(n))));
         QVERIFY2(!snapshot.isSymLink() && snapshot.isFile(), qPrintable(snapshot.fileName()));
     }
-    QCOMPARE(*readBitmap(rig.folder.file(u"4TISOU.BMP"_s), pictureSize), rig.surface().image());
+    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"4TISOU.BMP"_s)), toPictureSize(pictureSize)),
+             rig.surface().image());
     rig.simulation.exitProgram();
     QCOMPARE(fileBytes(victim), homework);
     QVERIFY(QFileInfo(victim).isFile() && !QFileInfo(victim).isSymLink());

@@ -48,10 +48,11 @@ private slots:
 void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     Rig rig;
     rig.simulation.start();
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
     rig.simulation.command(EventCode::Fold);
-    QCOMPARE(rig.lesson().explanation(), u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s);
-    QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：しゅう曲"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()),
+             u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s);
+    QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  2：しゅう曲"_s);
     QCOMPARE(rig.state().foldRun, 1);
     QCOMPARE(rig.lesson().history().historyFolds[2], 1);
     rig.simulation.toggleSound();

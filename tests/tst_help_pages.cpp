@@ -77,7 +77,7 @@ QString ownText(QString text) {
 
 EventCode eventForListText(const QString& text) {
     for (int code = 1; code <= operationCount; ++code) {
-        if (listText(EventCode(code)) == u"："_s + text)
+        if (toQString(listText(EventCode(code))) == u"："_s + text)
             return EventCode(code);
     }
     return EventCode::None;
@@ -101,11 +101,11 @@ QList<EventCode> exerciseAnswer() {
 QImage replay(const QList<EventCode>& events) {
     QTemporaryDir snapshots;
     RecordingEffects effects;
-    Simulation simulation(effects, deliveredDataDir(), snapshots.path());
+    Simulation simulation(effects, toUtf8(deliveredDataDir()), toUtf8(snapshots.path()));
     simulation.start();
     if (!test::performAll(simulation, events))
         return {};
-    return simulation.lesson().surface().image().convertToFormat(QImage::Format_RGB32);
+    return toQImage(simulation.lesson().surface().image()).convertToFormat(QImage::Format_RGB32);
 }
 
 // Every order of the events that the lesson accepts to its end, with its
@@ -132,7 +132,7 @@ void acceptedOrders(QList<EventCode> prefix, std::map<EventCode, int> left,
 QString orderText(const QList<EventCode>& order) {
     QString text;
     for (EventCode code : order)
-        text += listText(code);
+        text += toQString(listText(code));
     return text;
 }
 

@@ -64,8 +64,8 @@ void LavaIntrusionTest::bandClimbsUpToJustBelowTheSurface() {
     rig.simulation.toggleSound();
     rig.effects.clear();
     rig.simulation.command(EventCode::LavaIntrusion);
-    QCOMPARE(rig.lesson().explanation(), u"火山活動で、溶岩が進入してきました。"_s);
-    QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：溶岩進入"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()), u"火山活動で、溶岩が進入してきました。"_s);
+    QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  2：溶岩進入"_s);
     QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
 
     QCOMPARE(rig.simulation.runToEnd(TimerId::LavaIntrusion), circles);

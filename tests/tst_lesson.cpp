@@ -79,6 +79,7 @@ private slots:
     void failedSnapshotWriteKeepsThePictureForStepBack();
     void damagedSnapshotFallsBackOnThePictureThePupilSaw();
     void missingInitialSectionIsRebuiltFromTheColourTable();
+    void lessonWithoutFoldersKeepsEveryStepWithoutAThread();
 
     void stepBackFromTenLoadsStepNine();
     void stepBackFromTwoReturnsToTheInitialSection();
@@ -112,8 +113,8 @@ void LessonTest::firstStartSetsUpTheInitialSection() {
     Rig rig;
     rig.simulation.start();
     const Lesson& lesson = rig.lesson();
-    QCOMPARE(lesson.pastEvents().lines(), QStringList{u"  1：堆積"_s});
-    QCOMPARE(lesson.explanation(), depositionSentence);
+    QCOMPARE(toQStringList(lesson.pastEvents().lines()), QStringList{u"  1：堆積"_s});
+    QCOMPARE(toQString(lesson.explanation()), depositionSentence);
     QCOMPARE(lesson.stepEvent(1), EventCode::Deposition);
     for (int k = 2; k < StepHistory::size; ++k)
         QCOMPARE(lesson.stepEvent(k), EventCode::None);
@@ -126,7 +127,7 @@ void LessonTest::firstStartSetsUpTheInitialSection() {
     QVERIFY(lesson.buttonsEnabled());
     QVERIFY(lesson.timers().running(TimerId::Creature));
     QCOMPARE(lesson.icons().creature(), IconAnimation::Creature::Fish);
-    const auto delivered = readBitmap(rig.folder.file(u"1TISOU.BMP"_s), QSize(357, 357));
+    const auto delivered = readBitmap(toUtf8(rig.folder.file(u"1TISOU.BMP"_s)), {357, 357});
     QVERIFY(delivered.has_value());
     QCOMPARE(rig.surface().image(), *delivered);
 }
@@ -151,7 +152,7 @@ void LessonTest::startAfterTwelveStepsDeletesTheirSnapshotsAndKeepsTheInitialSec
     rig.simulation.start();
     QCOMPARE(snapshotSteps(rig), QList<int>{1});
     QCOMPARE(digest(rig.folder.file(u"1TISOU.BMP"_s)), initial);
-    QCOMPARE(rig.lesson().pastEvents().lines(), QStringList{u"  1：堆積"_s});
+    QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()), QStringList{u"  1：堆積"_s});
 }
 
 void LessonTest::startRestoresTheAshColour() {
@@ -174,14 +175,14 @@ void LessonTest::startAfterTheEndGivesAFreshLesson() {
     rig.simulation.start();
     QVERIFY(!rig.lesson().lessonEnded());
     QVERIFY(rig.lesson().buttonsEnabled());
-    QCOMPARE(rig.lesson().explanation(), depositionSentence);
+    QCOMPARE(toQString(rig.lesson().explanation()), depositionSentence);
 }
 
 void LessonTest::startDuringAnAnimationAbandonsIt() {
     Rig rig;
     rig.simulation.start();
     const QByteArray initial = digest(rig.folder.file(u"1TISOU.BMP"_s));
-    const QImage initialPicture = rig.surface().image();
+    const Picture initialPicture = rig.surface().image();
     rig.simulation.command(EventCode::Deposition);
     for (int i = 0; i < 10; ++i)
         rig.simulation.tick(TimerId::Deposition);
@@ -238,7 +239,7 @@ void LessonTest::endRuleLimits() {
     rig.lesson().checkLessonEnd();
     QCOMPARE(rig.lesson().lessonEnded(), ends);
     QCOMPARE(rig.lesson().buttonsEnabled(), !ends);
-    QCOMPARE(rig.lesson().explanation(), ends ? endMessage : depositionSentence);
+    QCOMPARE(toQString(rig.lesson().explanation()), ends ? endMessage : depositionSentence);
 }
 
 void LessonTest::refusedOperationNeverEndsTheLesson() {
@@ -260,11 +261,11 @@ void LessonTest::fifteenthStepIsDrawnAndSavedThenButtonsStayDisabled() {
         quickStep(rig, EventCode::Deposition);
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.lesson().lessonEnded());
-    QCOMPARE(rig.lesson().explanation(), endMessage);
+    QCOMPARE(toQString(rig.lesson().explanation()), endMessage);
     QCOMPARE(rig.simulation.runToEnd(TimerId::Deposition), 45);
     QVERIFY(!rig.lesson().buttonsEnabled());
     QCOMPARE(snapshotSteps(rig), range(1, 15));
-    const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
+    const auto saved = readBitmap(toUtf8(rig.folder.file(u"15TISOU.BMP"_s)), {357, 357});
     QVERIFY(saved.has_value());
     QCOMPARE(saved->pixel(0, 237), rig.lesson().colours().layer(8));
     rig.simulation.stepBack();
@@ -278,11 +279,12 @@ void LessonTest::savedPictureIsShownWithoutRepaintingItWhole() {
     rig.simulation.start();
     rig.surface().takeChanged();
     quickStep(rig, EventCode::Deposition);
-    QCOMPARE(rig.surface().takeChanged(), QRect(0, 2, Surface::size, 1));
+    QCOMPARE(toQRect(rig.surface().takeChanged()), QRect(0, 2, Surface::size, 1));
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    QCOMPARE(*readBitmap(rig.folder.file(u"2TISOU.BMP"_s), QSize(357, 357)), rig.surface().image());
+    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"2TISOU.BMP"_s)), {357, 357}),
+             rig.surface().image());
     rig.simulation.stepBack();
-    QCOMPARE(rig.surface().takeChanged(), QRect(0, 0, Surface::size, Surface::size));
+    QCOMPARE(toQRect(rig.surface().takeChanged()), QRect(0, 0, Surface::size, Surface::size));
 }
 
 void LessonTest::snapshotOfStepTenHasTwoDigitName() {
@@ -292,7 +294,7 @@ void LessonTest::snapshotOfStepTenHasTwoDigitName() {
         quickStep(rig, EventCode::Deposition);
     QCOMPARE(snapshotSteps(rig), range(1, 10));
     QVERIFY(QFile::exists(rig.folder.file(u"10TISOU.BMP"_s)));
-    const auto saved = readBitmap(rig.folder.file(u"10TISOU.BMP"_s), QSize(357, 357));
+    const auto saved = readBitmap(toUtf8(rig.folder.file(u"10TISOU.BMP"_s)), {357, 357});
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
 }
@@ -304,7 +306,7 @@ void LessonTest::failedSnapshotWriteKeepsThePictureForStepBack() {
     // A folder where the file should go makes every write of step 3 fail.
     QVERIFY(QDir(rig.folder.path()).mkdir(u"3TISOU.BMP"_s));
     quickStep(rig, EventCode::Deposition);
-    const QImage third = rig.surface().image();
+    const Picture third = rig.surface().image();
     QCOMPARE(third.pixel(0, 3), rgb(30, 0, 0));
     quickStep(rig, EventCode::Deposition);
     rig.simulation.stepBack();
@@ -315,7 +317,7 @@ void LessonTest::damagedSnapshotFallsBackOnThePictureThePupilSaw() {
     Rig rig;
     rig.simulation.start();
     quickStep(rig, EventCode::Deposition);
-    const QImage second = rig.surface().image();
+    const Picture second = rig.surface().image();
     quickStep(rig, EventCode::Deposition);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     QFile file(rig.folder.file(u"2TISOU.BMP"_s));
@@ -327,12 +329,41 @@ void LessonTest::damagedSnapshotFallsBackOnThePictureThePupilSaw() {
 
 void LessonTest::missingInitialSectionIsRebuiltFromTheColourTable() {
     Rig rig;
-    const auto delivered = readBitmap(rig.folder.file(u"1TISOU.BMP"_s), QSize(357, 357));
+    const auto delivered = readBitmap(toUtf8(rig.folder.file(u"1TISOU.BMP"_s)), {357, 357});
     QVERIFY(QFile::remove(rig.folder.file(u"1TISOU.BMP"_s)));
     rig.simulation.start();
     QCOMPARE(rig.surface().image(), *delivered);
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(!QFile::exists(rig.folder.file(u"1TISOU.BMP"_s)));
+}
+
+// As the web edition runs it: no program folder, no snapshot folder, and no
+// thread but the caller's. The section is built from the colours and every
+// step back is shown from memory.
+void LessonTest::lessonWithoutFoldersKeepsEveryStepWithoutAThread() {
+    const auto threads = [] { return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs).size(); };
+    const qsizetype before = threads();
+    RecordingEffects effects;
+    Simulation simulation(effects, std::string(), std::string());
+    simulation.start();
+    QList<Picture> seen{simulation.lesson().surface().image()};
+    for (EventCode code : {EventCode::Fold, EventCode::Uplift, EventCode::Erosion}) {
+        QVERIFY(simulation.perform(code) > 0);
+        seen.append(simulation.lesson().surface().image());
+    }
+    QCOMPARE(threads(), before);
+    for (int n = 4; n > 1; --n) {
+        simulation.stepBack();
+        QCOMPARE(simulation.lesson().surface().image(), seen[n - 2]);
+        QCOMPARE(simulation.lesson().snapshots().lastLoadWasKept(), n > 2);
+    }
+    QVERIFY(!QFile::exists(u"2TISOU.BMP"_s));
+    // The delivered section and a lesson with files, which has its writer.
+    Rig rig;
+    rig.simulation.start();
+    QCOMPARE(seen[0], rig.surface().image());
+    QVERIFY(rig.simulation.perform(EventCode::Fold) > 0);
+    QCOMPARE(threads(), before + 1);
 }
 
 void LessonTest::stepBackFromTenLoadsStepNine() {
@@ -342,7 +373,7 @@ void LessonTest::stepBackFromTenLoadsStepNine() {
     for (int n = 2; n <= 10; ++n)
         quickStep(rig, EventCode::Deposition);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const auto ninth = readBitmap(rig.folder.file(u"9TISOU.BMP"_s), QSize(357, 357));
+    const auto ninth = readBitmap(toUtf8(rig.folder.file(u"9TISOU.BMP"_s)), {357, 357});
     rig.effects.clear();
     rig.simulation.stepBack();
     QCOMPARE(snapshotSteps(rig), range(1, 9));
@@ -355,7 +386,7 @@ void LessonTest::stepBackFromTenLoadsStepNine() {
 void LessonTest::stepBackFromTwoReturnsToTheInitialSection() {
     Rig rig;
     rig.simulation.start();
-    const QImage initial = rig.surface().image();
+    const Picture initial = rig.surface().image();
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     rig.simulation.stepBack();
     QCOMPARE(rig.surface().image(), initial);
@@ -364,7 +395,7 @@ void LessonTest::stepBackFromTwoReturnsToTheInitialSection() {
     QCOMPARE(rig.state().layerCount, 5);
     QCOMPARE(rig.state().faultRun, 0);
     QCOMPARE(rig.state().foldRun, 0);
-    QCOMPARE(rig.lesson().explanation(), depositionSentence);
+    QCOMPARE(toQString(rig.lesson().explanation()), depositionSentence);
 }
 
 void LessonTest::stepBackOverUpliftReturnsToTheSea() {
@@ -380,8 +411,10 @@ void LessonTest::stepBackOverUpliftReturnsToTheSea() {
     QCOMPARE(rig.state().mediumColour, seaWater);
     QCOMPARE(rig.state().onLand, 0);
     QCOMPARE(rig.state().underSea, 1);
-    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::First), u"サカナ１.ICO"_s);
-    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::Second), u"サカナ２.ICO"_s);
+    QCOMPARE(toQString(rig.lesson().icons().frameFile(IconAnimation::Frame::First)),
+             u"サカナ１.ICO"_s);
+    QCOMPARE(toQString(rig.lesson().icons().frameFile(IconAnimation::Frame::Second)),
+             u"サカナ２.ICO"_s);
     rig.simulation.command(EventCode::Deposition);
     QVERIFY(rig.effects.cautions.isEmpty());
 }
@@ -397,8 +430,10 @@ void LessonTest::stepBackOverSubsidenceReturnsToLand() {
     QCOMPARE(rig.state().mediumColour, sky);
     QCOMPARE(rig.state().onLand, 1);
     QCOMPARE(rig.state().underSea, 0);
-    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::First), u"カラス１.ICO"_s);
-    QCOMPARE(rig.lesson().icons().frameFile(IconAnimation::Frame::Second), u"カラス２.ICO"_s);
+    QCOMPARE(toQString(rig.lesson().icons().frameFile(IconAnimation::Frame::First)),
+             u"カラス１.ICO"_s);
+    QCOMPARE(toQString(rig.lesson().icons().frameFile(IconAnimation::Frame::Second)),
+             u"カラス２.ICO"_s);
 }
 
 void LessonTest::stepBackAtStepOneDoesNothing() {

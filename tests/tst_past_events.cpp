@@ -32,13 +32,19 @@ void PastEventsTest::lineHasStepNumberInThreeCharactersThenListText_data() {
     QTest::newRow("ninth step") << 9 << 6 << u"  9：しゅう曲"_s;
     QTest::newRow("tenth step") << 10 << 6 << u" 10：しゅう曲"_s;
     QTest::newRow("fifteenth step") << 15 << 1 << u" 15：堆積"_s;
+    // As the number was always padded: to three characters at least, never cut.
+    QTest::newRow("three digits") << 100 << 1 << u"100：堆積"_s;
+    QTest::newRow("four digits") << 1000 << 1 << u"1000：堆積"_s;
+    QTest::newRow("no event") << 3 << 0 << u"  3"_s;
 }
 
 void PastEventsTest::lineHasStepNumberInThreeCharactersThenListText() {
     QFETCH(int, step);
     QFETCH(int, code);
     QFETCH(QString, line);
-    QCOMPARE(PastEvents::formatLine(step, EventCode(code)), line);
+    // The very bytes, as UTF-8.
+    QCOMPARE(QByteArray::fromStdString(PastEvents::formatLine(step, EventCode(code))),
+             line.toUtf8());
 }
 
 void PastEventsTest::recordStepWritesHistoryAtLatestStepAndEventAtNext() {
@@ -55,7 +61,8 @@ void PastEventsTest::recordStepWritesHistoryAtLatestStepAndEventAtNext() {
     QCOMPARE(h.stepEvent[2], qint16(EventCode::Fold));
     QCOMPARE(h.stepEvent[3], 0);
     QCOMPARE(rig.lesson().stepCount(), 2);
-    QCOMPARE(rig.lesson().pastEvents().lines(), QStringList({u"  1：堆積"_s, u"  2：しゅう曲"_s}));
+    QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()),
+             QStringList({u"  1：堆積"_s, u"  2：しゅう曲"_s}));
 }
 
 QTEST_GUILESS_MAIN(PastEventsTest)

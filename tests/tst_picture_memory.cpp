@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "layer_colours.h"
+#include "qt_bridge.h"
 #include "snapshot_store.h"
 #include "surface.h"
 
@@ -19,13 +20,11 @@ using namespace strativa;
 
 namespace {
 
-const QRgb red = rgb(255, 0, 0);
-const QRgb green = rgb(0, 255, 0);
+const Rgb red = rgb(255, 0, 0);
+const Rgb green = rgb(0, 255, 0);
 
-QImage plain(QRgb colour) {
-    QImage image(Surface::size, Surface::size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
+Picture plain(Rgb colour) {
+    return Picture(Surface::size, Surface::size, colour);
 }
 
 void drawOnEveryWay(Surface& surface) {
@@ -44,12 +43,13 @@ private slots:
     void copyOfTheSurfaceStaysAsItWas();
     void pictureHandedInStaysAsItWas();
     void readOnlyPictureHandedInStaysAsItWas();
+    void imageOverTheSurfaceStaysAsItWas();
     void pictureReadIntoReusedMemorySparesEveryHeldPicture();
 };
 
 void PictureMemoryTest::copyOfTheSurfaceStaysAsItWas() {
     Surface surface;
-    const QImage copy = surface.image();
+    const Picture copy = surface.image();
     drawOnEveryWay(surface);
     QCOMPARE(copy, plain(Surface::background));
     QCOMPARE(surface.pixel(10, 10), red);
@@ -58,7 +58,7 @@ void PictureMemoryTest::copyOfTheSurfaceStaysAsItWas() {
 
 void PictureMemoryTest::pictureHandedInStaysAsItWas() {
     Surface surface;
-    const QImage given = plain(green);
+    const Picture given = plain(green);
     QVERIFY(surface.setImage(given));
     QCOMPARE(surface.pixel(10, 10), green);
     drawOnEveryWay(surface);
@@ -67,15 +67,30 @@ void PictureMemoryTest::pictureHandedInStaysAsItWas() {
     QCOMPARE(surface.pixel(11, 10), green);
 }
 
-// Wrapped around another picture's pixels and gone once handed in.
+// Wrapped as an image around another picture's pixels, and back, and gone
+// once handed in.
 void PictureMemoryTest::readOnlyPictureHandedInStaysAsItWas() {
-    const QImage source = plain(green);
+    const Picture source = plain(green);
     Surface surface;
-    QVERIFY(surface.setImage(QImage(source.constBits(), source.width(), source.height(),
-                                    source.bytesPerLine(), QImage::Format_RGB32)));
+    QVERIFY(surface.setImage(toPicture(toQImage(source))));
     drawOnEveryWay(surface);
     QCOMPARE(surface.pixel(10, 10), red);
     QCOMPARE(source, plain(green));
+}
+
+// The window paints from an image over the surface's own pixels: drawing
+// afterwards leaves that image as it was, and writing into the image leaves
+// the surface as it was.
+void PictureMemoryTest::imageOverTheSurfaceStaysAsItWas() {
+    Surface surface;
+    const QImage view = toQImage(surface.image());
+    QCOMPARE(view.constBits(), reinterpret_cast<const uchar*>(surface.image().constBits()));
+    drawOnEveryWay(surface);
+    QCOMPARE(view, toQImage(plain(Surface::background)));
+    QImage written = toQImage(surface.image());
+    written.setPixel(10, 10, green);
+    QCOMPARE(surface.pixel(10, 10), red);
+    QCOMPARE(written.pixel(10, 10), green);
 }
 
 // Step 3's file is removed from outside, so its picture comes from memory and
@@ -83,19 +98,19 @@ void PictureMemoryTest::readOnlyPictureHandedInStaysAsItWas() {
 // memory out for the next picture read.
 void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
     QTemporaryDir dir;
-    SnapshotStore store(dir.path(), dir.path());
+    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
     const LayerColours colours;
     store.load(1, colours); // a lesson starts: memory for its steps is made ready
     store.save(2, plain(green));
     store.save(3, plain(red));
     QVERIFY(store.waitForWrites());
-    QVERIFY(QFile::remove(store.path(3)));
-    const QImage shown = store.load(2, colours); // the spare memory is no longer full
+    QVERIFY(QFile::remove(toQString(store.path(3))));
+    const Picture shown = store.load(2, colours); // the spare memory is no longer full
 
-    const QImage third = store.load(3, colours);
+    const Picture third = store.load(3, colours);
     QVERIFY(store.lastLoadFellBack());
     store.remove(3);
-    const QImage second = store.load(2, colours);
+    const Picture second = store.load(2, colours);
     QVERIFY(!store.lastLoadFellBack());
 
     QCOMPARE(third, plain(red));

@@ -99,18 +99,18 @@ void ProgramFolderTest::secondRunWithoutAPrivateFolderKeepsItsSnapshotsInMemory(
     QVERIFY(!second.isPrivate());
 
     RecordingEffects effectsA, effectsB;
-    Simulation a(effectsA, folder.path(), first.path());
-    Simulation b(effectsB, folder.path(), second.path());
+    Simulation a(effectsA, toUtf8(folder.path()), toUtf8(first.path()));
+    Simulation b(effectsB, toUtf8(folder.path()), toUtf8(second.path()));
     a.start();
     b.start();
     QVERIFY(test::performAll(a, {EventCode::Deposition}));
-    const QImage secondStepOfA = a.lesson().surface().image();
+    const Picture secondStepOfA = a.lesson().surface().image();
     QVERIFY(test::performAll(a, {EventCode::VolcanicAsh}));
     QVERIFY(a.lesson().snapshots().waitForWrites());
     const QByteArray filesOfA =
         fileBytes(folder.file(u"2TISOU.BMP"_s)) + fileBytes(folder.file(u"3TISOU.BMP"_s));
     QVERIFY(test::performAll(b, {EventCode::Uplift, EventCode::Erosion, EventCode::Subsidence}));
-    const QImage thirdStepOfB = [&] {
+    const Picture thirdStepOfB = [&] {
         b.press(9);
         return b.lesson().surface().image();
     }();

@@ -73,7 +73,7 @@ private slots:
             okText = box->button(QMessageBox::Ok)->text();
             box->button(QMessageBox::Ok)->click();
         });
-        effects.caution(u"これ以上しん食を実行すると、エラーします。"_s);
+        effects.caution("これ以上しん食を実行すると、エラーします。");
         QCOMPARE(okText, u"OK"_s);
     }
 };

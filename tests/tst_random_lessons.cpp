@@ -110,12 +110,12 @@ QByteArray fileBytes(const QString& path) {
 // caution box is open.
 class LessonEffects final : public Effects {
 public:
-    void playSound(const QString& path, bool wait) override {
-        sounds.append(QFileInfo(path).fileName());
+    void playSound(const std::string& path, bool wait) override {
+        sounds.append(QFileInfo(toQString(path)).fileName());
         waits.append(wait);
     }
-    void caution(const QString& message) override {
-        cautions.append(message);
+    void caution(const std::string& message) override {
+        cautions.append(toQString(message));
         if (auto action = std::exchange(whileOpen, nullptr))
             action();
     }
@@ -163,7 +163,7 @@ struct Model {
     bool ended = false;
     QList<EventCode> events; // events[k - 1] is step k
     QStringList lines;
-    std::array<QImage, StepHistory::size> seen;
+    std::array<Picture, StepHistory::size> seen;
     std::array<SectionState, StepHistory::size> after;
     QString explanation;
 
@@ -185,7 +185,7 @@ public:
         delivered_ = fileBytes(folder_.filePath(initialName));
         deliveredTime_ = initialFileTime();
         deliveredPicture_ =
-            *readBitmap(folder_.filePath(initialName), {Surface::size, Surface::size});
+            *readBitmap(toUtf8(folder_.filePath(initialName)), {Surface::size, Surface::size});
         for (const QString& name : QDir(folder_.path()).entryList(QDir::Files))
             deliveredFiles_.append(name);
         openProgram();
@@ -227,7 +227,8 @@ private:
     }
 
     void openProgram() {
-        simulation_ = std::make_unique<Simulation>(effects_, folder_.path(), folder_.path());
+        simulation_ =
+            std::make_unique<Simulation>(effects_, toUtf8(folder_.path()), toUtf8(folder_.path()));
         model_ = Model();
         check();
     }
@@ -329,7 +330,7 @@ private:
         const bool possible = model_.started && !model_.ended && !sim().animating();
         const int cautions = int(effects_.cautions.size());
         const SectionState before = lesson().state();
-        const QImage picture = lesson().surface().image();
+        const Picture picture = lesson().surface().image();
         // Now and then START comes while the caution box is open (the box is
         // modal, but the frame must come out right whatever comes in).
         bool startedInBox = false;
@@ -360,7 +361,7 @@ private:
         QList<EventCode> events = model_.events;
         events.append(code);
         model_.setEvents(events);
-        model_.explanation = sim().operation(code).explanation();
+        model_.explanation = toQString(sim().operation(code).explanation());
         const SectionState& s = lesson().state();
         if (model_.steps() == Lesson::maxSteps || s.surfaceTop < Lesson::highestGround ||
             s.layerCount > Lesson::maxLayers) {
@@ -421,7 +422,7 @@ private:
         if (sim().lesson().timers().running(timer))
             return;
         note(u"stray tick of Timer%1"_s.arg(int(timer)));
-        const QImage picture = lesson().surface().image();
+        const Picture picture = lesson().surface().image();
         const SectionState state = lesson().state();
         sim().tick(timer);
         if (lesson().surface().image() != picture || lesson().state() != state)
@@ -459,8 +460,9 @@ private:
         model_.after[n] = lesson().state();
         if (n >= 2) {
             lesson().snapshots().waitForWrites();
-            const auto saved = readBitmap(folder_.filePath(SnapshotStore::fileName(n)),
-                                          {Surface::size, Surface::size});
+            const auto saved =
+                readBitmap(toUtf8(folder_.filePath(toQString(SnapshotStore::fileName(n)))),
+                           {Surface::size, Surface::size});
             if (!saved || *saved != model_.seen[n])
                 fail(u"the snapshot file of step %1 is not the picture shown"_s.arg(n));
         }
@@ -471,7 +473,7 @@ private:
     QList<int> snapshotFiles() const {
         QList<int> steps;
         for (int n = 2; n <= StepHistory::size; ++n) {
-            if (QFile::exists(folder_.filePath(SnapshotStore::fileName(n))))
+            if (QFile::exists(folder_.filePath(toQString(SnapshotStore::fileName(n)))))
                 steps.append(n);
         }
         return steps;
@@ -497,7 +499,7 @@ private:
         checkTimers();
         checkLevels();
         if (++ticksSinceFileCheck_ % 16 == 0 && model_.steps() >= 2 &&
-            QFile::exists(folder_.filePath(SnapshotStore::fileName(model_.steps()))))
+            QFile::exists(folder_.filePath(toQString(SnapshotStore::fileName(model_.steps())))))
             fail(
                 u"the snapshot of step %1 exists before its animation ended"_s.arg(model_.steps()));
         if (!failure_.isEmpty())
@@ -531,8 +533,9 @@ private:
             fail(u"the lesson is %1 started"_s.arg(l.started() ? u""_s : u"not"_s));
         if (l.stepCount() > Lesson::maxSteps)
             fail(u"step %1 exists"_s.arg(l.stepCount()));
-        if (l.pastEvents().lines() != model_.lines)
-            fail(u"the list reads [%1], expected [%2]"_s.arg(l.pastEvents().lines().join(u'|'),
+        const QStringList lines = toQStringList(l.pastEvents().lines());
+        if (lines != model_.lines)
+            fail(u"the list reads [%1], expected [%2]"_s.arg(lines.join(u'|'),
                                                              model_.lines.join(u'|')));
         for (int k = 1; k < StepHistory::size; ++k) {
             const EventCode expected = k <= model_.steps() ? model_.events[k - 1] : EventCode::None;
@@ -551,8 +554,8 @@ private:
         if (l.lessonEnded() != model_.ended)
             fail(u"the lesson is %1 ended"_s.arg(model_.ended ? u"not"_s : u""_s));
         const QString explanation = model_.ended ? endMessage : model_.explanation;
-        if (l.explanation() != explanation)
-            fail(u"the explanation reads \"%1\", expected \"%2\""_s.arg(l.explanation(),
+        if (toQString(l.explanation()) != explanation)
+            fail(u"the explanation reads \"%1\", expected \"%2\""_s.arg(toQString(l.explanation()),
                                                                         explanation));
     }
 
@@ -630,7 +633,7 @@ private:
         QStringList expected = deliveredFiles_;
         const int written = model_.steps() - (sim().animating() ? 1 : 0);
         for (int n = 2; n <= written; ++n)
-            expected.append(SnapshotStore::fileName(n));
+            expected.append(toQString(SnapshotStore::fileName(n)));
         expected.sort();
         QStringList present =
             QDir(folder_.path())
@@ -662,7 +665,7 @@ private:
     Model model_;
     QByteArray delivered_;
     QDateTime deliveredTime_;
-    QImage deliveredPicture_;
+    Picture deliveredPicture_;
     QStringList deliveredFiles_;
     QStringList log_;
     QString failure_;

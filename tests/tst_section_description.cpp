@@ -42,12 +42,12 @@ void SectionDescriptionTest::describesLayersSeaOrLandGroundAndTheLastEvent() {
     test::Rig rig;
     rig.simulation.start();
     QVERIFY(test::performAll(rig.simulation, steps));
-    QCOMPARE(describeSection(rig.lesson()), description);
+    QCOMPARE(toQString(describeSection(rig.lesson())), description);
 }
 
 void SectionDescriptionTest::aLessonNotYetStartedIsSaidSo() {
     test::Rig rig;
-    QCOMPARE(describeSection(rig.lesson()),
+    QCOMPARE(toQString(describeSection(rig.lesson())),
              u"まだ地層はありません。お勉強のＳＴＡＲＴで始まります。"_s);
 }
 

@@ -177,15 +177,15 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
     }
     const int steps = rig.lesson().stepCount();
     QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)),
-             (rig.lesson().pastEvents().lines().join(u'\n') + u'\n').toUtf8());
+             (toQStringList(rig.lesson().pastEvents().lines()).join(u'\n') + u'\n').toUtf8());
     QVERIFY(!QFile::exists(stepPng(dir, steps + 1)));
     const QSize size(Surface::size, Surface::size);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     for (int n = 1; n <= steps; ++n) {
-        const auto snapshot = readBitmap(rig.lesson().snapshots().path(n), size);
+        const auto snapshot = readBitmap(rig.lesson().snapshots().path(n), toPictureSize(size));
         QVERIFY2(snapshot.has_value(), qPrintable(u"snapshot %1"_s.arg(n)));
         const QImage png(stepPng(dir, n));
-        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), *snapshot);
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), toQImage(*snapshot));
     }
 }
 
@@ -244,7 +244,7 @@ void SheetTest::columnOfAFreshDepositionHasFifteenRowLayers() {
     rig.simulation.start();
     rig.simulation.perform(EventCode::Deposition);
     for (int x : {0, 178, 356}) {
-        const QList<sheet::Run> runs = columnRuns(rig.surface().image(), x);
+        const QList<sheet::Run> runs = columnRuns(toQImage(rig.surface().image()), x);
         QCOMPARE(runs.size(), 8);
         QCOMPARE(runs.first().top, 237);
         for (int i = 0; i < runs.size(); ++i) {
@@ -316,7 +316,7 @@ void SheetTest::blackRunsAreNamedLines() {
     test::Rig rig;
     rig.simulation.start();
     QVERIFY(test::performAll(rig.simulation, codes(words)));
-    const QImage picture = rig.lesson().surface().image();
+    const QImage picture = toQImage(rig.lesson().surface().image());
     QStringList found;
     for (const Run& run : columnRuns(picture, x)) {
         if (kindOf(run.colour) == RockKind::Black)
@@ -368,8 +368,8 @@ void SheetTest::randomHistoriesAreAcceptedInFull() {
             QVERIFY(rig.simulation.perform(history->events[i]) > 0);
             const Step& step = history->steps[i + 1];
             QCOMPARE(step.code, history->events[i]);
-            QCOMPARE(step.picture, rig.lesson().surface().image());
-            QCOMPARE(step.listLine, rig.lesson().pastEvents().lines().last());
+            QCOMPARE(step.picture, toQImage(rig.lesson().surface().image()));
+            QCOMPARE(step.listLine, toQString(rig.lesson().pastEvents().lines().back()));
         }
         QCOMPARE(rig.effects.cautions, QStringList());
     }
@@ -566,7 +566,7 @@ QImage played(const QList<EventCode>& events) {
     rig.simulation.start();
     if (!test::performAll(rig.simulation, events) || !rig.effects.cautions.isEmpty())
         return {};
-    return rig.lesson().surface().image();
+    return toQImage(rig.lesson().surface().image());
 }
 
 bool openSpaceUnderRock(const QImage& picture) {

@@ -207,7 +207,7 @@ void ShellTest::exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne() {
     test::playSoundsInto(played);
     {
         WindowEffects effects;
-        Simulation simulation(effects, folder.path(), folder.path());
+        Simulation simulation(effects, toUtf8(folder.path()), toUtf8(folder.path()));
         MainWindow window(simulation);
         effects.setParentWindow(&window);
         window.findChild<QAction*>(u"NARU"_s)->trigger();
@@ -525,7 +525,7 @@ void ShellTest::everyWindowKeepsItsLightColoursUnderADarkTheme() {
         box->close();
     });
     WindowEffects effects;
-    effects.caution(u"陸上では堆積は起こりません"_s);
+    effects.caution("陸上では堆積は起こりません");
 
     const QList<std::pair<QString, QPalette>> windows = {
         {u"Form2"_s, shell.versionBox.findChild<QLabel*>(u"Label3"_s)->palette()},

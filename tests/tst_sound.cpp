@@ -216,7 +216,7 @@ void SoundTest::aTerminationSignalEndsTheWait() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ::kill(::getpid(), signal);
         });
-        effects.playSound(dir_.filePath(u"ten-seconds.wav"_s), true);
+        effects.playSound(toUtf8(dir_.filePath(u"ten-seconds.wav"_s)), true);
         sender.join();
     }
     const int heard = framesWithAmplitude(output_, 4000);

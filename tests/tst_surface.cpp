@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "bitmap_file.h"
+#include "qt_bridge.h"
 #include "surface.h"
 
 #include <QFile>
@@ -152,11 +153,11 @@ void SurfaceTest::bitmapRoundTripGivesBackEveryPixel() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"5TISOU.BMP"_s);
     const QImage picture = noise();
-    QVERIFY(writeBitmap(path, picture));
+    QVERIFY(writeBitmap(toUtf8(path), toPicture(picture)));
     QCOMPARE(QFileInfo(path).size(), 382758);
-    const auto back = readBitmap(path, picture.size());
+    const auto back = readBitmap(toUtf8(path), toPictureSize(picture.size()));
     QVERIFY(back.has_value());
-    QCOMPARE(*back, picture);
+    QCOMPARE(toQImage(*back), picture);
 }
 
 void SurfaceTest::truncatedOrWrongSizedBitmapIsRefused_data() {
@@ -173,10 +174,10 @@ void SurfaceTest::truncatedOrWrongSizedBitmapIsRefused() {
     QFETCH(int, side);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"2TISOU.BMP"_s);
-    QVERIFY(writeBitmap(path, noise().scaled(side, side)));
+    QVERIFY(writeBitmap(toUtf8(path), toPicture(noise().scaled(side, side))));
     QFile file(path);
     QVERIFY(file.resize(file.size() - cut));
-    QVERIFY(!readBitmap(path, QSize(Surface::size, Surface::size)).has_value());
+    QVERIFY(!readBitmap(toUtf8(path), {Surface::size, Surface::size}).has_value());
 }
 
 void SurfaceTest::indexedBitmapIsReadAsRgb() {
@@ -188,9 +189,10 @@ void SurfaceTest::indexedBitmapIsReadAsRgb() {
     for (int x = 0; x < Surface::size; ++x)
         indexed.setPixel(x, 300, 1);
     QVERIFY(indexed.save(path, "BMP"));
-    const auto back = readBitmap(path, indexed.size());
+    const auto back = readBitmap(toUtf8(path), toPictureSize(indexed.size()));
     QVERIFY(back.has_value());
-    QCOMPARE(back->format(), QImage::Format_RGB32);
+    QCOMPARE(toQImage(*back).format(), QImage::Format_RGB32);
+    QCOMPARE(toQImage(*back), indexed.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(back->pixel(5, 300), red);
     QCOMPARE(back->pixel(5, 299), seaWater);
 }
@@ -198,7 +200,7 @@ void SurfaceTest::indexedBitmapIsReadAsRgb() {
 void SurfaceTest::pictureOfAnotherSizeIsRefused() {
     Surface surface;
     surface.drawLine(0, 5, Surface::size, 5, red);
-    QVERIFY(!surface.setImage(QImage(100, 100, QImage::Format_RGB32)));
+    QVERIFY(!surface.setImage(Picture(100, 100, black)));
     QCOMPARE(surface.pixel(3, 5), red);
 }
 
@@ -207,7 +209,7 @@ void SurfaceTest::changedAreaCoversWhatWasDrawn() {
     surface.takeChanged();
     surface.drawLine(0, 40, Surface::size, 40, red);
     surface.setPixel(9, 300, red);
-    const QRect changed = surface.takeChanged();
+    const QRect changed = toQRect(surface.takeChanged());
     QVERIFY(changed.contains(QPoint(356, 40)));
     QVERIFY(changed.contains(QPoint(9, 300)));
     QVERIFY(surface.takeChanged().isEmpty());

@@ -29,12 +29,12 @@ public:
         bool ended;
     };
 
-    void playSound(const QString& path, bool) override {
-        moments.append({QFileInfo(path).fileName(), simulation->lesson().state(),
+    void playSound(const std::string& path, bool) override {
+        moments.append({QFileInfo(toQString(path)).fileName(), simulation->lesson().state(),
                         simulation->lesson().stepCount(), simulation->animating(),
                         simulation->lesson().lessonEnded()});
     }
-    void caution(const QString&) override {}
+    void caution(const std::string&) override {}
 
     const Simulation* simulation = nullptr;
     QList<Moment> moments;
@@ -136,7 +136,7 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
 void UpliftSubsidenceTest::upliftThenSubsidenceGivesBackTheStartPicture() {
     Rig rig;
     rig.simulation.start();
-    const QImage start = rig.surface().image();
+    const Picture start = rig.surface().image();
     rig.simulation.perform(EventCode::Uplift);
     rig.simulation.perform(EventCode::Subsidence);
     QCOMPARE(rig.surface().image(), start);
@@ -186,7 +186,7 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
 
     ScratchProgramFolder folder;
     ProbeEffects probe;
-    Simulation simulation(probe, folder.path(), folder.path());
+    Simulation simulation(probe, toUtf8(folder.path()), toUtf8(folder.path()));
     probe.simulation = &simulation;
     Lesson& lesson = simulation.lesson();
     simulation.start();
@@ -202,11 +202,11 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     simulation.command(code);
 
     QCOMPARE(lesson.stepCount(), 3);
-    QCOMPARE(lesson.pastEvents().lines().last(), line);
+    QCOMPARE(toQString(lesson.pastEvents().lines().back()), line);
     QCOMPARE(lesson.history().stepEvent[3], qint16(code));
     QCOMPARE(lesson.history().historyTop[2], before.surfaceTop);
     QCOMPARE(lesson.history().historyLayers[2], before.layerCount);
-    QCOMPARE(lesson.explanation(), explanation);
+    QCOMPARE(toQString(lesson.explanation()), explanation);
     QCOMPARE(lesson.state().onLand, land);
     QCOMPARE(lesson.state().underSea, 1 - land);
     QCOMPARE(lesson.state().mediumColour, before.mediumColour);
@@ -308,7 +308,7 @@ void UpliftSubsidenceTest::fifteenthStepIsCompletedAndTheLessonEnds() {
     rig.simulation.command(step15);
     QVERIFY(rig.lesson().lessonEnded());
     QVERIFY(!rig.lesson().buttonsEnabled());
-    QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()), u"おしまい。STARTしなおして下さい。"_s);
     QCOMPARE(rig.effects.count(u"awa.wav"_s), awaSounds);
     if (step15 == EventCode::Uplift)
         QCOMPARE(rig.state().onLand, 1);
@@ -317,11 +317,11 @@ void UpliftSubsidenceTest::fifteenthStepIsCompletedAndTheLessonEnds() {
 
     QVERIFY(rig.simulation.runToEnd(rig.simulation.operation(step15).timer()) > 0);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const auto saved = readBitmap(rig.folder.file(u"15TISOU.BMP"_s), QSize(357, 357));
+    const auto saved = readBitmap(toUtf8(rig.folder.file(u"15TISOU.BMP"_s)), {357, 357});
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
     QVERIFY(!rig.lesson().buttonsEnabled());
-    QCOMPARE(rig.lesson().explanation(), u"おしまい。STARTしなおして下さい。"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()), u"おしまい。STARTしなおして下さい。"_s);
 
     for (int button = 1; button <= 9; ++button)
         rig.simulation.press(button);

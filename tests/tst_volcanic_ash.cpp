@@ -43,8 +43,9 @@ void VolcanicAshTest::ashAfterStartCoversTheFlatSurface() {
     rig.effects.clear();
     const QRgb layer5 = rig.surface().pixel(0, 283);
     rig.simulation.command(EventCode::VolcanicAsh);
-    QCOMPARE(rig.lesson().explanation(), u"近くの火山が爆発して火山灰が降り積もりました。"_s);
-    QCOMPARE(rig.lesson().pastEvents().lines().last(), u"  2：火山灰"_s);
+    QCOMPARE(toQString(rig.lesson().explanation()),
+             u"近くの火山が爆発して火山灰が降り積もりました。"_s);
+    QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  2：火山灰"_s);
     QVERIFY(!rig.lesson().timers().running(TimerId::Creature));
     QVERIFY(rig.lesson().timers().running(TimerId::VolcanicAsh));
 
@@ -99,7 +100,7 @@ void VolcanicAshTest::ashAfterAFoldFillsOnlyOpenSpaceThenCoversIt() {
     QVERIFY(test::performAll(rig.simulation, steps));
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.state().surfaceBottom, 302);
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
     rig.simulation.toggleSound();
     rig.effects.clear();
 
@@ -150,7 +151,7 @@ void VolcanicAshTest::ashOnGroundBelowThePictureEnds() {
                              {Uplift, Fault, Fault, Erosion, Fault, Fault, Erosion, Fault}));
     QCOMPARE(rig.state().surfaceTop, 362);
     QCOMPARE(rig.state().surfaceBottom, 382);
-    const QImage before = rig.surface().image();
+    const Picture before = rig.surface().image();
     QCOMPARE(rig.simulation.perform(VolcanicAsh), 24);
     QCOMPARE(rig.state().surfaceTop, 357);
     QCOMPARE(rig.state().surfaceBottom, 357);

@@ -9,6 +9,7 @@
 #include "generator.h"
 #include "light_palette.h"
 #include "main_window.h"
+#include "qt_bridge.h"
 #include "simulation.h"
 #include "window_placement.h"
 
@@ -81,9 +82,9 @@ void ExerciseMode::chooseFile() {
 
 void ExerciseMode::openFile(const QString& path) {
     const exercise::ExerciseRead read =
-        exercise::readExerciseFile(path, simulation_.lesson().programDir());
+        exercise::readExerciseFile(path, toQString(simulation_.lesson().programDir()));
     if (!read.exercise) {
-        effects_.caution(read.message);
+        effects_.caution(toUtf8(read.message));
         return;
     }
     exercise::Exercise exercise = *read.exercise;
@@ -96,7 +97,7 @@ void ExerciseMode::openPractice(int level) {
     if (practice_)
         return;
     const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
-    const QString programDir = simulation_.lesson().programDir();
+    const QString programDir = toQString(simulation_.lesson().programDir());
     auto generated = std::make_shared<exercise::Generated>();
     practice_.reset(QThread::create([generated, level, seed, programDir] {
         *generated = exercise::generateExercise(level, seed, programDir);
@@ -106,7 +107,7 @@ void ExerciseMode::openPractice(int level) {
         practice_.release()->deleteLater();
         QGuiApplication::restoreOverrideCursor();
         if (!generated->exercise) {
-            effects_.caution(u"もんだいを作れませんでした。もう一度えらんでください。"_s);
+            effects_.caution("もんだいを作れませんでした。もう一度えらんでください。");
             return;
         }
         exercise::Exercise exercise = *generated->exercise;
@@ -120,8 +121,8 @@ void ExerciseMode::openPractice(int level) {
 // As START: a new lesson, then the exercise held against it.
 void ExerciseMode::begin(const exercise::Exercise& exercise, const QImage& target) {
     simulation_.start();
-    session_ = std::make_unique<exercise::ExerciseSession>(exercise, target, simulation_.lesson(),
-                                                           simulation_.lesson().programDir());
+    session_ = std::make_unique<exercise::ExerciseSession>(
+        exercise, target, simulation_.lesson(), toQString(simulation_.lesson().programDir()));
     if (!exerciseWindow_) {
         exerciseWindow_ = new ExerciseWindow(&window_);
         connect(exerciseWindow_, &ExerciseWindow::closed, this, &ExerciseMode::end);
@@ -163,7 +164,7 @@ void ExerciseMode::compare() {
 }
 
 void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
-    simulation_.lesson().playSound(u"chime01.wav"_s);
+    simulation_.lesson().playSound("chime01.wav");
     auto* box =
         new QMessageBox(QMessageBox::Information, u"せいかい！"_s,
                         u"せいかい！\nこの地層ができるまでのできごとを見つけました。\n"
@@ -189,14 +190,14 @@ void ExerciseMode::chooseSaveFile() {
 bool ExerciseMode::saveLessonTo(const QString& path) {
     const Lesson& lesson = simulation_.lesson();
     if (!lesson.started() || lesson.stepCount() < 2) {
-        effects_.caution(u"ほぞんするできごとがまだありません。"_s);
+        effects_.caution("ほぞんするできごとがまだありません。");
         return false;
     }
     const exercise::Exercise exercise =
         exercise::exerciseOfLesson(lesson, QFileInfo(path).completeBaseName());
     QString error;
     if (!exercise::writeFileAtomically(path, exercise::exerciseJson(exercise), &error)) {
-        effects_.caution(u"ほぞんできませんでした。\n（%1）"_s.arg(error));
+        effects_.caution(toUtf8(u"ほぞんできませんでした。\n（%1）"_s.arg(error)));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "light_palette.h"
 #include "main_window.h"
+#include "qt_bridge.h"
 #include "simulation.h"
 #include "surface.h"
 #include "window_placement.h"
@@ -48,8 +49,8 @@ void connectLookBack(MainWindow& window, Simulation& simulation) {
                          if (step < 1 || step > lesson.stepCount() || drawing)
                              return;
                          const bool firstShow = !lookBack->isVisible();
-                         lookBack->showStep(item->text(),
-                                            lesson.snapshots().load(step, lesson.colours()));
+                         lookBack->showStep(item->text(), toQImage(lesson.snapshots().load(
+                                                              step, lesson.colours())));
                          if (firstShow)
                              placeBeside(*lookBack, window);
                      });

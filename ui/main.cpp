@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "program_folder.h"
 #include "program_icon.h"
+#include "qt_bridge.h"
 #include "qt_translations.h"
 #include "simulation.h"
 #include "version_box.h"
@@ -41,7 +42,8 @@ int main(int argc, char* argv[]) {
     strativa::WindowEffects effects;
     strativa::closeOnTerminationSignals();
     const strativa::SnapshotFolder snapshotFolder(programDir);
-    strativa::Simulation simulation(effects, programDir, snapshotFolder.path());
+    strativa::Simulation simulation(effects, strativa::toUtf8(programDir),
+                                    strativa::toUtf8(snapshotFolder.path()));
     strativa::MainWindow window(simulation);
     effects.setParentWindow(&window);
     strativa::VersionBox versionBox(programDir);

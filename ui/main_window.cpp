@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "light_palette.h"
 #include "picture_view.h"
+#include "qt_bridge.h"
 #include "section_description.h"
 #include "simulation.h"
 
@@ -90,7 +91,7 @@ QPixmap drawnCreature(IconAnimation::Creature creature, IconAnimation::Frame fra
 }
 
 QPixmap creaturePicture(const QDir& dir, const IconAnimation& icons, IconAnimation::Frame frame) {
-    QPixmap pixmap(dir.filePath(icons.frameFile(frame)));
+    QPixmap pixmap(dir.filePath(toQString(icons.frameFile(frame))));
     if (pixmap.isNull() && icons.creature() != IconAnimation::Creature::None)
         return drawnCreature(icons.creature(), frame);
     return pixmap;
@@ -131,7 +132,7 @@ void MainWindow::buildControls(QWidget* client) {
 
     QWidget* previous = picture_;
     for (int i = 0; i < buttonCount; ++i) {
-        auto* button = new CommandButton(QString::fromUtf16(buttonEvent(i + 1).caption), client);
+        auto* button = new CommandButton(QString::fromUtf8(buttonEvent(i + 1).caption), client);
         button->setObjectName(buttonName(i + 1));
         button->setGeometry(QRect(QPoint(buttonLeft, buttonPitch * i), buttonSize));
         button->setFont(uiFont(buttonPointSizes[i]));
@@ -235,15 +236,25 @@ void MainWindow::sync() {
         buttons_[focusPending_]->setFocus();
         focusPending_ = -1;
     }
-    explanation_->setText(lesson.explanation());
-    const QStringList& lines = lesson.pastEvents().lines();
-    while (list_->count() > lines.size())
-        delete list_->takeItem(list_->count() - 1);
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i < list_->count())
-            list_->item(i)->setText(lines[i]);
-        else
-            list_->addItem(lines[i]);
+    // The core's texts are UTF-8: only what changed is turned into the
+    // label's and the list's text.
+    if (lesson.explanation() != shownExplanation_) {
+        shownExplanation_ = lesson.explanation();
+        explanation_->setText(toQString(shownExplanation_));
+    }
+    if (const std::vector<std::string>& lines = lesson.pastEvents().lines(); lines != shownLines_) {
+        const int lineCount = int(lines.size());
+        while (list_->count() > lineCount)
+            delete list_->takeItem(list_->count() - 1);
+        shownLines_.resize(std::size_t(list_->count()));
+        for (int i = 0; i < lineCount; ++i) {
+            const std::string& line = lines[std::size_t(i)];
+            if (i >= list_->count())
+                list_->addItem(toQString(line));
+            else if (line != shownLines_[std::size_t(i)])
+                list_->item(i)->setText(toQString(line));
+        }
+        shownLines_ = lines;
     }
     soundItem_->setChecked(lesson.soundOn());
     picture_->refresh();
@@ -252,7 +263,7 @@ void MainWindow::sync() {
                               lesson.stepEvent(lesson.stepCount())};
     if (described != described_) {
         described_ = described;
-        const QString description = describeSection(lesson);
+        const QString description = toQString(describeSection(lesson));
         if (description != picture_->accessibleDescription())
             picture_->setAccessibleDescription(description);
     }
@@ -265,10 +276,10 @@ void MainWindow::syncIcons() {
     const IconAnimation& icons = simulation_.lesson().icons();
     if (icons.loads() != iconLoads_) {
         iconLoads_ = icons.loads();
-        const QDir dir(simulation_.lesson().programDir());
+        const QDir dir(toQString(simulation_.lesson().programDir()));
         for (int i = 0; i < 2; ++i) {
             images_[i]->setPixmap(creaturePicture(dir, icons, IconAnimation::frames[i]));
-            images_[i]->setAccessibleName(creatureName(icons.creature()));
+            images_[i]->setAccessibleName(toQString(creatureName(icons.creature())));
         }
     }
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -74,6 +76,9 @@ private:
         bool operator==(const Described&) const = default;
     };
     Described described_;
+    // What the label and the list show, as the core last gave it.
+    std::string shownExplanation_;
+    std::vector<std::string> shownLines_;
     int focusPending_ = -1; // the button that gets the focus back
     bool ending_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "picture_view.h"
 
+#include "qt_bridge.h"
 #include "surface.h"
 
 #include <QPaintEvent>
@@ -21,7 +22,7 @@ PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), su
 }
 
 void PictureView::refresh() {
-    const QRect changed = surface_.takeChanged();
+    const QRect changed = toQRect(surface_.takeChanged());
     if (!changed.isEmpty())
         update(changed.translated(1, 1));
 }
@@ -31,7 +32,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     const QRect area(1, 1, Surface::size, Surface::size);
     const QRect dirty = event->rect().intersected(area);
     if (!dirty.isEmpty())
-        painter.drawImage(dirty.topLeft(), surface_.image(), dirty.translated(-1, -1));
+        painter.drawImage(dirty.topLeft(), toQImage(surface_.image()), dirty.translated(-1, -1));
     painter.end();
     if (!area.contains(event->rect()))
         QFrame::paintEvent(event);

@@ -3,6 +3,7 @@
 
 #include "program_folder.h"
 
+#include "qt_bridge.h"
 #include "snapshot_store.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ SnapshotFolder::SnapshotFolder(const QString& programDir) {
     programLock_ = takeLock(lockPath);
     if (programLock_) {
         if (leftByAnother)
-            SnapshotStore::removeLeftovers(programDir);
+            SnapshotStore::removeLeftovers(toUtf8(programDir));
         path_ = programDir;
         return;
     }

@@ -6,6 +6,7 @@
 #include "light_palette.h"
 #include "main_window.h"
 #include "program_folder.h"
+#include "qt_bridge.h"
 
 #include <QMessageBox>
 
@@ -17,11 +18,12 @@ namespace strativa {
 // program then ends as it would have without the wait.
 WindowEffects::WindowEffects() : sound_(terminationSignalled) {}
 
-void WindowEffects::playSound(const QString& path, bool wait) {
-    sound_.play(path, wait);
+void WindowEffects::playSound(const std::string& path, bool wait) {
+    sound_.play(toQString(path), wait);
 }
 
-void WindowEffects::caution(const QString& message) {
+void WindowEffects::caution(const std::string& text) {
+    const QString message = toQString(text);
     QMessageBox box(QMessageBox::Warning, u"注意！"_s, message, QMessageBox::Ok, window_);
     box.setObjectName(u"caution"_s);
     useLightPalette(&box);

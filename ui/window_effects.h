@@ -15,8 +15,8 @@ class WindowEffects final : public Effects {
 public:
     WindowEffects();
     void setParentWindow(MainWindow* window) { window_ = window; }
-    void playSound(const QString& path, bool wait) override;
-    void caution(const QString& message) override;
+    void playSound(const std::string& path, bool wait) override;
+    void caution(const std::string& text) override;
 
 private:
     SdlSound sound_;

@@ -29,12 +29,12 @@ QString installedFolder;
 // Plays through the real player and remembers what it was asked to play.
 class PlayingEffects final : public Effects {
 public:
-    void playSound(const QString& path, bool wait) override {
-        played.append(path);
-        if (!sound.play(path, wait))
-            failed.append(path);
+    void playSound(const std::string& path, bool wait) override {
+        played.append(toQString(path));
+        if (!sound.play(toQString(path), wait))
+            failed.append(toQString(path));
     }
-    void caution(const QString& message) override { cautions.append(message); }
+    void caution(const std::string& message) override { cautions.append(toQString(message)); }
 
     SdlSound sound;
     QStringList played;
@@ -51,7 +51,7 @@ QImage picture(const QString& path) {
 }
 
 QImage shown(Simulation& simulation) {
-    return simulation.lesson().surface().image().convertToFormat(QImage::Format_RGB32);
+    return toQImage(simulation.lesson().surface().image()).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -76,7 +76,8 @@ void InstalledLessonTest::everyDataFileIsInstalledAndReadable() {
     QCOMPARE(picture(folder.filePath(u"1TISOU.BMP"_s)).size(), QSize(357, 357));
     for (const auto creature : {IconAnimation::Creature::Fish, IconAnimation::Creature::Crow}) {
         for (const auto frame : IconAnimation::frames) {
-            const QString icon = folder.filePath(IconAnimation::frameFile(creature, frame));
+            const QString icon =
+                folder.filePath(toQString(IconAnimation::frameFile(creature, frame)));
             QCOMPARE(QImage(icon).size(), QSize(32, 32));
         }
     }
@@ -103,7 +104,7 @@ void InstalledLessonTest::lessonKeepsItsSnapshotsInAPrivateRuntimeFolder() {
         QCOMPARE(QFile::permissions(own) & others, QFileDevice::Permissions());
 
         PlayingEffects effects;
-        Simulation simulation(effects, installedFolder, own);
+        Simulation simulation(effects, toUtf8(installedFolder), toUtf8(own));
         simulation.toggleSound();
         simulation.start();
         QCOMPARE(shown(simulation), picture(QDir(installedFolder).filePath(u"1TISOU.BMP"_s)));
@@ -140,8 +141,8 @@ void InstalledLessonTest::twoInstancesKeepTheirLessonsApart() {
     QVERIFY(first.path() != second.path());
 
     RecordingEffects effects;
-    Simulation one(effects, installedFolder, first.path());
-    Simulation other(effects, installedFolder, second.path());
+    Simulation one(effects, toUtf8(installedFolder), toUtf8(first.path()));
+    Simulation other(effects, toUtf8(installedFolder), toUtf8(second.path()));
     one.start();
     other.start();
     one.perform(EventCode::Deposition);

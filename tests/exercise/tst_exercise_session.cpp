@@ -111,7 +111,7 @@ void ExerciseSessionTest::ashLaidAgainAfterAStepBackIsStillRight() {
     played.perform(u"火山灰"_s);
     played.perform(u"堆積"_s);
     const auto solved = played.perform(u"火山灰"_s);
-    QVERIFY(played.lesson.lesson().surface().image() != played.session.target());
+    QVERIFY(toQImage(played.lesson.lesson().surface().image()) != played.session.target());
     QCOMPARE(verdictOf(solved), Verdict::Solved);
     QCOMPARE(solved->stepsBackUsed, 1);
 }
@@ -136,7 +136,7 @@ void ExerciseSessionTest::lessonSavedAsExerciseReplaysToItsPicture() {
     QVERIFY(exercise.swappable.contains(0));
     const ExerciseRead read = parseExercise(exerciseJson(exercise), dataDir());
     QVERIFY2(read.exercise, qPrintable(read.message));
-    QCOMPARE(read.target, lesson.lesson().surface().image());
+    QCOMPARE(read.target, toQImage(lesson.lesson().surface().image()));
 }
 
 QTEST_GUILESS_MAIN(ExerciseSessionTest)

@@ -28,7 +28,7 @@ bool sameHistory(const StepHistory& a, const StepHistory& b) {
 
 } // namespace
 
-Rig::Rig() : simulation(effects, folder.path(), folder.path()) {}
+Rig::Rig() : simulation(effects, toUtf8(folder.path()), toUtf8(folder.path())) {}
 
 bool performAll(Simulation& simulation, const QList<EventCode>& steps) {
     return std::ranges::all_of(steps, [&](EventCode code) { return simulation.perform(code) > 0; });
@@ -59,8 +59,9 @@ void drawRelief(Rig& rig) {
 }
 
 LessonView::LessonView(const Lesson& lesson)
-    : state(lesson.state()), history(lesson.history()), lines(lesson.pastEvents().lines()),
-      explanation(lesson.explanation()), picture(lesson.surface().image()) {}
+    : state(lesson.state()), history(lesson.history()),
+      lines(toQStringList(lesson.pastEvents().lines())),
+      explanation(toQString(lesson.explanation())), picture(lesson.surface().image()) {}
 
 QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution) {
     const Lesson& lesson = rig.lesson();
@@ -75,10 +76,11 @@ QString refusalFaults(Rig& rig, const LessonView& before, const QString& caution
         faults.append(u"the state changed"_s);
     if (!sameHistory(lesson.history(), before.history))
         faults.append(u"the history changed"_s);
-    if (lesson.pastEvents().lines() != before.lines)
-        faults.append(u"the list became [%1]"_s.arg(lesson.pastEvents().lines().join(u", "_s)));
-    if (lesson.explanation() != before.explanation)
-        faults.append(u"the explanation became \"%1\""_s.arg(lesson.explanation()));
+    const QStringList lines = toQStringList(lesson.pastEvents().lines());
+    if (lines != before.lines)
+        faults.append(u"the list became [%1]"_s.arg(lines.join(u", "_s)));
+    if (toQString(lesson.explanation()) != before.explanation)
+        faults.append(u"the explanation became \"%1\""_s.arg(toQString(lesson.explanation())));
     if (lesson.surface().image() != before.picture)
         faults.append(u"the picture changed"_s);
     if (!lesson.buttonsEnabled())

@@ -4,13 +4,25 @@
 #pragma once
 
 #include "headless_effects.h"
+#include "qt_bridge.h"
 #include "scratch_program_folder.h"
 #include "simulation.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
+
+namespace strativa {
+
+// How QCOMPARE shows a picture that differs.
+inline char* toString(const Picture& picture) {
+    return qstrdup(QByteArray("Picture ") + QByteArray::number(picture.width()) + " x " +
+                   QByteArray::number(picture.height()));
+}
+
+} // namespace strativa
 
 namespace strativa::test {
 
@@ -65,7 +77,7 @@ struct LessonView {
     StepHistory history;
     QStringList lines;
     QString explanation;
-    QImage picture;
+    Picture picture;
 };
 
 // What a refused command did wrong, for a failure message; empty when it did

@@ -8,6 +8,7 @@
 #include "pixel_art.h"
 #include "previews.h"
 #include "program_icon.h"
+#include "qt_bridge.h"
 #include "sounds.h"
 #include "wav_file.h"
 
@@ -40,7 +41,7 @@ bool writeFile(const QDir& out, const QString& name, const QByteArray& bytes) {
 
 bool writeInitialSection(const QDir& out) {
     const LayerColours colours;
-    if (writeBitmap(out.filePath(u"1TISOU.BMP"_s), initialSection(colours)))
+    if (writeBitmap(toUtf8(out.filePath(u"1TISOU.BMP"_s)), initialSection(colours)))
         return true;
     complain(u"1TISOU.BMP cannot be written"_s);
     return false;

@@ -3,6 +3,7 @@
 
 #include "diagrams.h"
 #include "headless_lesson.h"
+#include "qt_bridge.h"
 #include "section_pictures.h"
 
 #include "colours.h"
@@ -100,7 +101,7 @@ QImage play(const QString& programDir, const Scene& scene) {
         if (!caution.isEmpty())
             throw std::runtime_error(qPrintable(scene.file + u": refused: "_s + caution));
     }
-    const QImage section = lesson.lesson().surface().image().copy();
+    const QImage section = toQImage(lesson.lesson().surface().image()).copy();
     return scene.draw ? scene.draw(section) : section;
 }
 

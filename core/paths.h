@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <string>
+
+namespace strativa {
+
+// The file `name` in the folder `dir`: an absolute name stands alone, an
+// empty folder is the current one ("."), and the folder's trailing slashes
+// are dropped, so that "dir/" and "dir" give the same path.
+std::string joinPath(const std::string& dir, const std::string& name);
+
+} // namespace strativa
