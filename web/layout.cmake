@@ -13,6 +13,10 @@ foreach(variable WASM_DIR PROGRAM_DIR PAGE_DIR OUT_DIR VERSION)
   endif()
 endforeach()
 
+# The folder is the edition's alone and is made anew each time.
+if(EXISTS "${OUT_DIR}/CMakeFiles" OR EXISTS "${OUT_DIR}/CMakeCache.txt")
+  message(FATAL_ERROR "${OUT_DIR} holds a build; the web edition needs a folder of its own")
+endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
 

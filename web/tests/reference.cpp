@@ -29,36 +29,10 @@ namespace {
 
 using namespace strativa;
 
-// Texts as UTF-8, whichever string type the core hands out.
-[[maybe_unused]] std::string utf8(const std::string& text) {
-    return text;
-}
-#ifdef QT_VERSION
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-QString folder(const char* path) {
-    return QString::fromLocal8Bit(path);
-}
-#else
-std::string folder(const char* path) {
-    return path;
-}
-#endif
-
 class Recording final : public Effects {
 public:
-#ifdef QT_VERSION
-    void playSound(const QString&, bool) override {}
-    void caution(const QString& message) override {
-        cautions.push_back(utf8(message));
-    }
-#else
     void playSound(const std::string&, bool) override {}
-    void caution(const std::string& message) override {
-        cautions.push_back(message);
-    }
-#endif
+    void caution(const std::string& message) override { cautions.push_back(message); }
     std::vector<std::string> cautions;
 };
 
@@ -108,7 +82,7 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out);
     Recording effects;
-    Simulation simulation(effects, folder(argv[1]), {});
+    Simulation simulation(effects, argv[1], {});
     std::string report = "[\n";
     for (int i = 3; i < argc; ++i) {
         const std::string word = argv[i];
@@ -134,11 +108,11 @@ int main(int argc, char* argv[]) {
             effects.cautions.size() > cautionsBefore ? effects.cautions.back() : std::string();
         report += "  {\"word\": " + json(word) + ", \"ticks\": " + std::to_string(ticks) +
                   ", \"caution\": " + json(caution) + ", \"picture\": " + json(name) +
-                  ", \"explanation\": " + json(utf8(simulation.lesson().explanation())) +
+                  ", \"explanation\": " + json(simulation.lesson().explanation()) +
                   ", \"lines\": [";
         const char* separator = "";
         for (const auto& line : simulation.lesson().pastEvents().lines()) {
-            report += separator + json(utf8(line));
+            report += separator + json(line);
             separator = ", ";
         }
         report += "]}";
