@@ -14,6 +14,7 @@ import argparse
 import os
 import statistics
 import time
+import urllib.parse
 
 import web_support as ws
 
@@ -45,10 +46,9 @@ def first_visit(web_dir, server):
                return [paint['first-paint'], paint['first-contentful-paint'], window.strativaPage.metrics.readyMs];"""
         )
         browser.wait_for("return navigator.serviceWorker.controller !== null", 20)
-        loaded = {path.split("?")[0] for path, status in server.requests if status == 200}
-        page = {p for p in loaded if p != "/sw.js"}
-        size = sum(os.path.getsize(os.path.join(web_dir, p.lstrip("/") or "index.html")) for p in page
-                   if os.path.isfile(os.path.join(web_dir, p.lstrip("/") or "index.html")))
+        loaded = {urllib.parse.unquote(path.split("?")[0]).lstrip("/") or "index.html"
+                  for path, status in server.requests if status == 200}
+        size = sum(os.path.getsize(os.path.join(web_dir, p)) for p in loaded if p != "sw.js")
         return timing, size
     finally:
         browser.quit()
