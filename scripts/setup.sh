@@ -16,6 +16,7 @@ packages=(
   dbus-daemon at-spi2-core python3-dbus
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian
   qt6-translations-l10n clang-format-14 git shared-mime-info libglib2.0-bin
+  emscripten node-acorn chromium chromium-driver python3-selenium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Figures of the web edition in headless Chromium: what the page loads,
+when it first paints and is ready, how long its animations take against
+ticks x interval, and the browser's CPU while animating and while idle.
+With --screenshot, also a picture of Form1 after a short lesson.
+
+usage: web_figures.py --web BUILD/web [--screenshot docs/web-lesson.png] [--runs N]
+"""
+
+import argparse
+import os
+import statistics
+import time
+import urllib.parse
+
+import web_support as ws
+
+ANIMATED = [("deposition", 1), ("uplift", 2), ("erosion", 4), ("subsidence", 3), ("fold", 6), ("lava", 8)]
+
+
+def start_lesson(browser):
+    browser.driver.find_element("css selector", "#game .menu-title").click()
+    browser.driver.find_element("id", "START").click()
+
+
+def wait_idle(browser):
+    browser.wait_for(
+        "return window.strativaPage.core.animating() === 0 && !document.getElementById('Command1').disabled", 60
+    )
+
+
+def press(browser, button):
+    browser.driver.find_element("id", f"Command{button}").click()
+    wait_idle(browser)
+
+
+def first_visit(web_dir, server):
+    browser = ws.Browser()
+    try:
+        browser.open(server.url)
+        timing = browser.js(
+            """const paint = Object.fromEntries(performance.getEntriesByType('paint').map(e => [e.name, e.startTime]));
+               return [paint['first-paint'], paint['first-contentful-paint'], window.strativaPage.metrics.readyMs];"""
+        )
+        browser.wait_for("return navigator.serviceWorker.controller !== null", 20)
+        loaded = {urllib.parse.unquote(path.split("?")[0]).lstrip("/") or "index.html"
+                  for path, status in server.requests if status == 200}
+        size = sum(os.path.getsize(os.path.join(web_dir, p)) for p in loaded if p != "sw.js")
+        return timing, size
+    finally:
+        browser.quit()
+
+
+def animations(server, runs):
+    ratios = {word: [] for word, _ in ANIMATED}
+    cpu_busy, cpu_idle = [], []
+    for _ in range(runs):
+        browser = ws.Browser()
+        try:
+            browser.open(server.url)
+            start_lesson(browser)
+            # the creature alone, for 5 s
+            pids = browser.browser_pids()
+            before, wall = ws.cpu_seconds(pids), time.monotonic()
+            time.sleep(5)
+            cpu_idle.append((ws.cpu_seconds(pids) - before) / (time.monotonic() - wall))
+            for word, button in ANIMATED:
+                pids = browser.browser_pids()
+                before, wall = ws.cpu_seconds(pids), time.monotonic()
+                press(browser, button)
+                if word == "fold":
+                    cpu_busy.append((ws.cpu_seconds(pids) - before) / (time.monotonic() - wall))
+            for a, (word, _) in zip(browser.js("return window.strativaPage.metrics.animations"), ANIMATED):
+                ratios[word].append((a["ticks"], a["interval"], a["wallMs"] / (a["ticks"] * a["interval"])))
+        finally:
+            browser.quit()
+    return ratios, cpu_idle, cpu_busy
+
+
+def screenshot(server, path):
+    browser = ws.Browser(800, 600)
+    try:
+        browser.open(server.url)
+        start_lesson(browser)
+        for button in (1, 2, 4, 3, 1, 7, 5):
+            press(browser, button)
+        time.sleep(1.2)  # the creature shows
+        with open(path, "wb") as f:
+            f.write(browser.driver.find_element("id", "Form1").screenshot_as_png)
+    finally:
+        browser.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web", required=True)
+    parser.add_argument("--screenshot")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    web_dir = os.path.abspath(args.web)
+    server = ws.Server(web_dir).start()
+    try:
+        total = sum(os.path.getsize(os.path.join(web_dir, f)) for f in os.listdir(web_dir))
+        wasm = os.path.getsize(os.path.join(web_dir, "strativa-core.wasm"))
+        timing, loaded = first_visit(web_dir, server)
+        print(f"folder: {total / 1024:.0f} KiB in {len(os.listdir(web_dir))} files; the module {wasm / 1024:.0f} KiB")
+        print(f"first visit loads {loaded / 1024:.0f} KiB (every file, for use without a network)")
+        print(f"first paint {timing[0]:.0f} ms, first contentful paint {timing[1]:.0f} ms, ready {timing[2]:.0f} ms")
+        ratios, idle, busy = animations(server, args.runs)
+        print(f"animation durations over {args.runs} runs (wall / ticks x interval):")
+        for word, values in ratios.items():
+            ticks, interval = values[0][0], values[0][1]
+            r = [v[2] for v in values]
+            print(f"  {word:11} {ticks:4} x {interval} ms: median {statistics.median(r):.3f}, worst {max(r):.3f}")
+        print(f"CPU of the browser: idle with the creature {100 * statistics.median(idle):.1f} %,"
+              f" during the fold {100 * statistics.median(busy):.1f} % of one core (median)")
+        if args.screenshot:
+            screenshot(server, args.screenshot)
+            print(f"wrote {args.screenshot}")
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The web edition in headless Chromium: a lesson through the real buttons
+and menus, compared after every step with the desktop's picture, list and
+explanation of the same lesson made by the same core; the refusal box, the
+clock (tick counts, a hidden page, a slow frame), sound requests, the boxes,
+F1 and the help pages, EXIT, and a second visit with no network at all.
+
+usage: web_page_test.py --web BUILD/web --reference TOOL --program BUILD/program
+"""
+
+import argparse
+import sys
+import time
+
+import web_support as ws
+
+# The lesson: (word for the reference, button, how it is pressed).
+LESSON = [
+    ("deposition", 1, "click"),
+    ("uplift", 2, "click"),
+    ("uplift", 2, "click"),  # refused: the section is on land already
+    ("erosion", 4, "click"),
+    ("back", 9, "click"),
+    ("subsidence", 3, "hidden"),  # the page is hidden for a second meanwhile
+    ("deposition", 1, "stall"),  # one frame takes 300 ms
+    ("fault", 5, "click"),
+    ("fold", 6, "click"),
+    ("ash", 7, "click"),
+    ("lava", 8, "click"),
+    ("back", 9, "enter"),  # Enter on the focused button
+]
+
+CAPTIONS = ["堆積", "隆起", "沈降", "しん食", "断層", "しゅう曲", "火山活動（火山灰）", "火山活動（溶岩）", "１つ前にもどる"]
+MENUS = {
+    "game": ("お勉強", {"START": "ＳＴＡＲＴ", "EXIT": "ＥＸＩＴ"}),
+    "HELP": ("説明", {"YOUGO": "用語解説", "SOUSA": "操作解説", "VER": "バージョン情報"}),
+    "KOUKA": ("効果音", {"NARU": "効果音を鳴らす"}),
+}
+GEOMETRY = {
+    "client": (0, 0, 638, 399),
+    "Picture1": (0, 0, 359, 359),
+    "surface": (1, 1, 357, 357),
+    "Label2": (496, 0, 137, 20),
+    "List1": (496, 24, 137, 326),
+    "Label1": (8, 368, 625, 21),
+    **{f"Command{i}": (368, 40 * (i - 1), 121, 33) for i in range(1, 10)},
+}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+GEOMETRY_JS = """
+const client = document.getElementById('client').getBoundingClientRect();
+const zoom = Number(document.getElementById('stage').style.zoom) || 1;
+const out = {};
+for (const id of arguments[0]) {
+  const r = document.getElementById(id).getBoundingClientRect();
+  out[id] = [r.left - client.left, r.top - client.top, r.width, r.height].map(v => Math.round(v / zoom * 100) / 100);
+}
+return [zoom, out];
+"""
+
+STATE_JS = """
+const page = window.strativaPage;
+const buttons = [...Array(9).keys()].map(i => document.getElementById('Command' + (i + 1)));
+return {
+  enabled: buttons.map(b => !b.disabled),
+  animating: page.core.animating() === 1,
+  lines: [...document.querySelectorAll('#List1 li')].map(li => li.textContent),
+  explanation: document.getElementById('Label1').textContent,
+  caution: document.getElementById('caution').open,
+  focused: document.activeElement ? document.activeElement.id : null,
+  ticks: page.metrics.ticks,
+  animations: page.metrics.animations.length,
+  sounds: page.metrics.sounds.length,
+};
+"""
+
+
+def state(browser):
+    return browser.js(STATE_JS)
+
+
+def click_menu(browser, menu, item):
+    browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
+    browser.driver.find_element("id", item).click()
+
+
+def wait_idle(browser, timeout=60):
+    browser.wait_for(
+        "const p = window.strativaPage; return p.core.animating() === 0 && !document.getElementById('Command1').disabled"
+        " && !document.getElementById('caution').open",
+        timeout,
+        "the animation to end",
+    )
+    # one frame more, so that the last tick's picture is on the canvas
+    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+
+
+def compare_step(browser, step, label):
+    got = ws.canvas_pixels(browser)
+    count, first = ws.differing_pixels(got, step["pixels"])
+    check(count == 0, f"{label}: {count} pixels differ from the desktop's picture, the first at {first}")
+    now = state(browser)
+    check(now["lines"] == step["lines"], f"{label}: list {now['lines']} != {step['lines']}")
+    check(now["explanation"] == step["explanation"], f"{label}: explanation {now['explanation']!r}")
+
+
+def check_layout(browser):
+    zoom, boxes = browser.js(GEOMETRY_JS, list(GEOMETRY))
+    for name, expected in GEOMETRY.items():
+        check(tuple(boxes[name]) == expected, f"{name} at {boxes[name]}, not {expected}")
+    for i, caption in enumerate(CAPTIONS, 1):
+        text = browser.js(f"return document.getElementById('Command{i}').textContent")
+        check(text == caption, f"Command{i} reads {text!r}")
+    for menu, (caption, items) in MENUS.items():
+        text = browser.js(f"return document.querySelector('#{menu} .menu-title').textContent")
+        check(text == caption, f"menu {menu} reads {text!r}")
+        for item, item_caption in items.items():
+            text = browser.js(f"return document.getElementById('{item}').textContent")
+            check(text == item_caption, f"{item} reads {text!r}")
+    check(browser.js("return document.getElementById('Label2').textContent") == "過去のできごと", "Label2")
+    check(browser.js("return document.title") == "Strativa", "the page's title")
+    rendering = browser.js("return getComputedStyle(document.getElementById('surface')).imageRendering")
+    check(rendering in ("pixelated", "crisp-edges"), f"the canvas is drawn {rendering}")
+    return zoom
+
+
+def check_whole_number_scale(browser):
+    browser.driver.set_window_size(1500, 1100)
+    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 2", 10, "a scale of 2")
+    shown = browser.js("const r = document.getElementById('surface').getBoundingClientRect(); return [r.width, r.height]")
+    check(shown == [714, 714], f"at scale 2 the picture is shown {shown}")
+    browser.driver.set_window_size(900, 700)
+    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 1", 10, "a scale of 1")
+
+
+def creature(browser):
+    return browser.js(
+        """return [1, 2].map(f => { const i = document.getElementById('Image' + f);
+           return [decodeURIComponent(i.getAttribute('src') || ''), !i.hidden, i.style.left, i.alt]; })"""
+    )
+
+
+def press(browser, button, how):
+    if how == "enter":
+        from selenium.webdriver.common.keys import Keys
+
+        browser.js(f"document.getElementById('Command{button}').focus()")
+        browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    else:
+        browser.driver.find_element("id", f"Command{button}").click()
+
+
+def run_lesson(browser, steps):
+    sounds_before = state(browser)["sounds"]
+    click_menu(browser, "game", "START")
+    after = state(browser)
+    check(all(after["enabled"]), "the buttons are enabled after START")
+    check(after["focused"] == "Command1", f"the focus is on {after['focused']} after START")
+    compare_step(browser, steps[0], "START")
+    files = [frame[0] for frame in creature(browser)]
+    check(files == ["サカナ１.ICO", "サカナ２.ICO"], f"the creature under the sea is {files}")
+    sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[sounds_before:]
+    check(sounds == ["chime01.wav"], f"START asked for {sounds}")
+
+    animations = []
+    for index, (word, button, how) in enumerate(LESSON, 1):
+        step = steps[index]
+        assert step["word"] == word
+        before = state(browser)
+        press(browser, button, how)
+        label = f"step {index} ({word})"
+        if step["caution"]:
+            browser.wait_for("return document.getElementById('caution').open", 5, "the caution box")
+            shown = browser.js(
+                "return [document.getElementById('caution-title').textContent,"
+                " document.getElementById('caution-text').textContent]"
+            )
+            check(shown == ["注意！", step["caution"].replace("\r", "\n")], f"{label}: caution box {shown}")
+            held = state(browser)
+            check(not any(held["enabled"]), f"{label}: the buttons are greyed while the box is open")
+            check(held["focused"] == "caution-ok", f"{label}: the focus is on {held['focused']} in the box")
+            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            check(sounds == [], f"{label}: a refused event asked for {sounds}")
+            browser.driver.find_element("id", "caution-ok").click()
+            wait_idle(browser)
+            check(state(browser)["focused"] == f"Command{button}", f"{label}: the focus came back")
+        elif step["ticks"]:
+            check(not any(state(browser)["enabled"]), f"{label}: the buttons are greyed while it runs")
+            if how == "hidden":
+                time.sleep(0.5)
+                ticks = browser.js(
+                    """Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+                       document.dispatchEvent(new Event('visibilitychange'));
+                       return window.strativaPage.metrics.ticks;"""
+                )
+                time.sleep(1.0)
+                still = browser.js(
+                    """const t = window.strativaPage.metrics.ticks; delete document.hidden;
+                       document.dispatchEvent(new Event('visibilitychange')); return t;"""
+                )
+                check(still == ticks, f"{label}: {still - ticks} ticks ran while the page was hidden")
+            elif how == "stall":
+                time.sleep(0.4)
+                browser.js("const until = performance.now() + 300; while (performance.now() < until);")
+            wait_idle(browser)
+            animations.append((index, word, how, step["ticks"]))
+        else:
+            wait_idle(browser)
+        compare_step(browser, step, label)
+        if word == "uplift" and not step["caution"]:
+            files = [frame[0] for frame in creature(browser)]
+            check(files == ["カラス１.ICO", "カラス２.ICO"], f"the creature over land is {files}")
+        if word == "back":
+            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            check(sounds == ["boyon.wav"], f"{label}: the step back asked for {sounds}")
+        if index == 1:
+            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            check(sounds == ["back.wav"] * 45, f"the flat deposition asked for {len(sounds)} sounds")
+    return animations
+
+
+def check_timing(browser, animations):
+    measured = browser.js("return window.strativaPage.metrics.animations")
+    late = browser.js("return window.strativaPage.metrics.latestTickMs")
+    print("animation durations in the page (wall / ticks x interval):")
+    by_timer = [a for a in measured]
+    check(len(by_timer) == len(animations), f"{len(by_timer)} animations measured, {len(animations)} run")
+    ratios = []
+    for (index, word, how, ticks), a in zip(animations, by_timer):
+        nominal = ticks * a["interval"]
+        check(a["ticks"] == ticks, f"step {index} ({word}): {a['ticks']} ticks, the desktop's core takes {ticks}")
+        check(abs(a["virtualMs"] - nominal) < 0.01, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
+        ratio = a["wallMs"] / nominal
+        ratios.append(ratio)
+        print(
+            f"  step {index:2} {word:11} {how:6} {ticks:4} ticks x {a['interval']} ms = {nominal:5} ms;"
+            f" took {a['wallMs']:7.1f} ms, ratio {ratio:.3f}, {a['wallMs'] - nominal:+6.1f} ms"
+        )
+    print(f"  the latest tick ran {late:.1f} ms after it fell due")
+    return ratios
+
+
+def check_boxes_and_help(browser):
+    from selenium.webdriver.common.keys import Keys
+
+    def visible(box_id):
+        return browser.js(f"return !document.getElementById('{box_id}').hidden")
+
+    click_menu(browser, "HELP", "VER")
+    check(visible("Form2"), "VER shows the version box")
+    check(browser.js("return document.getElementById('Form2-Label3').textContent") == "Ver.1.06", "the version")
+    click_menu(browser, "HELP", "VER")
+    check(browser.js("return document.querySelectorAll('#Form2').length") == 1, "one version box")
+    browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    check(not visible("Form2"), "Enter on ＯＫ hides the version box")
+
+    click_menu(browser, "HELP", "YOUGO")
+    check(visible("Form3"), "YOUGO shows the help prompt")
+    check(browser.js("return document.getElementById('Form3-caption').textContent") == "用語解説", "prompt caption")
+    browser.driver.switch_to.active_element.send_keys("a")
+    check(visible("Form3"), "a key other than F1 leaves the prompt")
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    check(not visible("Form3"), "F1 in the prompt hides it")
+    browser.wait_for("return document.getElementById('help-title').textContent.includes('用語解説')", 10, "the terms help page")
+    check(visible("helpViewer"), "F1 opens the help")
+    page = browser.js("return document.getElementById('help-page').contentWindow.location.pathname")
+    check(page.endswith("/Strativa.html"), f"the terms help is {page}")
+    pictures = browser.js(
+        """return [...document.getElementById('help-page').contentDocument.images]
+             .filter(i => !(i.complete && i.naturalWidth > 0)).map(i => i.src)"""
+    )
+    check(pictures == [], f"help pictures not shown: {pictures}")
+
+    browser.driver.find_element("css selector", "#helpViewer .close").click()
+    click_menu(browser, "HELP", "SOUSA")
+    browser.driver.find_element("id", "Label1").click()  # the main window is active again
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    browser.wait_for(
+        "return document.getElementById('help-page').contentWindow.location.pathname.endsWith('/Stratops.html')",
+        10,
+        "the operation help",
+    )
+    check(visible("Form3"), "F1 in the main window leaves the prompt open")
+    check(browser.js("return document.getElementById('Form3-caption').textContent") == "操作解説", "prompt caption")
+    browser.driver.switch_to.frame(browser.driver.find_element("id", "help-page"))
+    browser.driver.find_element("css selector", "a[href^='Strativa.html']").click()
+    browser.driver.switch_to.default_content()
+    browser.wait_for(
+        "return document.getElementById('help-page').contentWindow.location.pathname.endsWith('/Strativa.html')",
+        10,
+        "the link to the terms help",
+    )
+    browser.driver.find_element("id", "help-back").click()
+    browser.wait_for(
+        "return document.getElementById('help-page').contentWindow.location.pathname.endsWith('/Stratops.html')",
+        10,
+        "back to the operation help",
+    )
+    check(not browser.js("return document.getElementById('help-forward').disabled"), "forward after back")
+    browser.js("document.querySelector('#helpViewer .close').click(); document.querySelector('#Form3 .close').click()")
+
+
+def check_exit(browser):
+    before = state(browser)["sounds"]
+    click_menu(browser, "game", "EXIT")
+    browser.wait_for("return !document.getElementById('ended').hidden", 10, "the end screen")
+    sounds = browser.js("return window.strativaPage.metrics.sounds")[before:]
+    check([(s["file"], s["wait"]) for s in sounds] == [("owari.wav", True)], f"EXIT asked for {sounds}")
+    played = [s for s in sounds if s["played"]]
+    if played:
+        waited = browser.js("return performance.now()") - played[0]["at"]
+        print(f"EXIT: the closing sound played, the end screen after at most {waited:.0f} ms")
+
+
+def check_offline(browser, server, steps):
+    browser.wait_for("return navigator.serviceWorker.controller !== null", 20, "the service worker")
+    browser.network_failures()
+    server.stop()
+    browser.driver.refresh()
+    browser.wait_for("return document.documentElement.dataset.ready === '1'", 30, "the page without a network")
+    click_menu(browser, "game", "START")
+    compare_step(browser, steps[0], "START without a network")
+    browser.driver.find_element("id", "Command1").click()
+    wait_idle(browser)
+    compare_step(browser, steps[1], "a deposition without a network")
+    click_menu(browser, "HELP", "YOUGO")
+    from selenium.webdriver.common.keys import Keys
+
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    browser.wait_for("return document.getElementById('help-title').textContent.includes('用語解説')", 10, "the help offline")
+    browser.js("return new Promise(r => setTimeout(r, 300))")
+    failed = browser.network_failures()
+    check(failed == [], f"requests failed without a network: {failed}")
+    stored = browser.js(
+        "return [localStorage.length, sessionStorage.length, document.cookie]"
+    )
+    check(stored == [0, 0, ""], f"the page stored {stored}")
+
+
+def check_local_file(browser, web_dir, steps):
+    """The folder opened from a disk or a USB stick, with no server at all."""
+    import pathlib
+
+    browser.open(pathlib.Path(web_dir, "index.html").resolve().as_uri())
+    click_menu(browser, "KOUKA", "NARU")
+    click_menu(browser, "game", "START")
+    compare_step(browser, steps[0], "START from a file")
+    browser.driver.find_element("id", "Command1").click()
+    wait_idle(browser)
+    compare_step(browser, steps[1], "a deposition from a file")
+    played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
+    check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
+    failed = browser.network_failures()
+    check(failed == [], f"requests failed from a file: {failed}")
+
+
+def figures(browser, web_dir):
+    import os
+
+    total = sum(os.path.getsize(os.path.join(web_dir, f)) for f in os.listdir(web_dir))
+    paint = browser.js(
+        "return Object.fromEntries(performance.getEntriesByType('paint').map(e => [e.name, e.startTime]))"
+    )
+    print(f"the web edition: {total / 1024:.0f} KiB in all; first paint {paint}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--program", required=True)
+    args = parser.parse_args()
+
+    steps = ws.reference(args.reference, args.program, ["start"] + [word for word, _, _ in LESSON])
+    server = ws.Server(args.web).start()
+    browser = ws.Browser()
+    try:
+        browser.open(server.url)
+        figures(browser, args.web)
+        zoom = check_layout(browser)
+        check(zoom == 1, f"a 900 x 700 window shows the page at scale {zoom}")
+        check_whole_number_scale(browser)
+        initial = state(browser)
+        check(not any(initial["enabled"]), "the buttons are greyed before START")
+        blue = (357, 357, bytes([0, 0, 255]) * 357 * 357)
+        count, _ = ws.differing_pixels(ws.canvas_pixels(browser), blue)
+        check(count == 0, f"before START {count} pixels are not the plain blue")
+        from selenium.webdriver.common.keys import Keys
+
+        browser.driver.find_element("id", "Picture1").send_keys(Keys.F1)
+        check(browser.js("return document.getElementById('helpViewer').hidden"), "F1 before any help does nothing")
+
+        click_menu(browser, "KOUKA", "NARU")
+        check(browser.js("return document.getElementById('NARU').getAttribute('aria-checked')") == "true", "NARU checked")
+        animations = run_lesson(browser, steps)
+        ratios = check_timing(browser, animations)
+        check_boxes_and_help(browser)
+        check_exit(browser)
+        check_offline(browser, server, steps)
+        check_local_file(browser, args.web, steps)
+        unexpected = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
+        check(unexpected == [], f"the console reported {unexpected}")
+        print(f"animation ratios: min {min(ratios):.3f}, max {max(ratios):.3f}")
+    finally:
+        browser.quit()
+        server.stop()
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("the web page behaves as the desktop program")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,240 @@
+# SPDX-FileCopyrightText: 2026 Strativa developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The web edition served from 127.0.0.1 and opened in Debian's Chromium,
+headless, through chromium-driver: shared by the page's test and the figures."""
+
+import functools
+import http.server
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class Server:
+    """A static server of one folder on a free port of 127.0.0.1, which keeps
+    a log of every request and can be stopped and started again on the same
+    port (the page then finds no network at all)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.requests = []
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self._httpd = None
+        self._thread = None
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.port}/"
+
+    def start(self):
+        log = self.requests
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_request(self, code="-", size="-"):
+                log.append((self.path, int(code) if str(code).isdigit() else code))
+
+            def log_message(self, *args):
+                pass
+
+            def end_headers(self):
+                # As a plain web server would answer: the browser may keep files.
+                self.send_header("Cache-Control", "no-cache")
+                super().end_headers()
+
+        Handler.extensions_map = dict(Handler.extensions_map)
+        Handler.extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript"})
+        handler = functools.partial(Handler, directory=self.folder)
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        if self._httpd:
+            self._httpd.shutdown()
+            self._httpd.server_close()
+            self._thread.join()
+            self._httpd = None
+
+
+def find_program(variable, *names):
+    given = os.environ.get(variable)
+    if given:
+        return given
+    for name in names:
+        found = shutil.which(name)
+        if found:
+            return found
+    return None
+
+
+def chromium_paths():
+    chromium = find_program("STRATIVA_CHROMIUM", "chromium", "chromium-browser")
+    driver = find_program("STRATIVA_CHROMEDRIVER", "chromedriver")
+    return chromium, driver
+
+
+class Browser:
+    """Headless Chromium with an empty profile of its own."""
+
+    def __init__(self, width=900, height=700):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        chromium, driver = chromium_paths()
+        if not chromium or not driver:
+            raise SystemExit(
+                "Chromium and chromium-driver are needed (Debian: chromium chromium-driver; "
+                "or set STRATIVA_CHROMIUM and STRATIVA_CHROMEDRIVER)"
+            )
+        self.profile = tempfile.mkdtemp(prefix="strativa-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = chromium
+        for flag in (
+            "--headless",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            f"--user-data-dir={self.profile}",
+            f"--window-size={width},{height}",
+        ):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        self.service = Service(executable_path=driver)
+        self.driver = webdriver.Chrome(service=self.service, options=options)
+        self.driver.set_script_timeout(30)
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, script, timeout=30, what=None, *args):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.js(script, *args)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what or script}")
+            time.sleep(0.02)
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_for("return document.documentElement.dataset.ready === '1'", what="the page")
+
+    def network_failures(self):
+        """Requests that failed since the last call, from Chromium's own log."""
+        failures = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message.get("method") == "Network.loadingFailed":
+                failures.append(message["params"])
+        return failures
+
+    def browser_pids(self):
+        """Chromium's processes, found below chromium-driver's."""
+        root = self.service.process.pid
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        fields = stat.read().rsplit(")", 1)[1].split()
+                    children.setdefault(int(fields[1]), []).append(int(entry))
+                except OSError:
+                    pass
+        found, pending = [], [root]
+        while pending:
+            pid = pending.pop()
+            for child in children.get(pid, []):
+                found.append(child)
+                pending.append(child)
+        return found
+
+
+def cpu_seconds(pids):
+    """User and system time of the processes so far, in seconds."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / ticks
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(b"\n", 3)
+    assert parts[0] == b"P6", path
+    width, height = map(int, parts[1].split())
+    return width, height, parts[3]
+
+
+def reference(tool, program_dir, words):
+    out = tempfile.mkdtemp(prefix="strativa-reference-")
+    subprocess.run([tool, program_dir, out, *words], check=True)
+    with open(os.path.join(out, "reference.json"), encoding="utf-8") as f:
+        steps = json.load(f)
+    for step in steps:
+        step["pixels"] = read_ppm(os.path.join(out, step["picture"]))
+    shutil.rmtree(out)
+    return steps
+
+
+# The picture as the page's canvas holds it, read through the canvas only.
+CANVAS_RGB = """
+const canvas = document.getElementById('surface');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let rgb = '';
+for (let i = 0; i < data.length; i += 4)
+  rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+return [canvas.width, canvas.height, btoa(rgb)];
+"""
+
+
+def canvas_pixels(browser):
+    import base64
+
+    width, height, encoded = browser.js(CANVAS_RGB)
+    return width, height, base64.b64decode(encoded)
+
+
+def differing_pixels(a, b):
+    """How many pixels differ, and the first of them as (x, y)."""
+    wa, ha, pa = a
+    wb, hb, pb = b
+    if (wa, ha) != (wb, hb):
+        return wa * ha, None
+    if pa == pb:
+        return 0, None
+    count, first = 0, None
+    for i in range(0, len(pa), 3):
+        if pa[i : i + 3] != pb[i : i + 3]:
+            count += 1
+            if first is None:
+                first = ((i // 3) % wa, (i // 3) // wa)
+    return count, first
