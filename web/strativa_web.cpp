@@ -164,6 +164,11 @@ const exercise::Comparison& comparison() {
     return shell->session ? shell->session->latest() : none;
 }
 
+// The name a saved lesson is offered under.
+std::string lessonFileName() {
+    return "もんだい." + exercise::exerciseFileSuffix();
+}
+
 } // namespace
 
 extern "C" {
@@ -545,15 +550,16 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
 
 // The lesson's events as an exercise file, for 「いまのできごとをほぞん…」:
 // its length, the bytes then at strativa_file(); 0 with a caution queued
-// when there is nothing to save yet.
+// when there is nothing to save yet. Its title is the file's name without
+// the suffix, as the desktop titles a lesson saved into a file.
 EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
     shell->file.clear();
     if (!lesson().started() || lesson().stepCount() < 2) {
         shell->effects.caution("ほぞんするできごとがまだありません。");
         return 0;
     }
-    const std::string name = "もんだい";
-    shell->file = exercise::exerciseJson(exercise::exerciseOfLesson(lesson(), name));
+    shell->file =
+        exercise::exerciseJson(exercise::exerciseOfLesson(lesson(), baseName(lessonFileName())));
     return int(shell->file.size());
 }
 
@@ -561,10 +567,9 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_file() {
     return shell->file.data();
 }
 
-// The name the file is offered under; its title is the name without the
-// suffix, as the desktop titles a saved lesson after its file.
+// The name the saved lesson is offered under for the download.
 EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
-    shell->answer = "もんだい." + exercise::exerciseFileSuffix();
+    shell->answer = lessonFileName();
     return shell->answer.c_str();
 }
 
