@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "headless_effects.h"
+#include "recording_effects.h"
 #include "qt_bridge.h"
 #include "scratch_program_folder.h"
 #include "simulation.h"
