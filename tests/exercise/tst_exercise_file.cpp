@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -41,6 +42,8 @@ private slots:
     void exerciseBytesAreFixed();
     void classFileBytesAreFixed();
     void atomicWriteReplacesOrLeavesTheOldFile();
+    void atomicWriteGoesThroughALinkAndKeepsTheMode();
+    void withoutAProgramFolderTheBuiltSectionIsTheTarget();
 };
 
 void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed_data() {
@@ -187,6 +190,42 @@ void ExerciseFileTest::atomicWriteReplacesOrLeavesTheOldFile() {
         !writeFileAtomically(toUtf8(dir.filePath(u"no/such/folder/a.strativa"_s)), "x", &error));
     QVERIFY(!error.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.strativa"_s});
+}
+
+// As the save dialogs have always written: the file a link names, its mode
+// kept, the link left a link.
+void ExerciseFileTest::atomicWriteGoesThroughALinkAndKeepsTheMode() {
+    QTemporaryDir dir;
+    const std::string file = toUtf8(dir.filePath(u"real.strativa"_s));
+    const std::string link = toUtf8(dir.filePath(u"link.strativa"_s));
+    QVERIFY(writeBytes(toQString(file), "old"));
+    QCOMPARE(::chmod(file.c_str(), 0640), 0);
+    QCOMPARE(::symlink("real.strativa", link.c_str()), 0);
+    QVERIFY(writeFileAtomically(link, "new", nullptr));
+    struct stat info {};
+    QCOMPARE(::lstat(link.c_str(), &info), 0);
+    QVERIFY(S_ISLNK(info.st_mode));
+    QCOMPARE(::stat(file.c_str(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0640u);
+    QFile real(toQString(file));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QCOMPARE(real.readAll(), QByteArray("new"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    std::string error;
+    QVERIFY(!writeFileAtomically(toUtf8(dir.path()), "x", &error));
+    QCOMPARE(toQString(error), u"Filename refers to a directory"_s);
+}
+
+// A shell with no program folder (the web one) reads an exercise against the
+// initial section the delivered file is generated from.
+void ExerciseFileTest::withoutAProgramFolderTheBuiltSectionIsTheTarget() {
+    const std::string json =
+        R"({"format": "strativa-exercise", "version": 1, "events": ["堆積", "火山灰", "隆起", "しん食"]})";
+    const ExerciseRead read = parseExercise(json, std::string());
+    QVERIFY2(read.exercise, read.message.c_str());
+    const ExerciseRead delivered = parseExercise(json, dataDir());
+    QCOMPARE(read.target, delivered.target);
+    QCOMPARE(*read.exercise, *delivered.exercise);
 }
 
 QTEST_GUILESS_MAIN(ExerciseFileTest)
