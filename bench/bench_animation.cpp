@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
                 lowest, highest, worstGapShare);
     if (!countsAgree)
         std::printf("warning: the window's tick counts differ from the hand-ticked ones\n");
-    if (!bench.quiet.cautions.isEmpty())
+    if (!bench.quiet.cautions.empty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     int(bench.quiet.cautions.size()));
     simulation.closeProgram();

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -29,15 +30,14 @@ using enum EventCode;
 // A 14-event target, played through by the pupil: straight, and once with
 // its first ash fall taken back and laid again, which leaves the other grey
 // on the screen, so that the last comparison must replay the pupil's order.
-const QList<EventCode> target{Uplift,  Fold,          Erosion,    Fold,       Fault,
-                              Erosion, LavaIntrusion, Subsidence, Fold,       VolcanicAsh,
-                              Fold,    Deposition,    Fault,      VolcanicAsh};
+const Events target{Uplift,     Fold, Erosion,     Fold, Fault,      Erosion, LavaIntrusion,
+                    Subsidence, Fold, VolcanicAsh, Fold, Deposition, Fault,   VolcanicAsh};
 
 struct Costs {
     std::vector<double> searching, straight, replayed;
 };
 
-void comparisonRound(const QString& programDir, const QImage& targetPicture, bool takeAshBack,
+void comparisonRound(const std::string& programDir, const Picture& targetPicture, bool takeAshBack,
                      Costs& costs) {
     HeadlessLesson pupil(programDir, HeadlessLesson::Snapshots::InMemory);
     Exercise exercise;
@@ -51,8 +51,10 @@ void comparisonRound(const QString& programDir, const QImage& targetPicture, boo
         return comparison;
     };
     std::optional<Comparison> last;
-    for (qsizetype i = 0; i < target.size(); ++i) {
-        if (takeAshBack && i == target.indexOf(VolcanicAsh)) {
+    const auto firstAsh =
+        std::size_t(std::find(target.begin(), target.end(), VolcanicAsh) - target.begin());
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        if (takeAshBack && i == firstAsh) {
             pupil.perform(target[i]);
             observe(costs.searching);
             pupil.simulation().stepBack();
@@ -74,7 +76,7 @@ void printStats(const char* what, const std::vector<double>& ms) {
                 s.p99 * 1000, s.worst * 1000);
 }
 
-void generationRound(int level, int threads, const QString& programDir) {
+void generationRound(int level, int threads, const std::string& programDir) {
     QElapsedTimer clock;
     clock.start();
     const GeneratedClassSet generated = generateClassSet(level, 7, 30, programDir, threads);
@@ -84,7 +86,7 @@ void generationRound(int level, int threads, const QString& programDir) {
                 threads, ms, static_cast<long long>(generated.set.sheets.size()),
                 report.candidates);
     for (int r = 1; r < rejectionCount; ++r)
-        std::printf("%s%s %d", r > 1 ? ", " : "", qPrintable(rejectionName(Rejection(r))),
+        std::printf("%s%s %d", r > 1 ? ", " : "", rejectionName(Rejection(r)).c_str(),
                     report.rejected[std::size_t(r)]);
     std::printf(")\n");
 }
@@ -95,9 +97,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int rounds = roundsFromArguments(app.arguments(), 5);
     Bench bench;
-    const QString programDir = bench.folder.path();
+    const std::string programDir = toUtf8(bench.folder.path());
 
-    const QImage targetPicture = replayHistory(target, programDir).picture;
+    const Picture targetPicture = replayHistory(target, programDir).picture;
     Costs costs;
     for (int i = 0; i < rounds; ++i) {
         comparisonRound(programDir, targetPicture, false, costs);

@@ -36,10 +36,11 @@ void levelTable(const QString& programDir) {
     std::printf("  level  found  candidates  per sheet (max)  rejected: refused  open space  "
                 "no trace  lava touch\n");
     for (int level = 1; level <= levelCount; ++level) {
-        QList<quint64> seeds;
+        std::vector<std::uint64_t> seeds;
         for (int n = 1; n <= seedsPerLevel; ++n)
-            seeds.append(sheetSeed(0, n));
-        const QList<Generated> generated = generateExercises(level, seeds, programDir);
+            seeds.push_back(sheetSeed(0, n));
+        const std::vector<Generated> generated =
+            generateExercises(level, seeds, toUtf8(programDir));
         GenerationReport total;
         int found = 0;
         int most = 0;

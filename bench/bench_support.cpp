@@ -3,6 +3,8 @@
 
 #include "bench_support.h"
 
+#include "qt_bridge.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>

@@ -5,6 +5,7 @@
 
 #include "event_code.h"
 #include "headless_effects.h"
+#include "qt_bridge.h"
 #include "scratch_program_folder.h"
 #include "simulation.h"
 

@@ -365,7 +365,7 @@ int main(int argc, char* argv[]) {
     printSnapshotTable(window, simulation);
     printWindowTable(window, simulation);
     printButtonTable(window, simulation);
-    if (!bench.quiet.cautions.isEmpty())
+    if (!bench.quiet.cautions.empty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     int(bench.quiet.cautions.size()));
     simulation.closeProgram();

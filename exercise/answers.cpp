@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace strativa::exercise {
 
-bool sameSection(const QImage& target, int targetEvents, const QImage& picture, int events) {
+bool sameSection(const Picture& target, int targetEvents, const Picture& picture, int events) {
     return events == targetEvents && differingArea(target, picture).isEmpty();
 }
 
-bool answerIsRight(HistoryReplayer& replayer, const QList<EventCode>& target,
-                   const QImage& targetPicture, const QList<EventCode>& answer) {
+bool answerIsRight(HistoryReplayer& replayer, const Events& target, const Picture& targetPicture,
+                   const Events& answer) {
     if (answer.size() != target.size())
         return false;
     const Replay replay = replayer.play(answer);
@@ -22,22 +23,30 @@ bool answerIsRight(HistoryReplayer& replayer, const QList<EventCode>& target,
 }
 
 namespace {
-QImage asRgb32(const QImage& picture) {
-    return picture.format() == QImage::Format_RGB32 ? picture
-                                                    : picture.convertToFormat(QImage::Format_RGB32);
+
+PixelBox wholeOf(const Picture& picture) {
+    return {0, 0, picture.width() - 1, picture.height() - 1};
 }
+
+PixelBox united(const PixelBox& a, const PixelBox& b) {
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 } // namespace
 
-QRect differingArea(const QImage& first, const QImage& second) {
-    if (first.size() != second.size())
-        return first.rect().united(second.rect());
-    const QImage a = asRgb32(first);
-    const QImage b = asRgb32(second);
-    const auto rowBytes = std::size_t(a.width()) * sizeof(QRgb);
-    QRect area;
+PixelBox differingArea(const Picture& a, const Picture& b) {
+    if (a.size() != b.size())
+        return united(wholeOf(a), wholeOf(b));
+    const auto rowBytes = std::size_t(a.width()) * sizeof(Rgb);
+    PixelBox area;
     for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const Rgb* rowA = a.constScanLine(y);
+        const Rgb* rowB = b.constScanLine(y);
         if (std::memcmp(rowA, rowB, rowBytes) == 0)
             continue;
         int left = 0;
@@ -46,24 +55,25 @@ QRect differingArea(const QImage& first, const QImage& second) {
         int right = a.width() - 1;
         while (rowA[right] == rowB[right])
             --right;
-        area |= QRect(left, y, right - left + 1, 1);
+        area = united(area, PixelBox{left, y, right, y});
     }
     return area;
 }
 
 // Walked from the end, so that each variant shares all but the last few
 // steps with the one before.
-QList<int> swappablePairs(HistoryReplayer& replayer, const QList<EventCode>& events,
-                          const QImage& finalPicture) {
-    QList<int> pairs;
-    for (qsizetype i = events.size() - 2; i >= 0; --i) {
-        if (events[i] == events[i + 1])
+std::vector<int> swappablePairs(HistoryReplayer& replayer, const Events& events,
+                                const Picture& finalPicture) {
+    std::vector<int> pairs;
+    for (auto i = std::ptrdiff_t(events.size()) - 2; i >= 0; --i) {
+        const auto at = std::size_t(i);
+        if (events[at] == events[at + 1])
             continue;
-        QList<EventCode> swapped = events;
-        swapped.swapItemsAt(i, i + 1);
+        Events swapped = events;
+        std::swap(swapped[at], swapped[at + 1]);
         const Replay replay = replayer.play(swapped);
         if (replay.accepted() && differingArea(replay.picture, finalPicture).isEmpty())
-            pairs.prepend(int(i));
+            pairs.insert(pairs.begin(), int(i));
     }
     return pairs;
 }

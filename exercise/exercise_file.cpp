@@ -5,224 +5,416 @@
 
 #include "answers.h"
 #include "exercise_words.h"
-#include "history_replayer.h"
+#include "json.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <utility>
 
-using namespace Qt::StringLiterals;
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace strativa::exercise {
 
 namespace {
 
 // Far more than any exercise needs; a larger file is not read at all.
-constexpr qint64 largestFile = 1 << 20;
+constexpr off_t largestFile = 1 << 20;
 
-ExerciseRead problem(FileProblem kind, const QString& message) {
+ExerciseRead problem(FileProblem kind, std::string message) {
     ExerciseRead read;
     read.problem = kind;
-    read.message = message;
+    read.message = std::move(message);
     return read;
 }
 
-QString knownWords() {
-    QStringList words;
-    for (int c = 1; c <= operationCount; ++c)
-        words.append(eventWord(EventCode(c)));
-    return words.join(u'、');
+std::string knownWords() {
+    std::string words;
+    for (int c = 1; c <= operationCount; ++c) {
+        if (c > 1)
+            words += "、";
+        words += eventWord(EventCode(c));
+    }
+    return words;
 }
 
-std::optional<qint64> integer(const QJsonValue& value) {
-    if (!value.isDouble())
+std::optional<std::int64_t> integer(const json::Value& value) {
+    if (!value.isNumber())
         return std::nullopt;
     constexpr double exactLimit = 9007199254740992.0; // 2^53: every integer up to it is exact
-    const double number = value.toDouble();
-    if (number < -exactLimit || number > exactLimit || number != double(qint64(number)))
+    const double number = value.number();
+    if (number < -exactLimit || number > exactLimit || number != double(std::int64_t(number)))
         return std::nullopt;
-    return qint64(number);
+    return std::int64_t(number);
 }
 
-QString jsonString(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+std::string wordList(const Events& events) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i > 0)
+            list += ", ";
+        list += json::quoted(eventWord(events[i]));
+    }
+    return list + ']';
 }
 
-QString wordList(const QList<EventCode>& events) {
-    QStringList words;
-    for (EventCode code : events)
-        words.append(jsonString(eventWord(code)));
-    return u'[' + words.join(u", "_s) + u']';
+std::string pairList(const std::vector<int>& swappable) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < swappable.size(); ++i) {
+        if (i > 0)
+            list += ", ";
+        list += '[' + std::to_string(swappable[i]) + ", " + std::to_string(swappable[i] + 1) + ']';
+    }
+    return list + ']';
 }
 
-QString pairList(const QList<int>& swappable) {
-    QStringList pairs;
-    for (int i : swappable)
-        pairs.append(u"[%1, %2]"_s.arg(i).arg(i + 1));
-    return u'[' + pairs.join(u", "_s) + u']';
+std::string joined(const std::vector<std::string>& parts, std::string_view between) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += between;
+        text += parts[i];
+    }
+    return text;
 }
 
 // The members of one exercise after its format and version, as the class
 // file's sheets and the exercise files share them.
-QStringList exerciseMembers(const Exercise& exercise, bool withTitleAndLevel) {
-    QStringList members;
-    if (withTitleAndLevel && !exercise.title.isEmpty())
-        members.append(u"\"title\": "_s + jsonString(exercise.title));
+std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitleAndLevel) {
+    std::vector<std::string> members;
+    if (withTitleAndLevel && !exercise.title.empty())
+        members.push_back("\"title\": " + json::quoted(exercise.title));
     if (withTitleAndLevel && exercise.level > 0)
-        members.append(u"\"level\": %1"_s.arg(exercise.level));
+        members.push_back("\"level\": " + std::to_string(exercise.level));
     if (exercise.number)
-        members.append(u"\"number\": %1"_s.arg(*exercise.number));
+        members.push_back("\"number\": " + std::to_string(*exercise.number));
     if (exercise.seed)
-        members.append(u"\"seed\": %1"_s.arg(*exercise.seed));
-    members.append(u"\"events\": "_s + wordList(exercise.events));
-    members.append(u"\"swappable\": "_s + pairList(exercise.swappable));
+        members.push_back("\"seed\": " + std::to_string(*exercise.seed));
+    members.push_back("\"events\": " + wordList(exercise.events));
+    members.push_back("\"swappable\": " + pairList(exercise.swappable));
     return members;
+}
+
+// The last part of the path, as a message names the file.
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file always closes, whichever way its function returns.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, answering whether everything written reached the file.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// Up to `limit` bytes; false on a read error, with what came before it kept.
+bool readUpTo(int fd, std::string& into, std::size_t limit) {
+    into.resize(limit);
+    std::size_t got = 0;
+    bool ok = true;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, into.data() + got, limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    into.resize(got);
+    return ok;
+}
+
+bool writeFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(done));
+    }
+    return true;
+}
+
+// A link is written through to the file it names, however many links lead
+// there; a loop of links is written over as it stands.
+std::string writtenPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    std::error_code error;
+    for (int depth = 1; depth < 128; ++depth) {
+        if (!fs::is_symlink(fs::symlink_status(at, error)))
+            return at.string();
+        const fs::path target = fs::read_symlink(at, error);
+        if (error)
+            return path;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return fs::is_symlink(fs::symlink_status(at, error)) ? path : at.string();
+}
+
+// The mode a replaced file keeps: its own, with the owner's bits as this
+// user may use the file.
+mode_t keptMode(const std::string& path, const struct stat& existing) {
+    mode_t mode = existing.st_mode & 0777;
+    if (::access(path.c_str(), R_OK) == 0)
+        mode |= S_IRUSR;
+    if (::access(path.c_str(), W_OK) == 0)
+        mode |= S_IWUSR;
+    if (::access(path.c_str(), X_OK) == 0)
+        mode |= S_IXUSR;
+    return mode;
+}
+
+// A name of its own beside `path` that no one can have guessed, made
+// exclusively and never through a link.
+int createTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint64_t seed = 0;
+    try {
+        std::random_device device;
+        seed = (std::uint64_t(device()) << 32) | device();
+    } catch (const std::exception&) {
+        // Without a source of randomness the exclusive create still keeps
+        // the write safe; the name is only easier to guess.
+        seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (std::uint64_t(::getpid()) << 40);
+    }
+    std::mt19937_64 random(seed);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tag;
+        for (int i = 0; i < 6; ++i)
+            tag += letters[random() % (sizeof letters - 1)];
+        temporary = path + '.' + tag;
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
 
-QString exerciseFormatName() {
-    return u"strativa-exercise"_s;
+std::string englishFailureWords(const FileFailure& failure) {
+    switch (failure.kind) {
+    case FileFailure::Kind::Folder: return "Filename refers to a directory";
+    case FileFailure::Kind::NotWritable:
+        return "Existing file " + failure.path + " is not writable";
+    case FileFailure::Kind::System: break;
+    }
+    switch (failure.error) {
+    case 0: return "Unknown error";
+    case EACCES: return "Permission denied";
+    case EMFILE: return "Too many open files";
+    case ENOENT: return "No such file or directory";
+    case ENOSPC: return "No space left on device";
+    default: return std::generic_category().message(failure.error);
+    }
 }
 
-QString classFormatName() {
-    return u"strativa-class"_s;
+std::string exerciseFormatName() {
+    return "strativa-exercise";
 }
 
-QString exerciseFileSuffix() {
-    return u"strativa"_s;
+std::string classFormatName() {
+    return "strativa-class";
 }
 
-ExerciseRead readExerciseFile(const QString& path, const QString& programDir) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    // A pipe or a device could keep the program waiting for ever.
-    if (!info.exists())
-        return problem(FileProblem::Unreadable, u"「%1」というファイルはありません。"_s.arg(name));
-    if (!info.isFile())
+std::string exerciseFileSuffix() {
+    return "strativa";
+}
+
+// The checks come before the file is opened, so that a pipe or a device,
+// which could keep the program waiting for ever, is never opened; the file
+// is opened without waiting and checked again in case it was swapped.
+ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
+                              const FailureWords& words) {
+    const std::string name = fileNameOf(path);
+    const std::string notRegular = "「" + name + "」はふつうのファイルではありません。";
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
+    if (!S_ISREG(info.st_mode))
+        return problem(FileProblem::Unreadable, notRegular);
+    if (info.st_size > largestFile)
         return problem(FileProblem::Unreadable,
-                       u"「%1」はふつうのファイルではありません。"_s.arg(name));
-    if (info.size() > largestFile)
+                       "「" + name + "」はもんだいのファイルにしては大きすぎます。");
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        const FileFailure failure{FileFailure::Kind::System, errno, {}};
         return problem(FileProblem::Unreadable,
-                       u"「%1」はもんだいのファイルにしては大きすぎます。"_s.arg(name));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return problem(FileProblem::Unreadable,
-                       u"「%1」を読めませんでした。\n（%2）"_s.arg(name, file.errorString()));
-    return parseExercise(file.read(largestFile), programDir);
+                       "「" + name + "」を読めませんでした。\n（" + words(failure) + "）");
+    }
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return problem(FileProblem::Unreadable, notRegular);
+    std::string bytes;
+    // A read that fails part way leaves what came before it to be judged.
+    readUpTo(file.get(), bytes, std::size_t(largestFile));
+    return parseExercise(bytes, programDir);
 }
 
-ExerciseRead parseExercise(const QByteArray& json, const QString& programDir) {
-    const QString notExercise = u"このファイルはもんだいのファイルではありません。\n"_s;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        return problem(FileProblem::NotJson,
-                       notExercise + u"JSON として読めませんでした（%1 バイト目：%2）。"_s
-                                         .arg(error.offset + 1)
-                                         .arg(error.errorString()));
+ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {
+    const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
+    json::Value document;
+    json::ParseError error;
+    if (!json::parse(text, document, error))
+        return problem(FileProblem::NotJson, notExercise + "JSON として読めませんでした（" +
+                                                 std::to_string(error.offset + 1) + " バイト目：" +
+                                                 error.reason + "）。");
     if (!document.isObject())
         return problem(FileProblem::OtherFormat,
-                       notExercise + u"JSON のオブジェクト { … } になっていません。"_s);
-    const QJsonObject object = document.object();
-    const QString format = object.value(u"format"_s).toString();
+                       notExercise + "JSON のオブジェクト { … } になっていません。");
+    const std::string& format = document.member("format").string();
     if (format != exerciseFormatName())
-        return problem(FileProblem::OtherFormat,
-                       notExercise + u"\"format\" が \"%1\" ではありません（%2）。"_s.arg(
-                                         exerciseFormatName(), format.isEmpty()
-                                                                   ? u"書かれていません"_s
-                                                                   : u"\"%1\""_s.arg(format)));
-    const auto version = integer(object.value(u"version"_s));
+        return problem(
+            FileProblem::OtherFormat,
+            notExercise + "\"format\" が \"" + exerciseFormatName() + "\" ではありません（" +
+                (format.empty() ? std::string("書かれていません") : '"' + format + '"') + "）。");
+    const auto version = integer(document.member("version"));
     if (!version || *version < 1)
         return problem(FileProblem::OtherFormat,
-                       notExercise + u"\"version\" が正しく書かれていません。"_s);
+                       notExercise + "\"version\" が正しく書かれていません。");
     if (*version > exerciseFileVersion)
         return problem(FileProblem::NewerVersion,
-                       u"このもんだいのファイルは新しい版（version %1）で作られています。\n"
-                       u"この Strativa で開けるのは version %2 のファイルです。"_s.arg(*version)
-                           .arg(exerciseFileVersion));
+                       "このもんだいのファイルは新しい版（version " + std::to_string(*version) +
+                           "）で作られています。\n"
+                           "この Strativa で開けるのは version " +
+                           std::to_string(exerciseFileVersion) + " のファイルです。");
 
-    const QJsonValue eventsValue = object.value(u"events"_s);
+    const json::Value& eventsValue = document.member("events");
     if (!eventsValue.isArray())
         return problem(FileProblem::NoEventList,
-                       u"\"events\" に、できごとの名前の並びが書かれていません。"_s);
-    const QJsonArray words = eventsValue.toArray();
-    if (words.isEmpty())
+                       "\"events\" に、できごとの名前の並びが書かれていません。");
+    const json::Value::Array& words = eventsValue.array();
+    if (words.empty())
         return problem(FileProblem::NoEvents,
-                       u"できごとが一つも書かれていません（\"events\" が空です）。"_s);
+                       "できごとが一つも書かれていません（\"events\" が空です）。");
     Exercise exercise;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString word = words[i].toString();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i].string();
         const EventCode code = eventForWord(word);
         if (code == EventCode::None)
             return problem(
                 FileProblem::UnknownEvent,
-                u"%1 番目のできごと「%2」は、知らないできごとです。\n"
-                u"使えるのは %3 です。"_s.arg(i + 1)
-                    .arg(words[i].isString() ? word : u"（文字ではありません）"_s, knownWords()));
-        exercise.events.append(code);
+                std::to_string(i + 1) + " 番目のできごと「" +
+                    (words[i].isString() ? word : std::string("（文字ではありません）")) +
+                    "」は、知らないできごとです。\n使えるのは " + knownWords() + " です。");
+        exercise.events.push_back(code);
     }
 
-    exercise.title = object.value(u"title"_s).toString();
-    if (const auto level = integer(object.value(u"level"_s)); level && *level >= 1 && *level <= 3)
+    exercise.title = document.member("title").string();
+    if (const auto level = integer(document.member("level")); level && *level >= 1 && *level <= 3)
         exercise.level = int(*level);
-    if (const auto number = integer(object.value(u"number"_s)); number && *number >= 0)
+    if (const auto number = integer(document.member("number")); number && *number >= 0)
         exercise.number = int(*number);
-    if (const auto seed = integer(object.value(u"seed"_s)); seed && *seed >= 0)
-        exercise.seed = quint64(*seed);
+    if (const auto seed = integer(document.member("seed")); seed && *seed >= 0)
+        exercise.seed = std::uint64_t(*seed);
 
     HistoryReplayer replayer(programDir);
     const Replay replay = replayer.play(exercise.events);
     if (!replay.accepted()) {
-        const int i = replay.refusedAt;
-        return problem(
-            FileProblem::Refused,
-            u"%1 番目のできごと「%2」は、そのときの地層では起こせません。\n"_s.arg(i + 1).arg(
-                eventWord(exercise.events[i])) +
-                QString(replay.refusal).replace(u'\r', u'\n'));
+        const auto i = std::size_t(replay.refusedAt);
+        std::string caution = replay.refusal;
+        for (char& c : caution) {
+            if (c == '\r')
+                c = '\n';
+        }
+        return problem(FileProblem::Refused,
+                       std::to_string(i + 1) + " 番目のできごと「" + eventWord(exercise.events[i]) +
+                           "」は、そのときの地層では起こせません。\n" + caution);
     }
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
 
     ExerciseRead read;
-    read.exercise = exercise;
+    read.exercise = std::move(exercise);
     read.target = replay.picture;
     return read;
 }
 
-QByteArray exerciseJson(const Exercise& exercise) {
-    QStringList members{u"\"format\": "_s + jsonString(exerciseFormatName()),
-                        u"\"version\": %1"_s.arg(exerciseFileVersion)};
-    members += exerciseMembers(exercise, true);
-    return (u'{' + members.join(u", "_s) + u"}\n"_s).toUtf8();
+std::string exerciseJson(const Exercise& exercise) {
+    std::vector<std::string> members{"\"format\": " + json::quoted(exerciseFormatName()),
+                                     "\"version\": " + std::to_string(exerciseFileVersion)};
+    for (std::string& member : exerciseMembers(exercise, true))
+        members.push_back(std::move(member));
+    return '{' + joined(members, ", ") + "}\n";
 }
 
 // One sheet a line, so that a teacher can read the file and a diff shows
 // which sheet changed.
-QByteArray classJson(const ClassSet& set) {
-    QStringList sheets;
+std::string classJson(const ClassSet& set) {
+    std::vector<std::string> sheets;
     for (const Exercise& sheet : set.sheets)
-        sheets.append(u"  {"_s + exerciseMembers(sheet, false).join(u", "_s) + u'}');
-    const QString head = u"{\"format\": %1, \"version\": %2, \"level\": %3, \"seed\": %4,\n"
-                         u" \"sheets\": ["_s.arg(jsonString(classFormatName()))
-                             .arg(classFileVersion)
-                             .arg(set.level)
-                             .arg(set.seed);
-    const QString body = sheets.isEmpty() ? QString() : u'\n' + sheets.join(u",\n"_s) + u'\n';
-    return (head + body + u"]}\n"_s).toUtf8();
+        sheets.push_back("  {" + joined(exerciseMembers(sheet, false), ", ") + '}');
+    const std::string head = "{\"format\": " + json::quoted(classFormatName()) +
+                             ", \"version\": " + std::to_string(classFileVersion) +
+                             ", \"level\": " + std::to_string(set.level) +
+                             ", \"seed\": " + std::to_string(set.seed) + ",\n \"sheets\": [";
+    const std::string body = sheets.empty() ? std::string() : '\n' + joined(sheets, ",\n") + '\n';
+    return head + body + "]}\n";
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+// The bytes reach the disk before the new file takes the old one's place;
+// a sync that fails (a file system without it) is no reason to give up.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const FailureWords& words) {
+    auto fail = [&](FileFailure failure) {
         if (error)
-            *error = file.errorString();
+            *error = words(failure);
         return false;
+    };
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return fail({FileFailure::Kind::NotWritable, 0, path});
+    if (exists && S_ISDIR(existing.st_mode))
+        return fail({FileFailure::Kind::Folder, 0, {}});
+
+    const std::string target = writtenPath(path);
+    std::string temporary;
+    FileDescriptor file(createTemporary(target, exists ? 0600 : 0666, temporary));
+    if (file.get() < 0)
+        return fail({FileFailure::Kind::System, errno, {}});
+    if (exists)
+        ::fchmod(file.get(), keptMode(target, existing));
+    bool written = writeFully(file.get(), bytes);
+    int failure = written ? 0 : errno;
+    if (written)
+        ::fsync(file.get());
+    if (!file.close() && written) {
+        written = false;
+        failure = errno;
     }
-    return true;
+    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    if (written)
+        failure = errno;
+    ::unlink(temporary.c_str());
+    return fail({FileFailure::Kind::System, failure, {}});
 }
 
 } // namespace strativa::exercise

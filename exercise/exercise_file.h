@@ -4,25 +4,28 @@
 #pragma once
 
 #include "event_code.h"
+#include "history_replayer.h"
+#include "picture.h"
 
-#include <QByteArray>
-#include <QImage>
-#include <QList>
-#include <QString>
-
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace strativa::exercise {
 
 // A hidden history for the pupil to find: the events after START, in order.
+// Texts are UTF-8.
 struct Exercise {
-    QString title;
+    std::string title;
     int level = 0; // 1 to 3 when generated for a level; 0 when not known
-    QList<EventCode> events;
+    Events events;
     // Index i: events i and i + 1 may be written in either order.
-    QList<int> swappable;
-    std::optional<int> number;   // the sheet's number in a class set
-    std::optional<quint64> seed; // what the generator drew it from
+    std::vector<int> swappable;
+    std::optional<int> number;         // the sheet's number in a class set
+    std::optional<std::uint64_t> seed; // what the generator drew it from
     bool operator==(const Exercise&) const = default;
 };
 
@@ -44,36 +47,63 @@ enum class FileProblem {
 // and its target picture, or what is wrong with the file.
 struct ExerciseRead {
     std::optional<Exercise> exercise;
-    QImage target; // the final picture of the exercise's history
+    Picture target; // the final picture of the exercise's history
     FileProblem problem = FileProblem::None;
-    QString message; // in Japanese; lines separated by '\n'
+    std::string message; // in Japanese; lines separated by '\n'
 };
 
 inline constexpr int exerciseFileVersion = 1;
 inline constexpr int classFileVersion = 1;
-QString exerciseFormatName(); // "strativa-exercise"
-QString classFormatName();    // "strativa-class"
-QString exerciseFileSuffix(); // "strativa"
+std::string exerciseFormatName(); // "strativa-exercise"
+std::string classFormatName();    // "strativa-class"
+std::string exerciseFileSuffix(); // "strativa"
+
+// Why the system refused to read or write a file, for the words a message
+// puts in brackets after its own.
+struct FileFailure {
+    enum class Kind {
+        System,      // the call failed with `error` (an errno value)
+        Folder,      // the file to write is a folder
+        NotWritable, // the file to write is there and may not be written
+    };
+    Kind kind = Kind::System;
+    int error = 0;
+    std::string path; // the file as named, for NotWritable
+};
+// The words for a failure. The default ones are English, as the C library
+// and Qt's file classes word them untranslated; a shell that shows them in
+// its own language passes its own.
+using FailureWords = std::function<std::string(const FileFailure&)>;
+std::string englishFailureWords(const FileFailure& failure);
 
 // Reads an exercise file (UTF-8 JSON, `.strativa`) and replays its history
 // from the initial section in `programDir`, the one the window starts from.
-ExerciseRead readExerciseFile(const QString& path, const QString& programDir);
-ExerciseRead parseExercise(const QByteArray& json, const QString& programDir);
+// Only a regular file of at most 1 MiB is read; a pipe or a device is
+// refused without waiting on it.
+ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
+                              const FailureWords& words = englishFailureWords);
+// The same from the file's bytes. An empty `programDir` starts from the
+// initial section built from the colours, as a lesson without a program
+// folder does.
+ExerciseRead parseExercise(std::string_view json, const std::string& programDir);
 
 // The file's bytes: one JSON object on a line, keys in a fixed order, so the
 // same exercise always gives the same bytes.
-QByteArray exerciseJson(const Exercise& exercise);
+std::string exerciseJson(const Exercise& exercise);
 
 // A class set: every sheet an Exercise with its number and seed.
 struct ClassSet {
     int level = 0;
-    quint64 seed = 0;
-    QList<Exercise> sheets;
+    std::uint64_t seed = 0;
+    std::vector<Exercise> sheets;
 };
-QByteArray classJson(const ClassSet& set);
+std::string classJson(const ClassSet& set);
 
-// Writes the bytes through a temporary file renamed into place, so that a
-// failure leaves no half file. Returns false with the reason in `error`.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+// Writes the bytes through a temporary file beside it, made exclusively
+// under a random name and renamed into place, so that a failure leaves no
+// half file. A link is written through to its target; a file replaced keeps
+// its permissions. Returns false with the reason in `error`.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const FailureWords& words = englishFailureWords);
 
 } // namespace strativa::exercise

@@ -4,31 +4,61 @@
 #include "exercise_session.h"
 
 #include "answers.h"
+#include "exercise_words.h"
 #include "history_replayer.h"
 #include "lesson.h"
-#include "qt_bridge.h"
+
+#include <algorithm>
 
 namespace strativa::exercise {
 
-QList<EventCode> lessonEvents(const Lesson& lesson) {
-    QList<EventCode> events;
+Events lessonEvents(const Lesson& lesson) {
+    Events events;
     for (int step = 2; step <= lesson.stepCount(); ++step)
-        events.append(lesson.stepEvent(step));
+        events.push_back(lesson.stepEvent(step));
     return events;
 }
 
-Exercise exerciseOfLesson(const Lesson& lesson, const QString& title) {
+Exercise exerciseOfLesson(const Lesson& lesson, const std::string& title) {
     Exercise exercise;
     exercise.title = title;
     exercise.events = lessonEvents(lesson);
-    HistoryReplayer replayer(toQString(lesson.programDir()));
+    HistoryReplayer replayer(lesson.programDir());
     const Replay replay = replayer.play(exercise.events);
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
     return exercise;
 }
 
-ExerciseSession::ExerciseSession(Exercise exercise, QImage target, const Lesson& lesson,
-                                 QString programDir)
+std::vector<std::string> answerLines(const Exercise& exercise) {
+    const auto swappable = [&](int i) {
+        return std::find(exercise.swappable.begin(), exercise.swappable.end(), i) !=
+               exercise.swappable.end();
+    };
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < exercise.events.size(); ++i) {
+        const bool marked = swappable(int(i)) || swappable(int(i) - 1);
+        lines.push_back(std::to_string(i + 1) + ". " + eventWord(exercise.events[i]) +
+                        (marked ? " ↕" : ""));
+    }
+    return lines;
+}
+
+std::string answerText(const Exercise& exercise) {
+    std::string text = "こたえ：";
+    const std::vector<std::string> lines = answerLines(exercise);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i > 0 ? " → " : "") + lines[i];
+    std::string pairs;
+    for (int i : exercise.swappable)
+        pairs +=
+            (pairs.empty() ? "" : "、") + std::to_string(i + 1) + " と " + std::to_string(i + 2);
+    if (!pairs.empty())
+        text += "\n↕ " + pairs + " は、入れかえても同じ地層になります。";
+    return text;
+}
+
+ExerciseSession::ExerciseSession(Exercise exercise, Picture target, const Lesson& lesson,
+                                 std::string programDir)
     : exercise_(std::move(exercise)), target_(std::move(target)),
       programDir_(std::move(programDir)), stepsUndoneAtStart_(lesson.stepsUndone()) {}
 
@@ -39,7 +69,7 @@ ExerciseSession::~ExerciseSession() = default;
 std::optional<Comparison> ExerciseSession::observe(const Lesson& lesson, bool animating) {
     if (animating || !lesson.started())
         return std::nullopt;
-    std::pair<QList<EventCode>, int> state{lessonEvents(lesson), lesson.stepsUndone()};
+    std::pair<Events, int> state{lessonEvents(lesson), lesson.stepsUndone()};
     if (compared_ == state)
         return std::nullopt;
     latest_ = compare(lesson, state.first);
@@ -47,20 +77,20 @@ std::optional<Comparison> ExerciseSession::observe(const Lesson& lesson, bool an
     return latest_;
 }
 
-Comparison ExerciseSession::compare(const Lesson& lesson, const QList<EventCode>& events) {
+Comparison ExerciseSession::compare(const Lesson& lesson, const Events& events) {
     Comparison comparison;
     comparison.events = int(events.size());
     comparison.stepsBackUsed = lesson.stepsUndone() - stepsUndoneAtStart_;
     if (events.size() < exercise_.events.size())
         return comparison;
-    const QImage picture = toQImage(lesson.surface().image());
+    const Picture& picture = lesson.surface().image();
     comparison.difference = differingArea(target_, picture);
     bool right = sameSection(target_, eventCount(), picture, comparison.events);
     // An ash fall undone leaves the grey switched, so a pupil who took one
     // back and laid it again sees the other grey: the order is still right
     // when its replay gives the target. Only then is it worth a replay.
     if (!right && events.size() == exercise_.events.size() && comparison.stepsBackUsed > 0 &&
-        events.contains(EventCode::VolcanicAsh)) {
+        std::find(events.begin(), events.end(), EventCode::VolcanicAsh) != events.end()) {
         if (!replayer_)
             replayer_ = std::make_unique<HistoryReplayer>(programDir_);
         right = answerIsRight(*replayer_, exercise_.events, target_, events);

@@ -5,14 +5,14 @@
 
 namespace strativa::exercise {
 
-QString eventWord(EventCode code) {
-    return code == EventCode::None ? QString() : QString::fromUtf8(eventInfo(code).word);
+std::string eventWord(EventCode code) {
+    return code == EventCode::None ? std::string() : std::string(eventInfo(code).word);
 }
 
-EventCode eventForWord(const QString& word) {
+EventCode eventForWord(std::string_view word) {
     for (int button = 1; button <= operationCount; ++button) {
         const EventInfo& event = buttonEvent(button);
-        if (word == QString::fromUtf8(event.word) || word == QString::fromUtf8(event.caption))
+        if (word == event.word || word == event.caption)
             return event.code;
     }
     return EventCode::None;

@@ -5,16 +5,17 @@
 
 #include "event_code.h"
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace strativa::exercise {
 
 // The word an exercise file uses for an event: the button's caption, the two
 // volcanic ones shortened to 火山灰 and 溶岩 as a teacher writes them.
-QString eventWord(EventCode code);
+std::string eventWord(EventCode code);
 
 // The event a word of an exercise file names: the word above or the button's
 // full caption. None when it names no event.
-EventCode eventForWord(const QString& word);
+EventCode eventForWord(std::string_view word);
 
 } // namespace strativa::exercise

@@ -7,6 +7,7 @@
 #include "history_replayer.h"
 #include "parallel.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -18,21 +19,21 @@ using enum EventCode;
 
 // Events drawn one by one among those the level has and the lesson accepts
 // now. Empty when the lesson ended or refused everything before the end.
-std::optional<QList<EventCode>> drawCandidate(const Level& level, std::mt19937_64& random,
-                                              HistoryReplayer& replayer) {
+std::optional<Events> drawCandidate(const Level& level, std::mt19937_64& random,
+                                    HistoryReplayer& replayer) {
     const int span = level.mostEvents - level.fewestEvents + 1;
-    const int count = level.fewestEvents + int(random() % quint64(span));
-    QList<EventCode> events;
+    const auto count = std::size_t(level.fewestEvents + int(random() % std::uint64_t(span)));
+    Events events;
     replayer.play(events);
     while (events.size() < count) {
-        QList<EventCode> choices;
+        Events choices;
         for (EventCode code : level.operations) {
-            if ((events.isEmpty() || events.last() != code) && replayer.accepts(code))
-                choices.append(code);
+            if ((events.empty() || events.back() != code) && replayer.accepts(code))
+                choices.push_back(code);
         }
-        if (choices.isEmpty())
+        if (choices.empty())
             return std::nullopt;
-        events.append(choices[qsizetype(random() % quint64(choices.size()))]);
+        events.push_back(choices[std::size_t(random() % std::uint64_t(choices.size()))]);
         if (!replayer.play(events).accepted())
             return std::nullopt;
     }
@@ -42,9 +43,9 @@ std::optional<QList<EventCode>> drawCandidate(const Level& level, std::mt19937_6
 } // namespace
 
 std::optional<Level> levelOf(int number) {
-    const QList<EventCode> five{Deposition, Uplift, Erosion, Subsidence, VolcanicAsh};
-    const QList<EventCode> eight{Deposition, Uplift, Subsidence,  Erosion,
-                                 Fault,      Fold,   VolcanicAsh, LavaIntrusion};
+    const Events five{Deposition, Uplift, Erosion, Subsidence, VolcanicAsh};
+    const Events eight{Deposition, Uplift, Subsidence,  Erosion,
+                       Fault,      Fold,   VolcanicAsh, LavaIntrusion};
     switch (number) {
     case 1: return Level{1, five, 4, 6};
     case 2: return Level{2, eight, 6, 9};
@@ -60,7 +61,8 @@ GenerationReport& GenerationReport::operator+=(const GenerationReport& other) {
     return *this;
 }
 
-Generated generateExercise(int levelNumber, quint64 seed, const QString& programDir, int budget) {
+Generated generateExercise(int levelNumber, std::uint64_t seed, const std::string& programDir,
+                           int budget) {
     Generated generated;
     const std::optional<Level> level = levelOf(levelNumber);
     if (!level)
@@ -88,18 +90,19 @@ Generated generateExercise(int levelNumber, quint64 seed, const QString& program
     return generated;
 }
 
-QList<Generated> generateExercises(int level, const QList<quint64>& seeds,
-                                   const QString& programDir, int threads, int budget) {
-    std::vector<Generated> results(std::size_t(seeds.size()));
+std::vector<Generated> generateExercises(int level, const std::vector<std::uint64_t>& seeds,
+                                         const std::string& programDir, int threads, int budget) {
+    std::vector<Generated> results(seeds.size());
     forEachInParallel(int(seeds.size()), threads, [&](int i) {
-        results[std::size_t(i)] = generateExercise(level, seeds[i], programDir, budget);
+        const auto at = std::size_t(i);
+        results[at] = generateExercise(level, seeds[at], programDir, budget);
     });
-    return QList<Generated>(results.begin(), results.end());
+    return results;
 }
 
 // splitmix64 of the class seed and the number, kept to 53 bits.
-quint64 sheetSeed(quint64 classSeed, int number) {
-    quint64 z = classSeed + quint64(number) * 0x9e3779b97f4a7c15ull;
+std::uint64_t sheetSeed(std::uint64_t classSeed, int number) {
+    std::uint64_t z = classSeed + std::uint64_t(number) * 0x9e3779b97f4a7c15ull;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     z ^= z >> 31;
@@ -108,32 +111,35 @@ quint64 sheetSeed(quint64 classSeed, int number) {
 
 // Draws are made in batches of what is still missing, side by side, and
 // taken in the order of their numbers, so threads change nothing.
-GeneratedClassSet generateClassSet(int level, quint64 classSeed, int count,
-                                   const QString& programDir, int threads, int budget) {
+GeneratedClassSet generateClassSet(int level, std::uint64_t classSeed, int count,
+                                   const std::string& programDir, int threads, int budget) {
     GeneratedClassSet result;
     result.set.level = level;
     result.set.seed = classSeed;
     const int drawLimit = 4 * count + 8;
     int drawn = 0;
-    QList<QList<EventCode>> seen;
-    while (result.set.sheets.size() < count && drawn < drawLimit) {
-        QList<quint64> seeds;
-        for (qsizetype i = result.set.sheets.size(); i < count && drawn < drawLimit; ++i)
-            seeds.append(sheetSeed(classSeed, ++drawn));
-        const QList<Generated> batch = generateExercises(level, seeds, programDir, threads, budget);
+    std::vector<Events> seen;
+    const auto wanted = std::size_t(std::max(count, 0));
+    while (result.set.sheets.size() < wanted && drawn < drawLimit) {
+        std::vector<std::uint64_t> seeds;
+        for (std::size_t i = result.set.sheets.size(); i < wanted && drawn < drawLimit; ++i)
+            seeds.push_back(sheetSeed(classSeed, ++drawn));
+        const std::vector<Generated> batch =
+            generateExercises(level, seeds, programDir, threads, budget);
         for (const Generated& generated : batch) {
             result.report += generated.report;
-            if (!generated.exercise || seen.contains(generated.exercise->events) ||
-                result.set.sheets.size() == count)
+            if (!generated.exercise ||
+                std::find(seen.begin(), seen.end(), generated.exercise->events) != seen.end() ||
+                result.set.sheets.size() == wanted)
                 continue;
-            seen.append(generated.exercise->events);
+            seen.push_back(generated.exercise->events);
             Exercise sheet = *generated.exercise;
             sheet.number = int(result.set.sheets.size() + 1);
-            result.set.sheets.append(sheet);
-            result.targets.append(generated.target);
+            result.set.sheets.push_back(sheet);
+            result.targets.push_back(generated.target);
         }
     }
-    result.complete = result.set.sheets.size() == count;
+    result.complete = int(result.set.sheets.size()) == count;
     return result;
 }
 

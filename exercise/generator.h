@@ -6,18 +6,18 @@
 #include "exercise_file.h"
 #include "solvability.h"
 
-#include <QList>
-#include <QString>
-
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace strativa::exercise {
 
 // What a level draws from: its operations and how many events it has.
 struct Level {
     int number = 0;
-    QList<EventCode> operations;
+    Events operations;
     int fewestEvents = 0;
     int mostEvents = 0;
 };
@@ -37,7 +37,7 @@ struct GenerationReport {
 
 struct Generated {
     std::optional<Exercise> exercise; // empty when the budget ran out first
-    QImage target;                    // its final picture
+    Picture target;                   // its final picture
     GenerationReport report;
 };
 
@@ -49,22 +49,24 @@ inline constexpr int defaultBudget = 2000;
 // picture could not tell from one), until one keeps all three solvability
 // rules or `budget` candidates have failed. The same seed always gives the
 // same exercise, swappable pairs included.
-Generated generateExercise(int level, quint64 seed, const QString& programDir,
+// It runs on the caller's thread alone.
+Generated generateExercise(int level, std::uint64_t seed, const std::string& programDir,
                            int budget = defaultBudget);
 
 // One exercise per seed, generated side by side on `threads` threads (0: as
-// many as the machine has), in the order of the seeds.
-QList<Generated> generateExercises(int level, const QList<quint64>& seeds,
-                                   const QString& programDir, int threads = 0,
-                                   int budget = defaultBudget);
+// many as the machine has, which is one in a build without threads; 1: on
+// the caller's thread, starting none), in the order of the seeds.
+std::vector<Generated> generateExercises(int level, const std::vector<std::uint64_t>& seeds,
+                                         const std::string& programDir, int threads = 0,
+                                         int budget = defaultBudget);
 
 // The seed of the `number`th draw (from 1) of a class set drawn from
 // `classSeed`: spread out, and below 2^53 so that JSON keeps it exactly.
-quint64 sheetSeed(quint64 classSeed, int number);
+std::uint64_t sheetSeed(std::uint64_t classSeed, int number);
 
 struct GeneratedClassSet {
-    ClassSet set;          // the sheets numbered from 1, each with its seed
-    QList<QImage> targets; // the final picture of each sheet
+    ClassSet set;                 // the sheets numbered from 1, each with its seed
+    std::vector<Picture> targets; // the final picture of each sheet
     GenerationReport report;
     bool complete = false; // as many sheets as asked for
 };
@@ -72,9 +74,9 @@ struct GeneratedClassSet {
 // `count` different exercises of the level: draw k uses sheetSeed(classSeed,
 // k); a draw that repeats an earlier sheet's events, or finds none within
 // the budget, is passed over for the next. The same arguments give the same
-// set on any number of threads.
-GeneratedClassSet generateClassSet(int level, quint64 classSeed, int count,
-                                   const QString& programDir, int threads = 0,
+// set on any number of threads (as for generateExercises).
+GeneratedClassSet generateClassSet(int level, std::uint64_t classSeed, int count,
+                                   const std::string& programDir, int threads = 0,
                                    int budget = defaultBudget);
 
 } // namespace strativa::exercise

@@ -4,11 +4,10 @@
 #include "history_replayer.h"
 
 #include "headless_lesson.h"
-#include "qt_bridge.h"
 
 namespace strativa::exercise {
 
-HistoryReplayer::HistoryReplayer(const QString& programDir)
+HistoryReplayer::HistoryReplayer(const std::string& programDir)
     : headless_(std::make_unique<HeadlessLesson>(programDir, HeadlessLesson::Snapshots::InMemory)) {
 }
 
@@ -23,8 +22,8 @@ bool HistoryReplayer::accepts(EventCode code) const {
            headless_->simulation().operation(code).refusal(lesson()).empty();
 }
 
-Replay HistoryReplayer::play(const QList<EventCode>& events) {
-    qsizetype shared = 0;
+Replay HistoryReplayer::play(const Events& events) {
+    std::size_t shared = 0;
     while (shared < played_.size() && shared < events.size() && played_[shared] == events[shared])
         ++shared;
     // An ended lesson takes no step back: it starts again instead.
@@ -34,16 +33,16 @@ Replay HistoryReplayer::play(const QList<EventCode>& events) {
         stepBack();
 
     Replay replay;
-    for (qsizetype i = played_.size(); i < events.size(); ++i) {
-        const QString refusal = perform(events[i]);
-        if (!refusal.isEmpty()) {
+    for (std::size_t i = played_.size(); i < events.size(); ++i) {
+        std::string refusal = perform(events[i]);
+        if (!refusal.empty()) {
             replay.refusedAt = int(i);
-            replay.refusal = refusal;
+            replay.refusal = std::move(refusal);
             break;
         }
-        played_.append(events[i]);
+        played_.push_back(events[i]);
     }
-    replay.picture = toQImage(lesson().surface().image());
+    replay.picture = lesson().surface().image();
     return replay;
 }
 
@@ -58,17 +57,19 @@ void HistoryReplayer::restart() {
 void HistoryReplayer::stepBack() {
     Simulation& simulation = headless_->simulation();
     simulation.stepBack();
-    if (played_.takeLast() == EventCode::VolcanicAsh)
+    const EventCode undone = played_.back();
+    played_.pop_back();
+    if (undone == EventCode::VolcanicAsh)
         simulation.lesson().colours().switchAsh();
 }
 
-QString HistoryReplayer::perform(EventCode code) {
+std::string HistoryReplayer::perform(EventCode code) {
     if (!lesson().buttonsEnabled())
-        return toQString(lesson().explanation()); // the end message of an ended lesson
+        return lesson().explanation(); // the end message of an ended lesson
     return headless_->perform(code);
 }
 
-Replay replayHistory(const QList<EventCode>& events, const QString& programDir) {
+Replay replayHistory(const Events& events, const std::string& programDir) {
     HistoryReplayer replayer(programDir);
     return replayer.play(events);
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "event_code.h"
-
-#include <QImage>
-#include <QList>
-#include <QString>
+#include "picture.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace strativa {
 class HeadlessLesson;
@@ -18,46 +17,51 @@ class Lesson;
 
 namespace strativa::exercise {
 
+// A history of events after START, in order.
+using Events = std::vector<EventCode>;
+
 // What a history of events after START leaves behind.
 struct Replay {
-    QImage picture;     // the final picture, or the last one before the refusal
-    int refusedAt = -1; // 0-based index of the first event not carried out
-    QString refusal;    // what the pupil would have been told then
+    Picture picture;     // the final picture, or the last one before the refusal
+    int refusedAt = -1;  // 0-based index of the first event not carried out
+    std::string refusal; // what the pupil would have been told then
     bool accepted() const { return refusedAt < 0; }
 };
 
 // The program's own simulation with no window, no sound and no clock, for
-// replaying histories. Each history starts from START; steps it shares at its
-// start with the history played before are not played again but reached by
-// stepping back, which makes checking many neighbouring variants of one
-// history cheap. A result never depends on what was played before.
+// replaying histories; its snapshots are kept in memory only, so it starts no
+// thread. Each history starts from START; steps it shares at its start with
+// the history played before are not played again but reached by stepping
+// back, which makes checking many neighbouring variants of one history
+// cheap. A result never depends on what was played before.
 class HistoryReplayer {
 public:
-    // `programDir` holds the initial section the window starts from.
-    explicit HistoryReplayer(const QString& programDir);
+    // `programDir` holds the initial section the window starts from; an empty
+    // one starts from the section built from the colours.
+    explicit HistoryReplayer(const std::string& programDir);
     ~HistoryReplayer();
     HistoryReplayer(const HistoryReplayer&) = delete;
     HistoryReplayer& operator=(const HistoryReplayer&) = delete;
 
-    Replay play(const QList<EventCode>& events);
+    Replay play(const Events& events);
 
     // The lesson as the latest play left it.
     const Lesson& lesson() const;
     // Whether the lesson as it stands now would carry out `code`.
     bool accepts(EventCode code) const;
     // The events carried out by the latest play.
-    const QList<EventCode>& played() const { return played_; }
+    const Events& played() const { return played_; }
 
 private:
     void restart();
     void stepBack();
-    QString perform(EventCode code);
+    std::string perform(EventCode code);
 
     std::unique_ptr<HeadlessLesson> headless_;
-    QList<EventCode> played_;
+    Events played_;
 };
 
 // One history replayed on a replayer of its own.
-Replay replayHistory(const QList<EventCode>& events, const QString& programDir);
+Replay replayHistory(const Events& events, const std::string& programDir);
 
 } // namespace strativa::exercise

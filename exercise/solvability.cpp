@@ -8,15 +8,13 @@
 
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
 namespace strativa::exercise {
 
 namespace {
 
 using Mask = std::vector<bool>;
 
-Mask lavaMask(const QImage& picture) {
+Mask lavaMask(const Picture& picture) {
     Mask mask(std::size_t(picture.width()) * std::size_t(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
@@ -31,7 +29,7 @@ Mask lavaMask(const QImage& picture) {
 // own. Lava that stays whichever intrusion is left out lies where two
 // overlap. `owners` holds, per lava pixel of the history, the intrusion that
 // alone drew it, or -1.
-bool lavaBodiesTouch(const QImage& picture, const std::vector<int>& owners) {
+bool lavaBodiesTouch(const Picture& picture, const std::vector<int>& owners) {
     const Mask lava = lavaMask(picture);
     const int width = picture.width();
     const int height = picture.height();
@@ -60,18 +58,18 @@ bool lavaBodiesTouch(const QImage& picture, const std::vector<int>& owners) {
 
 } // namespace
 
-QString rejectionName(Rejection reason) {
+std::string rejectionName(Rejection reason) {
     switch (reason) {
-    case Rejection::None: return u"none"_s;
-    case Rejection::Refused: return u"refused or ended early"_s;
-    case Rejection::OpenSpaceBelowRock: return u"open space below rock"_s;
-    case Rejection::EventWithoutTrace: return u"event without a trace"_s;
-    case Rejection::LavaBodiesTouch: return u"lava bodies touch"_s;
+    case Rejection::None: return "none";
+    case Rejection::Refused: return "refused or ended early";
+    case Rejection::OpenSpaceBelowRock: return "open space below rock";
+    case Rejection::EventWithoutTrace: return "event without a trace";
+    case Rejection::LavaBodiesTouch: return "lava bodies touch";
     }
     return {};
 }
 
-bool openSpaceBelowRock(const QImage& picture) {
+bool openSpaceBelowRock(const Picture& picture) {
     for (int x = 0; x < picture.width(); ++x) {
         bool rockAbove = false;
         for (int y = 0; y < picture.height(); ++y) {
@@ -86,7 +84,7 @@ bool openSpaceBelowRock(const QImage& picture) {
 
 // The histories with one event left out are played from the last event to
 // the first, so that each shares most of its steps with the one before.
-Solvability checkSolvability(HistoryReplayer& replayer, const QList<EventCode>& events) {
+Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
     Solvability result;
     result.replay = replayer.play(events);
     if (!result.replay.accepted()) {
@@ -94,7 +92,7 @@ Solvability checkSolvability(HistoryReplayer& replayer, const QList<EventCode>& 
         result.event = result.replay.refusedAt;
         return result;
     }
-    const QImage& picture = result.replay.picture;
+    const Picture& picture = result.replay.picture;
     if (openSpaceBelowRock(picture)) {
         result.rejection = Rejection::OpenSpaceBelowRock;
         return result;
@@ -103,16 +101,16 @@ Solvability checkSolvability(HistoryReplayer& replayer, const QList<EventCode>& 
     const Mask lava = lavaMask(picture);
     std::vector<int> owners(lava.size(), -1);
     bool anyLava = false;
-    for (qsizetype i = events.size() - 1; i >= 0; --i) {
-        QList<EventCode> without = events;
-        without.removeAt(i);
+    for (auto i = std::ptrdiff_t(events.size()) - 1; i >= 0; --i) {
+        Events without = events;
+        without.erase(without.begin() + i);
         const Replay replay = replayer.play(without);
         if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
             result.rejection = Rejection::EventWithoutTrace;
             result.event = int(i);
             return result;
         }
-        if (events[i] != EventCode::LavaIntrusion || !replay.accepted())
+        if (events[std::size_t(i)] != EventCode::LavaIntrusion || !replay.accepted())
             continue;
         anyLava = true;
         const Mask remaining = lavaMask(replay.picture);

@@ -6,11 +6,8 @@
 #include "colours.h"
 #include "history_replayer.h"
 
-#include <QImage>
-#include <QList>
-#include <QString>
-
 #include <array>
+#include <string>
 
 namespace strativa::exercise {
 
@@ -25,7 +22,7 @@ enum class Rejection {
 inline constexpr int rejectionCount = 5;
 
 // A short English name for reports and benchmarks ("open space below rock").
-QString rejectionName(Rejection reason);
+std::string rejectionName(Rejection reason);
 
 struct Solvability {
     Rejection rejection = Rejection::None;
@@ -35,18 +32,18 @@ struct Solvability {
 };
 
 // Sea water or sky, whatever the pixel's alpha byte holds.
-inline bool isOpenSpace(QRgb colour) {
+inline bool isOpenSpace(Rgb colour) {
     colour |= 0xff000000u;
     return colour == seaWater || colour == sky;
 }
 
 // Whether a pixel of open space, sea water or sky, lies below a rock pixel
 // (any other colour) in the same column: a hollow the pupil cannot explain.
-bool openSpaceBelowRock(const QImage& picture);
+bool openSpaceBelowRock(const Picture& picture);
 
 // Checks the history against the three rules, replaying it and every history
 // with one of its events left out. A left-out event gives a trace when the
 // picture differs or some later event is refused without it.
-Solvability checkSolvability(HistoryReplayer& replayer, const QList<EventCode>& events);
+Solvability checkSolvability(HistoryReplayer& replayer, const Events& events);
 
 } // namespace strativa::exercise

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "effects.h"
-#include "qt_bridge.h"
 
-#include <QList>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace strativa {
 
@@ -16,22 +15,8 @@ namespace strativa {
 class QuietEffects final : public Effects {
 public:
     void playSound(const std::string&, bool) override {}
-    void caution(const std::string& message) override { cautions.append(toQString(message)); }
-    QStringList cautions;
-};
-
-// Remembers every sound and caution box instead of playing or showing them.
-class RecordingEffects final : public Effects {
-public:
-    void playSound(const std::string& path, bool wait) override;
-    void caution(const std::string& message) override { cautions.append(toQString(message)); }
-
-    // The file names played, without the folder.
-    QStringList sounds;
-    QList<bool> waits;
-    QStringList cautions;
-    int count(const QString& fileName) const { return int(sounds.count(fileName)); }
-    void clear();
+    void caution(const std::string& message) override { cautions.push_back(message); }
+    std::vector<std::string> cautions;
 };
 
 } // namespace strativa

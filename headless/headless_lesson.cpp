@@ -7,20 +7,19 @@
 
 namespace strativa {
 
-HeadlessLesson::HeadlessLesson(const QString& programDir, Snapshots snapshots)
-    : snapshots_(snapshots == Snapshots::InFiles ? std::make_unique<QTemporaryDir>() : nullptr),
-      simulation_(effects_, toUtf8(programDir),
-                  snapshots_ ? toUtf8(snapshots_->path()) : std::string()) {
+HeadlessLesson::HeadlessLesson(const std::string& programDir, Snapshots snapshots)
+    : snapshots_(snapshots == Snapshots::InFiles ? std::make_unique<TemporaryFolder>() : nullptr),
+      simulation_(effects_, programDir, snapshots_ ? snapshots_->path() : std::string()) {
     if (snapshots_ && !snapshots_->isValid())
         throw std::runtime_error("no temporary folder for the snapshots can be made");
     simulation_.start();
 }
 
-QString HeadlessLesson::perform(EventCode code) {
-    const qsizetype cautionsBefore = effects_.cautions.size();
+std::string HeadlessLesson::perform(EventCode code) {
+    const std::size_t cautionsBefore = effects_.cautions.size();
     const int ticks = simulation_.perform(code);
     if (effects_.cautions.size() > cautionsBefore)
-        return effects_.cautions.last();
+        return effects_.cautions.back();
     if (ticks < 0)
         throw std::runtime_error("an animation did not come to its end");
     return {};

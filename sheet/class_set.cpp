@@ -5,6 +5,7 @@
 
 #include "exercise_file.h"
 #include "parallel.h"
+#include "qt_bridge.h"
 
 #include <QDir>
 
@@ -24,8 +25,8 @@ Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString
     QList<Action> actions;
     for (EventCode code : exercise.events)
         actions.append({code, captionOf(code)});
-    return {replay(actions, programDir, OnRefusal::Stop).steps, columns, exercise.swappable,
-            exercise.number};
+    return {replay(actions, programDir, OnRefusal::Stop).steps, columns,
+            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number};
 }
 
 ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
@@ -34,7 +35,7 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
     outcome.generated = true;
     auto contents = [&](const QString& folder, QString* error) {
         const GeneratedClassSet generated = generateClassSet(
-            request.level, request.seed, request.size, programDir, request.style.threads);
+            request.level, request.seed, request.size, toUtf8(programDir), request.style.threads);
         outcome.report += generated.report;
         if (!generated.complete) {
             outcome.generated = false;
@@ -49,15 +50,23 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
 
         std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
         forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
-            sheets[std::size_t(i)] = sheetOf(set.sheets[i], request.columns, programDir);
+            const auto at = std::size_t(i);
+            sheets[at] = sheetOf(set.sheets[at], request.columns, programDir);
         });
         const QDir dir(folder);
+        // The file's failure as Qt's words for it, which the teacher is told.
+        auto write = [&](const QString& path, const std::string& bytes) {
+            std::string failure;
+            if (writeFileAtomically(toUtf8(path), bytes, &failure))
+                return true;
+            *error = toQString(failure);
+            return false;
+        };
         for (const Exercise& exercise : set.sheets) {
-            const QString path = dir.filePath(exerciseFileName(*exercise.number));
-            if (!writeFileAtomically(path, exerciseJson(exercise), error))
+            if (!write(dir.filePath(exerciseFileName(*exercise.number)), exerciseJson(exercise)))
                 return false;
         }
-        return writeFileAtomically(dir.filePath(u"class.json"_s), classJson(set), error) &&
+        return write(dir.filePath(u"class.json"_s), classJson(set)) &&
                writeClassBooklets(dir.filePath(u"pupils.pdf"_s), dir.filePath(u"answers.pdf"_s),
                                   QList<Sheet>(sheets.begin(), sheets.end()), request.style, error);
     };

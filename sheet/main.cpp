@@ -4,6 +4,7 @@
 // strativa-sheet: replays a lesson without a window and prints a worksheet.
 #include "class_set.h"
 #include "event_words.h"
+#include "qt_bridge.h"
 #include "random_history.h"
 #include "replay.h"
 #include "sheet_files.h"
@@ -56,8 +57,8 @@ QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
     QStringList reasons;
     for (int r = 1; r < rejectionCount; ++r) {
         if (report.rejected[std::size_t(r)] > 0)
-            reasons.append(
-                u"%1 %2"_s.arg(report.rejected[std::size_t(r)]).arg(rejectionName(Rejection(r))));
+            reasons.append(u"%1 %2"_s.arg(report.rejected[std::size_t(r)])
+                               .arg(strativa::toQString(rejectionName(Rejection(r)))));
     }
     return u"%1 candidates tried%2"_s.arg(report.candidates)
         .arg(reasons.isEmpty() ? QString() : u", rejected: "_s + reasons.join(u", "_s));
@@ -93,7 +94,7 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
         const quint64 seed =
             options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
         const auto generated =
-            strativa::exercise::generateExercise(options.level, seed, programDir);
+            strativa::exercise::generateExercise(options.level, seed, strativa::toUtf8(programDir));
         if (!generated.exercise)
             return {{},
                     {},
@@ -101,7 +102,9 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
                                                 .arg(options.level)
                                                 .arg(seed)
                                                 .arg(rejectionSummary(generated.report)))};
-        say(stdout, u"seed %1: %2"_s.arg(seed).arg(wordsOf(generated.exercise->events)));
+        const auto& events = generated.exercise->events;
+        say(stdout, u"seed %1: %2"_s.arg(seed).arg(
+                        wordsOf(QList<strativa::EventCode>(events.begin(), events.end()))));
         const Sheet sheet = sheetOf(*generated.exercise, options.columns, programDir);
         return {sheet.steps, sheet.swappable};
     }

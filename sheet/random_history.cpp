@@ -65,7 +65,7 @@ bool allShown(const QList<QRgb>& colours, const QImage& picture) {
 // was worn away.
 std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
                                         const QString& programDir) {
-    HeadlessLesson headless(programDir, HeadlessLesson::Snapshots::InMemory);
+    HeadlessLesson headless(toUtf8(programDir), HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = headless.lesson();
     QList<EventCode> events;
@@ -86,7 +86,7 @@ std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
         const EventCode code = candidates[qsizetype(random() % quint64(candidates.size()))];
         const int layersBefore = lesson.state().layerCount;
         const QRgb ashBefore = lesson.colours().ash();
-        if (!headless.perform(code).isEmpty())
+        if (!headless.perform(code).empty())
             return std::nullopt;
         mustShow.append(laidColours(code, lesson, layersBefore, ashBefore));
         events.append(code);

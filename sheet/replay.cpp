@@ -31,7 +31,7 @@ Step finishedStep(const Lesson& lesson, EventCode code, const QString& explanati
 }
 
 ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnRefusal onRefusal) {
-    HeadlessLesson headless(programDir, HeadlessLesson::Snapshots::InMemory);
+    HeadlessLesson headless(toUtf8(programDir), HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = simulation.lesson();
     ReplayResult result;
@@ -47,7 +47,7 @@ ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnR
             continue;
         }
         if (refusal.isEmpty())
-            refusal = headless.perform(action.code);
+            refusal = toQString(headless.perform(action.code));
         if (refusal.isEmpty()) {
             result.steps.append(finishedStep(
                 lesson, action.code, toQString(simulation.operation(action.code).explanation())));

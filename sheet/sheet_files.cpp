@@ -5,6 +5,7 @@
 
 #include "answers.h"
 #include "parallel.h"
+#include "qt_bridge.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,11 +51,13 @@ int writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale) {
 } // namespace
 
 QList<int> swappablePairsOf(const QList<Step>& steps, const QString& programDir) {
-    QList<EventCode> events;
+    exercise::Events events;
     for (qsizetype i = 1; i < steps.size(); ++i)
-        events.append(steps[i].code);
-    exercise::HistoryReplayer replayer(programDir);
-    return exercise::swappablePairs(replayer, events, steps.last().picture);
+        events.push_back(steps[i].code);
+    exercise::HistoryReplayer replayer(toUtf8(programDir));
+    const std::vector<int> pairs =
+        exercise::swappablePairs(replayer, events, toPicture(steps.last().picture));
+    return QList<int>(pairs.begin(), pairs.end());
 }
 
 FolderResult writeSingleSheet(const QString& outDir, const SheetFiles& files, QString* error) {

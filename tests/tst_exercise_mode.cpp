@@ -36,7 +36,7 @@ namespace {
 using enum EventCode;
 
 // 堆積 火山灰 隆起 しん食: the ash and the uplift may be swapped.
-const QList<EventCode> target{Deposition, VolcanicAsh, Uplift, Erosion};
+const exercise::Events target{Deposition, VolcanicAsh, Uplift, Erosion};
 
 QByteArray targetFile() {
     return R"({"format": "strativa-exercise", "version": 1, "title": "もんだい 3", )"
@@ -139,7 +139,8 @@ void ExerciseModeTest::openingStartsALessonAndShowsTheTarget() {
     QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(), u"もんだい 3"_s);
     QVERIFY(child<QLabel>(exerciseWindow(), u"eventCount"_s)->text().contains(u"4 こ"_s));
     const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
-    const QImage expected = exercise::replayHistory(target, rig_->folder.path()).picture;
+    const QImage expected =
+        toQImage(exercise::replayHistory(target, toUtf8(rig_->folder.path())).picture);
     QCOMPARE(shown.copy(1, 1, 357, 357).convertToFormat(QImage::Format_RGB32), expected);
     QVERIFY(rig_->effects.cautions.isEmpty());
 
@@ -176,9 +177,9 @@ void ExerciseModeTest::wrongPictureIsOutlinedAndRightOneSolved() {
     QVERIFY(status->text().isEmpty());
     play(Subsidence);
     QCOMPARE(status->text(), u"ちがうところがあります"_s);
-    const QRect area =
-        exercise::differingArea(exercise::replayHistory(target, rig_->folder.path()).picture,
-                                toQImage(rig_->surface().image()));
+    const QRect area = toQRect(exercise::differingArea(
+        exercise::replayHistory(target, toUtf8(rig_->folder.path())).picture,
+        rig_->surface().image()));
     const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
     // The outline runs one pixel outside the area (the view's border is 1),
     // white between black dashes.
@@ -186,9 +187,9 @@ void ExerciseModeTest::wrongPictureIsOutlinedAndRightOneSolved() {
     for (int x = area.left(); x <= area.right() + 2; ++x)
         white += shown.pixelColor(x, area.top()) == Qt::white ? 1 : 0;
     QVERIFY(white > area.width() / 4);
-    QCOMPARE(
-        shown.pixelColor(1 + area.center().x(), 1 + area.center().y()),
-        exercise::replayHistory(target, rig_->folder.path()).picture.pixelColor(area.center()));
+    QCOMPARE(shown.pixelColor(1 + area.center().x(), 1 + area.center().y()),
+             toQImage(exercise::replayHistory(target, toUtf8(rig_->folder.path())).picture)
+                 .pixelColor(area.center()));
     rig_->simulation.press(9);
     window_->sync();
     QCoreApplication::processEvents();
@@ -237,12 +238,13 @@ void ExerciseModeTest::lessonIsSavedAsAnExercise() {
     for (EventCode code : target)
         play(code);
     QVERIFY(mode_->saveLessonTo(path));
-    const exercise::ExerciseRead read = exercise::readExerciseFile(path, rig_->folder.path());
-    QVERIFY2(read.exercise, qPrintable(read.message));
+    const exercise::ExerciseRead read =
+        exercise::readExerciseFile(toUtf8(path), toUtf8(rig_->folder.path()));
+    QVERIFY2(read.exercise, read.message.c_str());
     QCOMPARE(read.exercise->events, target);
-    QCOMPARE(read.exercise->title, u"いまの"_s);
-    QCOMPARE(read.exercise->swappable, QList<int>{1});
-    QCOMPARE(read.target, toQImage(rig_->surface().image()));
+    QCOMPARE(toQString(read.exercise->title), u"いまの"_s);
+    QCOMPARE(read.exercise->swappable, std::vector<int>{1});
+    QCOMPARE(read.target, rig_->surface().image());
 }
 
 void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {

@@ -13,6 +13,7 @@
 #include "simulation.h"
 #include "window_placement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace strativa {
@@ -36,6 +39,29 @@ const QString fileFilter = u"もんだいのファイル (*.strativa)"_s;
 QString practiceTitle(int level) {
     static const QString names[] = {u"やさしい"_s, u"ふつう"_s, u"むずかしい"_s};
     return u"れんしゅうもんだい（%1）"_s.arg(names[level - 1]);
+}
+
+// The words of a file failure as Qt's file classes have always put them
+// here, in the pupil's language when Qt's translations are loaded.
+std::string failureWords(const exercise::FileFailure& failure) {
+    using Kind = exercise::FileFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Folder:
+        return toUtf8(QCoreApplication::translate("QSaveFile", "Filename refers to a directory"));
+    case Kind::NotWritable:
+        return toUtf8(QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable")
+                          .arg(toQString(failure.path)));
+    case Kind::System: break;
+    }
+    switch (failure.error) {
+    case 0: return toUtf8(QCoreApplication::translate("QIODevice", "Unknown error"));
+    case EACCES: return toUtf8(QCoreApplication::translate("QIODevice", "Permission denied"));
+    case EMFILE: return toUtf8(QCoreApplication::translate("QIODevice", "Too many open files"));
+    case ENOENT:
+        return toUtf8(QCoreApplication::translate("QIODevice", "No such file or directory"));
+    case ENOSPC: return toUtf8(QCoreApplication::translate("QIODevice", "No space left on device"));
+    default: return exercise::englishFailureWords(failure);
+    }
 }
 
 QString documentsFolder() {
@@ -82,14 +108,14 @@ void ExerciseMode::chooseFile() {
 
 void ExerciseMode::openFile(const QString& path) {
     const exercise::ExerciseRead read =
-        exercise::readExerciseFile(path, toQString(simulation_.lesson().programDir()));
+        exercise::readExerciseFile(toUtf8(path), simulation_.lesson().programDir(), failureWords);
     if (!read.exercise) {
-        effects_.caution(toUtf8(read.message));
+        effects_.caution(read.message);
         return;
     }
     exercise::Exercise exercise = *read.exercise;
-    if (exercise.title.isEmpty())
-        exercise.title = QFileInfo(path).completeBaseName();
+    if (exercise.title.empty())
+        exercise.title = toUtf8(QFileInfo(path).completeBaseName());
     begin(exercise, read.target);
 }
 
@@ -97,7 +123,7 @@ void ExerciseMode::openPractice(int level) {
     if (practice_)
         return;
     const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
-    const QString programDir = toQString(simulation_.lesson().programDir());
+    const std::string programDir = simulation_.lesson().programDir();
     auto generated = std::make_shared<exercise::Generated>();
     practice_.reset(QThread::create([generated, level, seed, programDir] {
         *generated = exercise::generateExercise(level, seed, programDir);
@@ -111,7 +137,7 @@ void ExerciseMode::openPractice(int level) {
             return;
         }
         exercise::Exercise exercise = *generated->exercise;
-        exercise.title = practiceTitle(level);
+        exercise.title = toUtf8(practiceTitle(level));
         begin(exercise, generated->target);
     });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -119,10 +145,10 @@ void ExerciseMode::openPractice(int level) {
 }
 
 // As START: a new lesson, then the exercise held against it.
-void ExerciseMode::begin(const exercise::Exercise& exercise, const QImage& target) {
+void ExerciseMode::begin(const exercise::Exercise& exercise, const Picture& target) {
     simulation_.start();
-    session_ = std::make_unique<exercise::ExerciseSession>(
-        exercise, target, simulation_.lesson(), toQString(simulation_.lesson().programDir()));
+    session_ = std::make_unique<exercise::ExerciseSession>(exercise, target, simulation_.lesson(),
+                                                           simulation_.lesson().programDir());
     if (!exerciseWindow_) {
         exerciseWindow_ = new ExerciseWindow(&window_);
         connect(exerciseWindow_, &ExerciseWindow::closed, this, &ExerciseMode::end);
@@ -182,8 +208,9 @@ void ExerciseMode::chooseSaveFile() {
         QDir(documentsFolder()).filePath(u"もんだい.strativa"_s), fileFilter);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix() != exercise::exerciseFileSuffix())
-        path += u'.' + exercise::exerciseFileSuffix();
+    const QString suffix = toQString(exercise::exerciseFileSuffix());
+    if (QFileInfo(path).suffix() != suffix)
+        path += u'.' + suffix;
     saveLessonTo(path);
 }
 
@@ -194,10 +221,11 @@ bool ExerciseMode::saveLessonTo(const QString& path) {
         return false;
     }
     const exercise::Exercise exercise =
-        exercise::exerciseOfLesson(lesson, QFileInfo(path).completeBaseName());
-    QString error;
-    if (!exercise::writeFileAtomically(path, exercise::exerciseJson(exercise), &error)) {
-        effects_.caution(toUtf8(u"ほぞんできませんでした。\n（%1）"_s.arg(error)));
+        exercise::exerciseOfLesson(lesson, toUtf8(QFileInfo(path).completeBaseName()));
+    std::string error;
+    if (!exercise::writeFileAtomically(toUtf8(path), exercise::exerciseJson(exercise), &error,
+                                       failureWords)) {
+        effects_.caution("ほぞんできませんでした。\n（" + error + "）");
         return false;
     }
     return true;

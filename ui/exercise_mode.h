@@ -49,7 +49,7 @@ private:
     void buildMenu();
     void chooseFile();
     void chooseSaveFile();
-    void begin(const exercise::Exercise& exercise, const QImage& target);
+    void begin(const exercise::Exercise& exercise, const Picture& target);
     void scheduleComparison();
     void compare();
     void showSolved(const exercise::Comparison& comparison);

@@ -3,9 +3,9 @@
 
 #include "exercise_window.h"
 
-#include "exercise_words.h"
 #include "fonts.h"
 #include "light_palette.h"
+#include "qt_bridge.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -92,10 +92,10 @@ ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(showAnswer_, &QPushButton::clicked, this, [this] { revealAnswer(); });
 }
 
-void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const QImage& target) {
+void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const Picture& target) {
     exercise_ = exercise;
-    heading_->setText(exercise.title.isEmpty() ? exerciseTitle : exercise.title);
-    target_->setPicture(target);
+    heading_->setText(exercise.title.empty() ? exerciseTitle : toQString(exercise.title));
+    target_->setPicture(toQImage(target));
     showComparison({});
     answer_->hide();
     showAnswer_->setEnabled(true);
@@ -109,18 +109,11 @@ void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
                      : comparison.verdict == exercise::Verdict::Solved ? u"せいかい！"_s
                                                                        : QString());
     status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
-    target_->setDifference(wrong ? comparison.difference : QRect());
+    target_->setDifference(wrong ? toQRect(comparison.difference) : QRect());
 }
 
 QStringList ExerciseWindow::answerLines(const exercise::Exercise& exercise) {
-    QStringList lines;
-    for (qsizetype i = 0; i < exercise.events.size(); ++i) {
-        const bool swappable =
-            exercise.swappable.contains(int(i)) || exercise.swappable.contains(int(i) - 1);
-        lines.append(u"%1. %2%3"_s.arg(i + 1).arg(exercise::eventWord(exercise.events[i]),
-                                                  swappable ? u" ↕"_s : QString()));
-    }
-    return lines;
+    return toQStringList(exercise::answerLines(exercise));
 }
 
 void ExerciseWindow::revealAnswer(bool confirmed) {
@@ -132,13 +125,7 @@ void ExerciseWindow::revealAnswer(bool confirmed) {
         if (ask.exec() != QMessageBox::Yes)
             return;
     }
-    QString text = u"こたえ："_s + answerLines(exercise_).join(u" → "_s);
-    QStringList pairs;
-    for (int i : exercise_.swappable)
-        pairs.append(u"%1 と %2"_s.arg(i + 1).arg(i + 2));
-    if (!pairs.isEmpty())
-        text += u"\n↕ %1 は、入れかえても同じ地層になります。"_s.arg(pairs.join(u'、'));
-    answer_->setText(text);
+    answer_->setText(toQString(exercise::answerText(exercise_)));
     answer_->show();
     showAnswer_->setEnabled(false);
 }

@@ -22,7 +22,7 @@ class ExerciseWindow final : public QWidget {
 public:
     explicit ExerciseWindow(QWidget* parent = nullptr);
 
-    void showExercise(const exercise::Exercise& exercise, const QImage& target);
+    void showExercise(const exercise::Exercise& exercise, const Picture& target);
     void showComparison(const exercise::Comparison& comparison);
     // The answer's events in order, the swappable ones marked; asks first
     // unless `confirmed`.

@@ -4,18 +4,39 @@
 #pragma once
 
 #include "exercise_words.h"
+#include "history_replayer.h"
+#include "qt_bridge.h"
 
-#include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <string>
+
 // Histories in the tests' tables are written as a teacher writes them.
-inline QList<strativa::EventCode> events(const QString& words) {
-    QList<strativa::EventCode> list;
+inline strativa::exercise::Events events(const QString& words) {
+    strativa::exercise::Events list;
     for (const QString& word : words.split(u' ', Qt::SkipEmptyParts))
-        list.append(strativa::exercise::eventForWord(word));
+        list.push_back(strativa::exercise::eventForWord(strativa::toUtf8(word)));
     return list;
 }
 
-inline QString dataDir() {
-    return QStringLiteral(STRATIVA_DATA_DIR);
+inline std::string dataDir() {
+    return STRATIVA_DATA_DIR;
 }
+
+// Whether a message of the library (UTF-8) holds the text.
+inline bool mentions(const std::string& message, const QString& text) {
+    return strativa::toQString(message).contains(text);
+}
+
+template <typename List, typename Item> bool holds(const List& list, const Item& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// How QCOMPARE shows a picture that differs.
+namespace strativa {
+inline char* toString(const Picture& picture) {
+    return qstrdup(QByteArray("Picture ") + QByteArray::number(picture.width()) + " x " +
+                   QByteArray::number(picture.height()));
+}
+} // namespace strativa

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -41,6 +42,8 @@ private slots:
     void exerciseBytesAreFixed();
     void classFileBytesAreFixed();
     void atomicWriteReplacesOrLeavesTheOldFile();
+    void atomicWriteGoesThroughALinkAndKeepsTheMode();
+    void withoutAProgramFolderTheBuiltSectionIsTheTarget();
 };
 
 void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed_data() {
@@ -87,10 +90,10 @@ void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed() {
     QFETCH(QByteArray, json);
     QFETCH(FileProblem, problem);
     QFETCH(QString, named);
-    const ExerciseRead read = parseExercise(json, dataDir());
+    const ExerciseRead read = parseExercise(json.toStdString(), dataDir());
     QVERIFY(!read.exercise);
     QCOMPARE(int(read.problem), int(problem));
-    QVERIFY2(read.message.contains(named), qPrintable(read.message));
+    QVERIFY2(mentions(read.message, named), read.message.c_str());
 }
 
 void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead_data() {
@@ -111,15 +114,15 @@ void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead() {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (kind == u"large")
         QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ')));
-    const ExerciseRead read = readExerciseFile(path, dataDir());
+    const ExerciseRead read = readExerciseFile(toUtf8(path), dataDir());
     QCOMPARE(int(read.problem), int(FileProblem::Unreadable));
-    QVERIFY2(read.message.contains(u"もんだい.strativa"_s), qPrintable(read.message));
+    QVERIFY2(mentions(read.message, u"もんだい.strativa"_s), read.message.c_str());
 }
 
 // The pairs in the file are not trusted: the reader finds them by replaying.
 void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
     Exercise exercise;
-    exercise.title = u"もんだい \"3\""_s;
+    exercise.title = "もんだい \"3\"";
     exercise.level = 2;
     exercise.number = 3;
     exercise.seed = 9007199254740991ull;
@@ -127,9 +130,9 @@ void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
     exercise.swappable = {0, 2};
     QTemporaryDir dir;
     const QString path = dir.filePath(u"exercise-03.strativa"_s);
-    QVERIFY(writeFileAtomically(path, exerciseJson(exercise), nullptr));
-    const ExerciseRead read = readExerciseFile(path, dataDir());
-    QVERIFY2(read.exercise, qPrintable(read.message));
+    QVERIFY(writeFileAtomically(toUtf8(path), exerciseJson(exercise), nullptr));
+    const ExerciseRead read = readExerciseFile(toUtf8(path), dataDir());
+    QVERIFY2(read.exercise, read.message.c_str());
     exercise.swappable = {1};
     QCOMPARE(*read.exercise, exercise);
     QCOMPARE(read.target, replayHistory(exercise.events, dataDir()).picture);
@@ -137,18 +140,18 @@ void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
 
 void ExerciseFileTest::exerciseBytesAreFixed() {
     Exercise exercise;
-    exercise.title = u"もんだい 3"_s;
+    exercise.title = "もんだい 3";
     exercise.level = 2;
     exercise.events = events(u"堆積 隆起 しん食 沈降 堆積 火山灰 溶岩"_s);
-    QCOMPARE(QString::fromUtf8(exerciseJson(exercise)),
+    QCOMPARE(toQString(exerciseJson(exercise)),
              uR"({"format": "strativa-exercise", "version": 1, "title": "もんだい 3", "level": 2, )"
              uR"("events": ["堆積", "隆起", "しん食", "沈降", "堆積", "火山灰", "溶岩"], )"
              uR"("swappable": []})"
              u"\n"_s);
     const QByteArray captions =
         R"({"format": "strativa-exercise", "version": 1, "events": ["火山活動（火山灰）", "火山活動（溶岩）"]})";
-    const ExerciseRead read = parseExercise(captions, dataDir());
-    QVERIFY2(read.exercise, qPrintable(read.message));
+    const ExerciseRead read = parseExercise(captions.toStdString(), dataDir());
+    QVERIFY2(read.exercise, read.message.c_str());
     QCOMPARE(read.exercise->events, events(u"火山灰 溶岩"_s));
 }
 
@@ -163,29 +166,66 @@ void ExerciseFileTest::classFileBytesAreFixed() {
     sheet.swappable = {0};
     set.sheets = {sheet, sheet};
     set.sheets[1].number = 2;
-    QCOMPARE(QString::fromUtf8(classJson(set)),
+    QCOMPARE(toQString(classJson(set)),
              uR"({"format": "strativa-class", "version": 1, "level": 2, "seed": 7,
  "sheets": [
   {"number": 1, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]},
   {"number": 2, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]}
 ]}
 )"_s);
-    QVERIFY(QJsonDocument::fromJson(classJson(set)).isObject());
-    QVERIFY(QJsonDocument::fromJson(classJson(ClassSet{})).isObject());
+    QVERIFY(QJsonDocument::fromJson(QByteArray::fromStdString(classJson(set))).isObject());
+    QVERIFY(QJsonDocument::fromJson(QByteArray::fromStdString(classJson(ClassSet{}))).isObject());
 }
 
 void ExerciseFileTest::atomicWriteReplacesOrLeavesTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"a.strativa"_s);
     QVERIFY(writeBytes(path, "old"));
-    QVERIFY(writeFileAtomically(path, "new", nullptr));
+    QVERIFY(writeFileAtomically(toUtf8(path), "new", nullptr));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("new"));
-    QString error;
-    QVERIFY(!writeFileAtomically(dir.filePath(u"no/such/folder/a.strativa"_s), "x", &error));
-    QVERIFY(!error.isEmpty());
+    std::string error;
+    QVERIFY(
+        !writeFileAtomically(toUtf8(dir.filePath(u"no/such/folder/a.strativa"_s)), "x", &error));
+    QVERIFY(!error.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.strativa"_s});
+}
+
+// As the save dialogs have always written: the file a link names, its mode
+// kept, the link left a link.
+void ExerciseFileTest::atomicWriteGoesThroughALinkAndKeepsTheMode() {
+    QTemporaryDir dir;
+    const std::string file = toUtf8(dir.filePath(u"real.strativa"_s));
+    const std::string link = toUtf8(dir.filePath(u"link.strativa"_s));
+    QVERIFY(writeBytes(toQString(file), "old"));
+    QCOMPARE(::chmod(file.c_str(), 0640), 0);
+    QCOMPARE(::symlink("real.strativa", link.c_str()), 0);
+    QVERIFY(writeFileAtomically(link, "new", nullptr));
+    struct stat info {};
+    QCOMPARE(::lstat(link.c_str(), &info), 0);
+    QVERIFY(S_ISLNK(info.st_mode));
+    QCOMPARE(::stat(file.c_str(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0640u);
+    QFile real(toQString(file));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QCOMPARE(real.readAll(), QByteArray("new"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    std::string error;
+    QVERIFY(!writeFileAtomically(toUtf8(dir.path()), "x", &error));
+    QCOMPARE(toQString(error), u"Filename refers to a directory"_s);
+}
+
+// A shell with no program folder (the web one) reads an exercise against the
+// initial section the delivered file is generated from.
+void ExerciseFileTest::withoutAProgramFolderTheBuiltSectionIsTheTarget() {
+    const std::string json =
+        R"({"format": "strativa-exercise", "version": 1, "events": ["堆積", "火山灰", "隆起", "しん食"]})";
+    const ExerciseRead read = parseExercise(json, std::string());
+    QVERIFY2(read.exercise, read.message.c_str());
+    const ExerciseRead delivered = parseExercise(json, dataDir());
+    QCOMPARE(read.target, delivered.target);
+    QCOMPARE(*read.exercise, *delivered.exercise);
 }
 
 QTEST_GUILESS_MAIN(ExerciseFileTest)

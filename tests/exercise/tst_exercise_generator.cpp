@@ -41,21 +41,22 @@ void ExerciseGeneratorTest::levelsDrawTheirOperationsAndCounts() {
     QFETCH(int, level);
     QFETCH(QString, allowed);
     QFETCH(int, most);
-    const QList<quint64> seeds{1, 2, 3, 4, 5, 6};
-    const QList<Generated> generated = generateExercises(level, seeds, dataDir());
+    const std::vector<std::uint64_t> seeds{1, 2, 3, 4, 5, 6};
+    const std::vector<Generated> generated = generateExercises(level, seeds, dataDir());
     QCOMPARE(generated.size(), seeds.size());
     for (const Generated& each : generated) {
         QVERIFY(each.exercise);
         const Exercise& exercise = *each.exercise;
         QCOMPARE(exercise.level, level);
-        QVERIFY(exercise.events.size() <= most);
-        for (qsizetype i = 0; i < exercise.events.size(); ++i) {
-            QVERIFY(events(allowed).contains(exercise.events[i]));
+        QVERIFY(int(exercise.events.size()) <= most);
+        for (std::size_t i = 0; i < exercise.events.size(); ++i) {
+            QVERIFY(holds(events(allowed), exercise.events[i]));
             QVERIFY(i == 0 || exercise.events[i] != exercise.events[i - 1]);
         }
         HistoryReplayer replayer(dataDir());
         const Solvability check = checkSolvability(replayer, exercise.events);
-        QCOMPARE(rejectionName(check.rejection), rejectionName(Rejection::None));
+        QCOMPARE(toQString(rejectionName(check.rejection)),
+                 toQString(rejectionName(Rejection::None)));
         QCOMPARE(each.target, check.replay.picture);
         QCOMPARE(exercise.swappable,
                  swappablePairs(replayer, exercise.events, check.replay.picture));
@@ -68,9 +69,9 @@ void ExerciseGeneratorTest::levelsDrawTheirOperationsAndCounts() {
 }
 
 void ExerciseGeneratorTest::sameSeedSameExerciseOnAnyThreads() {
-    const QList<quint64> seeds{sheetSeed(7, 1), sheetSeed(7, 2), sheetSeed(7, 3), 3};
-    const QList<Generated> together = generateExercises(3, seeds, dataDir(), 4);
-    for (qsizetype i = 0; i < seeds.size(); ++i) {
+    const std::vector<std::uint64_t> seeds{sheetSeed(7, 1), sheetSeed(7, 2), sheetSeed(7, 3), 3};
+    const std::vector<Generated> together = generateExercises(3, seeds, dataDir(), 4);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
         const Generated alone = generateExercise(3, seeds[i], dataDir());
         QCOMPARE(together[i].exercise, alone.exercise);
         QCOMPARE(together[i].report.rejected, alone.report.rejected);
@@ -101,21 +102,21 @@ void ExerciseGeneratorTest::sheetSeedsAreSpreadAndExactInJson() {
 void ExerciseGeneratorTest::classSetHoldsDifferentSheetsWhateverTheThreads() {
     const GeneratedClassSet alone = generateClassSet(1, 7, 20, dataDir(), 1);
     QVERIFY(alone.complete);
-    QCOMPARE(alone.set.sheets.size(), 20);
-    QCOMPARE(alone.targets.size(), 20);
-    QList<QList<EventCode>> histories;
-    for (int i = 0; i < 20; ++i) {
+    QCOMPARE(alone.set.sheets.size(), 20u);
+    QCOMPARE(alone.targets.size(), 20u);
+    std::vector<Events> histories;
+    for (std::size_t i = 0; i < 20; ++i) {
         const Exercise& sheet = alone.set.sheets[i];
-        QCOMPARE(sheet.number, i + 1);
-        QVERIFY(!histories.contains(sheet.events));
-        histories.append(sheet.events);
+        QCOMPARE(sheet.number, int(i) + 1);
+        QVERIFY(!holds(histories, sheet.events));
+        histories.push_back(sheet.events);
         QCOMPARE(alone.targets[i], replayHistory(sheet.events, dataDir()).picture);
     }
     const GeneratedClassSet together = generateClassSet(1, 7, 20, dataDir(), 6);
-    QCOMPARE(classJson(together.set), classJson(alone.set));
+    QCOMPARE(toQString(classJson(together.set)), toQString(classJson(alone.set)));
     QCOMPARE(together.report.candidates, alone.report.candidates);
     QCOMPARE(alone.set.level, 1);
-    QCOMPARE(alone.set.seed, quint64(7));
+    QCOMPARE(alone.set.seed, std::uint64_t(7));
 }
 
 QTEST_GUILESS_MAIN(ExerciseGeneratorTest)

@@ -38,31 +38,31 @@ private slots:
 // variant with one event left out or one pair swapped of a full lesson (it
 // ends at step 15, and its ash falls are stepped back over), then random ones.
 void ExerciseRulesTest::sharedStepsGiveWhatAFreshReplayGives() {
-    const QList<EventCode> full = events(u"隆起 しゅう曲 しん食 しゅう曲 断層 しん食 溶岩 沈降 "
-                                         u"しゅう曲 火山灰 しゅう曲 堆積 断層 火山灰"_s);
-    QList<QList<EventCode>> histories{full};
-    for (int i = 0; i < full.size(); ++i) {
-        histories.append(full);
-        histories.last().removeAt(i);
-        histories.append(full);
+    const Events full = events(u"隆起 しゅう曲 しん食 しゅう曲 断層 しん食 溶岩 沈降 "
+                               u"しゅう曲 火山灰 しゅう曲 堆積 断層 火山灰"_s);
+    std::vector<Events> histories{full};
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        histories.push_back(full);
+        histories.back().erase(histories.back().begin() + std::ptrdiff_t(i));
+        histories.push_back(full);
         if (i + 1 < full.size())
-            histories.last().swapItemsAt(i, i + 1);
+            std::swap(histories.back()[i], histories.back()[i + 1]);
     }
     std::mt19937 random(11);
-    QList<EventCode> history = full;
+    Events history = full;
     for (int round = 0; round < 30; ++round) {
-        history.resize(qsizetype(random() % quint32(history.size() + 1)));
+        history.resize(std::size_t(random() % quint32(history.size() + 1)));
         while (history.size() < 14 && random() % 4 != 0)
-            history.append(EventCode(1 + int(random() % 8)));
-        histories.append(history);
+            history.push_back(EventCode(1 + int(random() % 8)));
+        histories.push_back(history);
     }
 
     HistoryReplayer shared(dataDir());
-    for (const QList<EventCode>& each : histories) {
+    for (const Events& each : histories) {
         const Replay replay = shared.play(each);
         const Replay fresh = replayHistory(each, dataDir());
         QCOMPARE(replay.refusedAt, fresh.refusedAt);
-        QCOMPARE(replay.refusal, fresh.refusal);
+        QCOMPARE(toQString(replay.refusal), toQString(fresh.refusal));
         QVERIFY(replay.picture == fresh.picture);
     }
     QVERIFY(replayHistory(full, dataDir()).accepted());
@@ -84,7 +84,7 @@ void ExerciseRulesTest::refusedHistoryNamesItsEvent() {
     QFETCH(QString, refusal);
     const Replay replay = replayHistory(events(history), dataDir());
     QCOMPARE(replay.refusedAt, refusedAt);
-    QVERIFY2(replay.refusal.contains(refusal), qPrintable(replay.refusal));
+    QVERIFY2(mentions(replay.refusal, refusal), replay.refusal.c_str());
 }
 
 // Target 堆積 火山灰 隆起 しん食: the ash and the uplift may be swapped.
@@ -108,7 +108,7 @@ void ExerciseRulesTest::answerIsRightWithTheSamePictureAndCount() {
     QFETCH(QString, answer);
     QFETCH(bool, right);
     HistoryReplayer replayer(dataDir());
-    const QImage targetPicture = replayer.play(events(target)).picture;
+    const Picture targetPicture = replayer.play(events(target)).picture;
     QCOMPARE(answerIsRight(replayer, events(target), targetPicture, events(answer)), right);
 }
 
@@ -116,30 +116,30 @@ void ExerciseRulesTest::differingAreaBoundsEveryChangedPixel() {
     QImage a(357, 357, QImage::Format_RGB32);
     a.fill(Qt::blue);
     QImage b = a;
-    QVERIFY(differingArea(a, b).isEmpty());
+    QVERIFY(differingArea(toPicture(a), toPicture(b)).isEmpty());
     b.setPixel(10, 200, qRgb(1, 2, 3));
     b.setPixel(300, 20, qRgb(1, 2, 3));
-    QCOMPARE(differingArea(a, b), QRect(QPoint(10, 20), QPoint(300, 200)));
-    QCOMPARE(differingArea(a, b.convertToFormat(QImage::Format_ARGB32)),
-             QRect(QPoint(10, 20), QPoint(300, 200)));
+    QCOMPARE(differingArea(toPicture(a), toPicture(b)), (PixelBox{10, 20, 300, 200}));
+    QCOMPARE(differingArea(toPicture(a), toPicture(b.convertToFormat(QImage::Format_ARGB32))),
+             (PixelBox{10, 20, 300, 200}));
 }
 
 // Every pair listed must give the identical picture when swapped, and every
 // pair not listed must not (or be refused), each checked by a fresh replay.
 void ExerciseRulesTest::swappablePairsAreThoseThatKeepThePicture() {
-    const QList<EventCode> history = events(u"溶岩 隆起 火山灰 しん食 断層 沈降"_s);
+    const Events history = events(u"溶岩 隆起 火山灰 しん食 断層 沈降"_s);
     HistoryReplayer replayer(dataDir());
-    const QImage picture = replayer.play(history).picture;
-    const QList<int> pairs = swappablePairs(replayer, history, picture);
-    QVERIFY(pairs.contains(0)); // lava and uplift give one picture in either order
+    const Picture picture = replayer.play(history).picture;
+    const std::vector<int> pairs = swappablePairs(replayer, history, picture);
+    QVERIFY(holds(pairs, 0)); // lava and uplift give one picture in either order
     QVERIFY(pairs.size() < history.size() - 1);
-    for (int i = 0; i + 1 < history.size(); ++i) {
-        QList<EventCode> swapped = history;
-        swapped.swapItemsAt(i, i + 1);
+    for (std::size_t i = 0; i + 1 < history.size(); ++i) {
+        Events swapped = history;
+        std::swap(swapped[i], swapped[i + 1]);
         const Replay replay = replayHistory(swapped, dataDir());
-        QCOMPARE(replay.accepted() && replay.picture == picture, pairs.contains(i));
+        QCOMPARE(replay.accepted() && replay.picture == picture, holds(pairs, int(i)));
     }
-    QVERIFY(swappablePairs(replayer, events(u"堆積 堆積"_s), picture).isEmpty());
+    QVERIFY(swappablePairs(replayer, events(u"堆積 堆積"_s), picture).empty());
 }
 
 void ExerciseRulesTest::solvabilityRules_data() {
@@ -166,7 +166,7 @@ void ExerciseRulesTest::solvabilityRules() {
     QFETCH(int, event);
     HistoryReplayer replayer(dataDir());
     const Solvability check = checkSolvability(replayer, events(history));
-    QCOMPARE(rejectionName(check.rejection), rejectionName(rejection));
+    QCOMPARE(toQString(rejectionName(check.rejection)), toQString(rejectionName(rejection)));
     QCOMPARE(check.event, event);
     QCOMPARE(check.replay.picture, replayHistory(events(history), dataDir()).picture);
 }
@@ -180,11 +180,11 @@ void ExerciseRulesTest::openSpaceUnderRockIsFoundInAnyColumn() {
     picture.fill(qRgb(150, 110, 70));
     picture.setPixel(0, 0, qRgb(0, 255, 255));
     picture.setPixel(2, 0, qRgb(0, 0, 255));
-    QVERIFY(!openSpaceBelowRock(picture));
+    QVERIFY(!openSpaceBelowRock(toPicture(picture)));
     picture.setPixel(1, 2, qRgb(0, 0, 255));
-    QVERIFY(openSpaceBelowRock(picture));
+    QVERIFY(openSpaceBelowRock(toPicture(picture)));
     picture.setPixel(1, 2, qRgb(0, 255, 255));
-    QVERIFY(openSpaceBelowRock(picture));
+    QVERIFY(openSpaceBelowRock(toPicture(picture)));
 }
 
 QTEST_GUILESS_MAIN(ExerciseRulesTest)

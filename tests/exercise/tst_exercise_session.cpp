@@ -27,7 +27,7 @@ struct Played {
         return e;
     }
     std::optional<Comparison> perform(const QString& word) {
-        lesson.perform(events(word).first());
+        lesson.perform(events(word).front());
         return observe();
     }
     std::optional<Comparison> back() {
@@ -83,7 +83,7 @@ void ExerciseSessionTest::wrongLastEventMarksTheDifferenceAndStepBackClearsIt() 
     const auto wrong = played.perform(u"沈降"_s);
     QCOMPARE(verdictOf(wrong), Verdict::Differs);
     QVERIFY(!wrong->difference.isEmpty());
-    QVERIFY(QRect(0, 0, 357, 357).contains(wrong->difference));
+    QVERIFY(QRect(0, 0, 357, 357).contains(toQRect(wrong->difference)));
     QCOMPARE(played.session.latest(), *wrong);
     const auto back = played.back();
     QCOMPARE(verdictOf(back), Verdict::Searching);
@@ -111,7 +111,7 @@ void ExerciseSessionTest::ashLaidAgainAfterAStepBackIsStillRight() {
     played.perform(u"火山灰"_s);
     played.perform(u"堆積"_s);
     const auto solved = played.perform(u"火山灰"_s);
-    QVERIFY(toQImage(played.lesson.lesson().surface().image()) != played.session.target());
+    QVERIFY(played.lesson.lesson().surface().image() != played.session.target());
     QCOMPARE(verdictOf(solved), Verdict::Solved);
     QCOMPARE(solved->stepsBackUsed, 1);
 }
@@ -129,14 +129,14 @@ void ExerciseSessionTest::startIsNoStepBack() {
 void ExerciseSessionTest::lessonSavedAsExerciseReplaysToItsPicture() {
     HeadlessLesson lesson(dataDir(), HeadlessLesson::Snapshots::InMemory);
     for (EventCode code : events(u"溶岩 隆起 火山灰 しん食"_s))
-        QVERIFY(lesson.perform(code).isEmpty());
-    const Exercise exercise = exerciseOfLesson(lesson.lesson(), u"いまのできごと"_s);
+        QVERIFY(lesson.perform(code).empty());
+    const Exercise exercise = exerciseOfLesson(lesson.lesson(), "いまのできごと");
     QCOMPARE(exercise.events, events(u"溶岩 隆起 火山灰 しん食"_s));
-    QCOMPARE(exercise.title, u"いまのできごと"_s);
-    QVERIFY(exercise.swappable.contains(0));
+    QCOMPARE(toQString(exercise.title), u"いまのできごと"_s);
+    QVERIFY(holds(exercise.swappable, 0));
     const ExerciseRead read = parseExercise(exerciseJson(exercise), dataDir());
-    QVERIFY2(read.exercise, qPrintable(read.message));
-    QCOMPARE(read.target, toQImage(lesson.lesson().surface().image()));
+    QVERIFY2(read.exercise, read.message.c_str());
+    QCOMPARE(read.target, lesson.lesson().surface().image());
 }
 
 QTEST_GUILESS_MAIN(ExerciseSessionTest)

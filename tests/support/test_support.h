@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "headless_effects.h"
 #include "qt_bridge.h"
+#include "recording_effects.h"
 #include "scratch_program_folder.h"
 #include "simulation.h"
 

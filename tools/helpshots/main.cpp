@@ -95,9 +95,9 @@ const std::vector<std::pair<QString, std::function<QImage()>>> drawings{
 // Replays the scene's steps through the program's own simulation; a refused
 // step means the picture would not show what the help says.
 QImage play(const QString& programDir, const Scene& scene) {
-    strativa::HeadlessLesson lesson(programDir);
+    strativa::HeadlessLesson lesson(strativa::toUtf8(programDir));
     for (EventCode code : scene.steps) {
-        const QString caution = lesson.perform(code);
+        const QString caution = strativa::toQString(lesson.perform(code));
         if (!caution.isEmpty())
             throw std::runtime_error(qPrintable(scene.file + u": refused: "_s + caution));
     }

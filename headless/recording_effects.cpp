@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "headless_effects.h"
+#include "recording_effects.h"
 
 #include <QFileInfo>
 
