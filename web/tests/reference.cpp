@@ -106,8 +106,7 @@ int writeExercise(const std::filesystem::path& out, const std::string& message,
 int readExercise(const std::string& programDir, const std::filesystem::path& out,
                  const std::string& file) {
     const exercise::ExerciseRead read = exercise::readExerciseFile(file, programDir);
-    return writeExercise(out, read.message, read.exercise ? &*read.exercise : nullptr,
-                         read.target);
+    return writeExercise(out, read.message, read.exercise ? &*read.exercise : nullptr, read.target);
 }
 
 int practice(const std::string& programDir, const std::filesystem::path& out, int level,
