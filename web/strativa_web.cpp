@@ -10,9 +10,18 @@
 // Texts are returned as UTF-8 and stay valid until the next call into the
 // core. Sounds and cautions asked for by the core are queued here and taken
 // by the page, which plays and shows them.
+//
+// The exercises (もんだい) are the exercise library's, as on the desktop:
+// reading a file's bytes, the generator by level from a seed the page draws,
+// the session that compares the pupil's lesson with the target after each
+// finished step, and the lesson's events written as a file's bytes. All of
+// it runs on the page's one thread; the snapshots stay in memory.
 
 #include "effects.h"
 #include "event_code.h"
+#include "exercise_file.h"
+#include "exercise_session.h"
+#include "generator.h"
 #include "icon_animation.h"
 #include "section_description.h"
 #include "simulation.h"
@@ -21,11 +30,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -66,6 +77,17 @@ struct Shell {
     Sound takenSound;
     std::string takenCaution;
     std::string answer; // the latest text made here for the page
+
+    // What the page hands in: a file's bytes and its name.
+    std::string input;
+    std::string inputName;
+    // The exercise being played, if any, and its target picture.
+    std::unique_ptr<exercise::ExerciseSession> session;
+    Rgba target{};
+    std::array<std::int32_t, 4> difference{};
+    // A past step's picture, for the look back.
+    Rgba step{};
+    std::string file; // the latest file made for the page to download
 };
 
 Shell* shell = nullptr;
@@ -86,11 +108,11 @@ IconAnimation::Frame frameOf(int frame) {
     return frame == 2 ? IconAnimation::Frame::Second : IconAnimation::Frame::First;
 }
 
-void copyRows(int left, int top, int width, int height) {
-    const Rgb* pixels = lesson().surface().image().constBits();
+void copyRows(const Picture& picture, Rgba& rgba, int left, int top, int width, int height) {
+    const Rgb* pixels = picture.constBits();
     for (int y = top; y < top + height; ++y) {
         const Rgb* from = pixels + std::size_t(y) * pictureSize + left;
-        std::uint8_t* to = shell->rgba.data() + (std::size_t(y) * pictureSize + left) * 4;
+        std::uint8_t* to = rgba.data() + (std::size_t(y) * pictureSize + left) * 4;
         for (int x = 0; x < width; ++x, to += 4) {
             const Rgb colour = from[x];
             to[0] = std::uint8_t(colour >> 16);
@@ -99,6 +121,52 @@ void copyRows(int left, int top, int width, int height) {
             to[3] = 0xff; // the picture is opaque, whatever its alpha byte says
         }
     }
+}
+
+void copyRows(int left, int top, int width, int height) {
+    copyRows(lesson().surface().image(), shell->rgba, left, top, width, height);
+}
+
+// A whole picture of the section's size; false for any other picture.
+bool copyPicture(const Picture& picture, Rgba& rgba) {
+    if (picture.width() != pictureSize || picture.height() != pictureSize)
+        return false;
+    copyRows(picture, rgba, 0, 0, pictureSize, pictureSize);
+    return true;
+}
+
+// As the desktop reads a file: nothing larger is read at all.
+constexpr std::size_t largestExerciseFile = std::size_t(1) << 20;
+
+// The file's name without its suffix, as the desktop titles an exercise
+// whose file names none.
+std::string baseName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string practiceTitle(int level) {
+    static const char* const names[] = {"やさしい", "ふつう", "むずかしい"};
+    return std::string("れんしゅうもんだい（") + names[level - 1] + "）";
+}
+
+// As START: a new lesson, then the exercise held against it.
+void beginExercise(const exercise::Exercise& exercise, const Picture& target) {
+    shell->simulation.start();
+    shell->session = std::make_unique<exercise::ExerciseSession>(exercise, target, lesson(),
+                                                                 lesson().programDir());
+    copyPicture(target, shell->target);
+    shell->difference = {0, 0, 0, 0};
+}
+
+const exercise::Comparison& comparison() {
+    static const exercise::Comparison none;
+    return shell->session ? shell->session->latest() : none;
+}
+
+// The name a saved lesson is offered under.
+std::string lessonFileName() {
+    return "もんだい." + exercise::exerciseFileSuffix();
 }
 
 } // namespace
@@ -313,6 +381,211 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_take_sound() {
 // Whether the sound just taken is to be heard to its end before anything else.
 EMSCRIPTEN_KEEPALIVE int strativa_taken_sound_waits() {
     return shell->takenSound.wait ? 1 : 0;
+}
+
+// --- Exercises ---------------------------------------------------------------
+
+// Room for `length` bytes of a file the page hands in; valid until the next
+// call into the core.
+EMSCRIPTEN_KEEPALIVE char* strativa_input(int length) {
+    shell->input.assign(std::size_t(std::max(length, 0)), '\0');
+    return shell->input.data();
+}
+
+// Room for the UTF-8 bytes of the file's name.
+EMSCRIPTEN_KEEPALIVE char* strativa_input_name(int length) {
+    shell->inputName.assign(std::size_t(std::max(length, 0)), '\0');
+    return shell->inputName.data();
+}
+
+// The most bytes an exercise file may have; a larger one is refused unread.
+EMSCRIPTEN_KEEPALIVE int strativa_largest_exercise_file() {
+    return int(largestExerciseFile);
+}
+
+// Opens the exercise file handed in: 1 when it was opened (a new lesson has
+// started and the session is comparing), 0 when the file was refused, with
+// a caution naming the problem queued and nothing else changed.
+EMSCRIPTEN_KEEPALIVE int strativa_open_exercise() {
+    std::string bytes = std::move(shell->input);
+    shell->input = std::string();
+    const std::string name = std::move(shell->inputName);
+    shell->inputName = std::string();
+    if (bytes.size() > largestExerciseFile) {
+        shell->effects.caution("「" + name + "」はもんだいのファイルにしては大きすぎます。");
+        return 0;
+    }
+    const exercise::ExerciseRead read = exercise::parseExercise(bytes, lesson().programDir());
+    if (!read.exercise) {
+        shell->effects.caution(read.message);
+        return 0;
+    }
+    exercise::Exercise opened = *read.exercise;
+    if (opened.title.empty())
+        opened.title = baseName(name);
+    beginExercise(opened, read.target);
+    return 1;
+}
+
+// A file the page could not read at all (a failed download), its reason
+// handed in as the input's bytes and its name as the name: the caution the
+// desktop gives for a file it cannot read.
+EMSCRIPTEN_KEEPALIVE void strativa_exercise_unreadable() {
+    shell->effects.caution("「" + shell->inputName + "」を読めませんでした。\n（" + shell->input +
+                           "）");
+    shell->input = std::string();
+    shell->inputName = std::string();
+}
+
+// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits),
+// generated here and now: 1 when it was opened, 0 with a caution queued.
+EMSCRIPTEN_KEEPALIVE int strativa_practice(int level, unsigned seedHigh, unsigned seedLow) {
+    if (!exercise::levelOf(level))
+        return 0;
+    const std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
+    const exercise::Generated generated =
+        exercise::generateExercise(level, seed, lesson().programDir());
+    if (!generated.exercise) {
+        shell->effects.caution("もんだいを作れませんでした。もう一度えらんでください。");
+        return 0;
+    }
+    exercise::Exercise drawn = *generated.exercise;
+    drawn.title = practiceTitle(level);
+    beginExercise(drawn, generated.target);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int strativa_exercise_active() {
+    return shell->session ? 1 : 0;
+}
+
+// Closing the 「もんだい」 window: the lesson goes on freely.
+EMSCRIPTEN_KEEPALIVE void strativa_exercise_end() {
+    shell->session.reset();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_title() {
+    shell->answer = shell->session && !shell->session->exercise().title.empty()
+                        ? shell->session->exercise().title
+                        : std::string("もんだい");
+    return shell->answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int strativa_exercise_event_count() {
+    return shell->session ? shell->session->eventCount() : 0;
+}
+
+// The target picture, R, G, B, A bytes as the lesson's picture.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
+    return shell->target.data();
+}
+
+// Call after every click and tick: 1 when the lesson rests at a state not
+// compared yet and has just been compared, 0 otherwise. A right answer asks
+// for the chime (heard when sound is on).
+EMSCRIPTEN_KEEPALIVE int strativa_exercise_observe() {
+    if (!shell->session)
+        return 0;
+    const auto compared = shell->session->observe(lesson(), shell->simulation.animating());
+    if (!compared)
+        return 0;
+    const PixelBox& box = compared->difference;
+    shell->difference =
+        compared->verdict == exercise::Verdict::Differs && !box.isEmpty()
+            ? std::array<std::int32_t, 4>{box.left, box.top, box.width(), box.height()}
+            : std::array<std::int32_t, 4>{0, 0, 0, 0};
+    if (compared->verdict == exercise::Verdict::Solved)
+        lesson().playSound("chime01.wav");
+    return 1;
+}
+
+// The latest comparison: 0 searching, 1 solved, 2 differs.
+EMSCRIPTEN_KEEPALIVE int strativa_exercise_verdict() {
+    switch (comparison().verdict) {
+    case exercise::Verdict::Searching: return 0;
+    case exercise::Verdict::Solved: return 1;
+    case exercise::Verdict::Differs: return 2;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int strativa_exercise_steps_back() {
+    return comparison().stepsBackUsed;
+}
+
+// Where the pupil's picture differs: left, top, width, height (width 0 when
+// it does not).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_exercise_difference() {
+    return shell->difference.data();
+}
+
+// The window's lines, as the desktop's 「もんだい」 window words them.
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_count_text() {
+    shell->answer = "見つけるできごと：" + std::to_string(strativa_exercise_event_count()) +
+                    " こ　　いま：" + std::to_string(comparison().events) + " こ";
+    return shell->answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_status_text() {
+    switch (comparison().verdict) {
+    case exercise::Verdict::Searching: return "";
+    case exercise::Verdict::Solved: return "せいかい！";
+    case exercise::Verdict::Differs: return "ちがうところがあります";
+    }
+    return "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_solved_text() {
+    shell->answer = "せいかい！\nこの地層ができるまでのできごとを見つけました。\n"
+                    "「１つ前にもどる」をつかった回数：" +
+                    std::to_string(comparison().stepsBackUsed) + " 回";
+    return shell->answer.c_str();
+}
+
+// The answer, the swappable events marked, as 「こたえを見る」 shows it.
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
+    shell->answer = shell->session ? exercise::answerText(shell->session->exercise()) : "";
+    return shell->answer.c_str();
+}
+
+// The lesson's events as an exercise file, for 「いまのできごとをほぞん…」:
+// its length, the bytes then at strativa_file(); 0 with a caution queued
+// when there is nothing to save yet. Its title is the file's name without
+// the suffix, as the desktop titles a lesson saved into a file.
+EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
+    shell->file.clear();
+    if (!lesson().started() || lesson().stepCount() < 2) {
+        shell->effects.caution("ほぞんするできごとがまだありません。");
+        return 0;
+    }
+    shell->file =
+        exercise::exerciseJson(exercise::exerciseOfLesson(lesson(), baseName(lessonFileName())));
+    return int(shell->file.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_file() {
+    return shell->file.data();
+}
+
+// The name the saved lesson is offered under for the download.
+EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
+    shell->answer = lessonFileName();
+    return shell->answer.c_str();
+}
+
+// --- A look back at a past step ------------------------------------------------
+
+// Copies the picture of step 1 to the latest into the step's pixels: 1 when
+// done, 0 for a step not in the list or the one still being drawn.
+EMSCRIPTEN_KEEPALIVE int strativa_step_picture(int step) {
+    const bool drawing = step == lesson().stepCount() && shell->simulation.animating();
+    if (step < 1 || step > lesson().stepCount() || drawing)
+        return 0;
+    return copyPicture(lesson().snapshots().load(step, lesson().colours()), shell->step) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_step_pixels() {
+    return shell->step.data();
 }
 
 } // extern "C"

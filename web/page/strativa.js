@@ -26,6 +26,9 @@
     sounds: [],
     cautions: [],
     hiddenMs: 0,
+    practices: [], // each practice exercise made: its level, seed and time
+    comparisons: [], // each comparison the exercise session made
+    downloads: [],
   };
 
   let core = null;
@@ -74,6 +77,30 @@
       soundCount: number("sound_count"),
       takeSound: text("take_sound"),
       takenSoundWaits: number("taken_sound_waits"),
+      input: number("input"),
+      inputName: number("input_name"),
+      largestExerciseFile: number("largest_exercise_file"),
+      openExercise: number("open_exercise"),
+      exerciseUnreadable: number("exercise_unreadable"),
+      practice: number("practice"),
+      exerciseActive: number("exercise_active"),
+      exerciseEnd: number("exercise_end"),
+      exerciseTitle: text("exercise_title"),
+      exerciseEventCount: number("exercise_event_count"),
+      exerciseTarget: number("exercise_target"),
+      exerciseObserve: number("exercise_observe"),
+      exerciseVerdict: number("exercise_verdict"),
+      exerciseStepsBack: number("exercise_steps_back"),
+      exerciseDifference: number("exercise_difference"),
+      exerciseCountText: text("exercise_count_text"),
+      exerciseStatusText: text("exercise_status_text"),
+      exerciseSolvedText: text("exercise_solved_text"),
+      exerciseAnswer: text("exercise_answer"),
+      lessonFile: number("lesson_file"),
+      file: number("file"),
+      lessonFileName: text("lesson_file_name"),
+      stepPicture: number("step_picture"),
+      stepPixels: number("step_pixels"),
       heap: () => module.HEAPU8,
     };
   }
@@ -311,6 +338,13 @@
   }
   let waitingSound = null;
 
+  // A caution of the page's own, in the same box as the core's.
+  function pageCaution(message) {
+    metrics.cautions.push(message);
+    cautionQueue.push(message);
+    if (!$("caution").open) showCaution();
+  }
+
   // Runs a command of the pupil's, then brings the page in line.
   function command(action) {
     if (ended || !core) return;
@@ -396,18 +430,22 @@
     }
     syncPicture();
     syncCreature();
+    syncExercise();
   }
 
   function syncList() {
     const list = $("List1");
     const count = core.lineCount();
     while (list.children.length > count) list.lastElementChild.remove();
+    if (currentLine >= count) currentLine = -1;
     for (let i = 0; i < count; ++i) {
       const line = core.line(i);
       if (i < list.children.length) {
         if (list.children[i].textContent !== line) list.children[i].textContent = line;
       } else {
         const item = document.createElement("li");
+        item.setAttribute("role", "option");
+        item.setAttribute("aria-selected", "false");
         item.textContent = line;
         list.append(item);
       }
@@ -457,6 +495,359 @@
         view.frames[f] = visible;
       }
     }
+  }
+
+  // --- The exercises (もんだい) -----------------------------------------------
+  //
+  // The exercise library in the core reads the file, generates a practice
+  // exercise, compares the lesson with the target after each finished step
+  // and writes the lesson's events as a file; the page hands it the bytes
+  // and shows what it decides, in the 「もんだい」 window beside Form1.
+
+  const exerciseUrlParameter = "exercise";
+  const exerciseFileType = "application/x-strativa-exercise";
+  let making = false;
+
+  // Hands bytes and a name to the core, for the call that reads them.
+  function handIn(bytes, name) {
+    const nameBytes = new TextEncoder().encode(name);
+    const namePointer = core.inputName(nameBytes.length);
+    core.heap().set(nameBytes, namePointer);
+    const pointer = core.input(bytes.length);
+    core.heap().set(bytes, pointer);
+  }
+
+  function openExerciseBytes(bytes, name) {
+    let opened = 0;
+    command(() => {
+      handIn(bytes, name);
+      opened = core.openExercise();
+    });
+    if (opened) exerciseBegun();
+  }
+
+  // As after START, the focus goes to the first button.
+  function exerciseBegun() {
+    showExercise();
+    focusPending = 0;
+    syncView();
+  }
+
+  // A file the page could not read: the desktop's words for an unreadable
+  // file, with the reason in brackets.
+  function exerciseUnreadable(name, reason) {
+    command(() => {
+      handIn(new TextEncoder().encode(reason), name);
+      core.exerciseUnreadable();
+    });
+  }
+
+  // 「もんだいをひらく…」: the file chosen on the device. Nothing larger than
+  // the core reads at all is read here either.
+  async function openChosenFile(file) {
+    const limit = core.largestExerciseFile();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    } catch (e) {
+      exerciseUnreadable(file.name, "ファイルを読めませんでした");
+      return;
+    }
+    openExerciseBytes(bytes, file.name);
+  }
+
+  // index.html?exercise=URL: a file of the same site only, so that a link
+  // cannot make the page fetch from anywhere else.
+  async function openExerciseUrl(given) {
+    let url = null;
+    try {
+      url = new URL(given, location.href);
+    } catch (e) {
+      url = null;
+    }
+    const name = url ? decodeURIComponent(url.pathname.split("/").pop() || url.href) : given;
+    if (location.protocol === "file:") {
+      pageCaution(`「${name}」を開けません。\nファイルから開いたページでは、「もんだいをひらく…」でもんだいのファイルをえらんでください。`);
+      return;
+    }
+    if (!url || url.origin !== location.origin) {
+      pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+      return;
+    }
+    const limit = core.largestExerciseFile();
+    let bytes;
+    try {
+      const response = await fetch(url.href, { credentials: "same-origin", cache: "no-cache" });
+      if (new URL(response.url || url.href).origin !== location.origin) {
+        pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+        return;
+      }
+      if (!response.ok) {
+        const reason = response.status === 404 ? "サーバーにそのファイルがありません" : "サーバーの答え";
+        exerciseUnreadable(name, `${reason}：${response.status}${response.statusText ? " " + response.statusText : ""}`);
+        return;
+      }
+      const length = Number(response.headers.get("Content-Length"));
+      bytes = length > limit ? new Uint8Array(limit + 1) : new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      exerciseUnreadable(name, "ネットワークにつながりませんでした");
+      return;
+    }
+    openExerciseBytes(bytes.subarray(0, limit + 1), name);
+  }
+
+  function nextFrame() {
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }
+
+  // A practice exercise of the level, drawn from a seed below 2^53 (which a
+  // file keeps exactly), made on the page's one thread: the page says so
+  // first, since the lesson stands still meanwhile. A second choice while
+  // one is being made is ignored.
+  async function openPractice(level) {
+    if (making || ended || !core) return;
+    making = true;
+    const [high, low] = crypto.getRandomValues(new Uint32Array(2));
+    const seedHigh = high & 0x1fffff;
+    $("making").hidden = false;
+    document.body.classList.add("busy");
+    await nextFrame();
+    let opened = 0;
+    const began = performance.now();
+    command(() => {
+      opened = core.practice(level, seedHigh, low);
+    });
+    metrics.practices.push({ level, seed: seedHigh * 2 ** 32 + low, ms: performance.now() - began, opened: opened === 1 });
+    $("making").hidden = true;
+    document.body.classList.remove("busy");
+    making = false;
+    if (opened) exerciseBegun();
+  }
+
+  // 「いまのできごとをほぞん…」: the lesson's events as a file, handed to the
+  // browser as a download; the page stores nothing else.
+  function saveLesson() {
+    let length = 0;
+    command(() => {
+      length = core.lessonFile();
+    });
+    if (!length) return;
+    const pointer = core.file();
+    const bytes = core.heap().slice(pointer, pointer + length);
+    const name = core.lessonFileName();
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: exerciseFileType }));
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    metrics.downloads.push({ name, length });
+  }
+
+  function picturePixels(pointer) {
+    return new ImageData(new Uint8ClampedArray(core.heap().slice(pointer, pointer + pictureSize * pictureSize * 4)), pictureSize, pictureSize);
+  }
+
+  // A new exercise has begun: its target, its count, no verdict yet.
+  function showExercise() {
+    const panel = $("exerciseWindow");
+    $("heading").textContent = core.exerciseTitle();
+    $("target-picture").getContext("2d", { alpha: false }).putImageData(picturePixels(core.exerciseTarget()), 0, 0);
+    $("answer").hidden = true;
+    $("answer").textContent = "";
+    $("showAnswer").disabled = false;
+    panel.hidden = false;
+    showComparison();
+    scaleToScreen();
+  }
+
+  function showComparison() {
+    $("eventCount").textContent = core.exerciseCountText();
+    const verdict = core.exerciseVerdict();
+    $("status").textContent = core.exerciseStatusText();
+    $("status").classList.toggle("differs", verdict === 2);
+    const box = new Int32Array(core.heap().buffer, core.exerciseDifference(), 4);
+    drawOutline(verdict === 2 && box[2] > 0 ? [...box] : null);
+  }
+
+  // White and black dashes one pixel outside the differing area, as the
+  // desktop draws them: a white line, then black dashes of 4 pixels with
+  // gaps of 2 over it, clockwise from the top left corner. Canvas pixels of
+  // the outline canvas are those of the picture moved by its border.
+  function drawOutline(box) {
+    const canvas = $("target-outline");
+    const context = canvas.getContext("2d");
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    if (!box) return;
+    const [left, top, width, height] = box;
+    const x0 = left;
+    const y0 = top;
+    const x1 = left + width + 1;
+    const y1 = top + height + 1;
+    const path = [];
+    for (let x = x0; x < x1; ++x) path.push([x, y0]);
+    for (let y = y0; y < y1; ++y) path.push([x1, y]);
+    for (let x = x1; x > x0; --x) path.push([x, y1]);
+    for (let y = y1; y > y0; --y) path.push([x0, y]);
+    path.forEach(([x, y], k) => {
+      context.fillStyle = k % 6 < 4 ? "#000" : "#fff";
+      context.fillRect(x, y, 1, 1);
+    });
+  }
+
+  // After every call into the core and every frame: once the lesson rests
+  // at a step not compared yet, the session compares it.
+  function syncExercise() {
+    if (!core.exerciseActive() || core.exerciseObserve() !== 1) return;
+    const verdict = core.exerciseVerdict();
+    metrics.comparisons.push({ verdict, steps: core.stepCount(), stepsBack: core.exerciseStepsBack() });
+    showComparison();
+    if (verdict === 1) {
+      afterCoreCall(performance.now()); // the chime
+      showSolved();
+    }
+  }
+
+  let focusBeforeBox = null;
+
+  function showModalBox(box, focus) {
+    focusBeforeBox = document.activeElement;
+    box.showModal();
+    focus.focus();
+  }
+
+  function returnFocus() {
+    const back = focusBeforeBox;
+    focusBeforeBox = null;
+    if (back && back.isConnected && !back.disabled) back.focus({ preventScroll: true });
+  }
+
+  function showSolved() {
+    $("solved-text").textContent = core.exerciseSolvedText();
+    if (!$("solved").open) showModalBox($("solved"), $("solved-ok"));
+  }
+
+  // 「こたえを見る」 asks first; いいえ is the default, as on the desktop.
+  function askForAnswer() {
+    if (!core.exerciseActive()) return;
+    showModalBox($("confirm"), $("confirm-no"));
+  }
+
+  function revealAnswer() {
+    $("answer").textContent = core.exerciseAnswer();
+    $("answer").hidden = false;
+    $("showAnswer").disabled = true;
+    scaleToScreen();
+  }
+
+  // Closing the 「もんだい」 window ends the exercise; the lesson goes on.
+  function endExercise() {
+    core.exerciseEnd();
+    $("exerciseWindow").hidden = true;
+    drawOutline(null);
+    scaleToScreen();
+  }
+
+  function bindExercise() {
+    const input = $("exercise-file");
+    input.addEventListener("change", () => {
+      const file = input.files && input.files[0];
+      input.value = "";
+      if (file) openChosenFile(file);
+    });
+    $("exercise-close").addEventListener("click", endExercise);
+    $("showAnswer").addEventListener("click", askForAnswer);
+    $("confirm-yes").addEventListener("click", () => {
+      $("confirm").close();
+      revealAnswer();
+    });
+    $("confirm-no").addEventListener("click", () => $("confirm").close());
+    $("confirm").addEventListener("close", returnFocus);
+    $("solved-ok").addEventListener("click", () => $("solved").close());
+    $("solved").addEventListener("close", returnFocus);
+  }
+
+  // --- A look back at a past step --------------------------------------------
+  //
+  // A double click or Enter on a line of the list shows that step's picture,
+  // as kept by the core, in a small box; the lesson is not touched.
+
+  let currentLine = -1;
+
+  function selectLine(index) {
+    const items = $("List1").children;
+    if (index < 0 || index >= items.length) return;
+    if (currentLine >= 0 && currentLine < items.length) items[currentLine].setAttribute("aria-selected", "false");
+    currentLine = index;
+    items[index].setAttribute("aria-selected", "true");
+    items[index].scrollIntoView({ block: "nearest" });
+  }
+
+  function lookBack(index) {
+    const item = $("List1").children[index];
+    if (!item || core.stepPicture(index + 1) !== 1) return;
+    $("lookBack-picture").getContext("2d", { alpha: false }).putImageData(picturePixels(core.stepPixels()), 0, 0);
+    $("lookBack-title").textContent = item.textContent.trim();
+    const box = $("lookBackWindow");
+    const firstShow = box.hidden;
+    box.hidden = false;
+    if (firstShow) placeBeside(box);
+    raise(box);
+  }
+
+  // Beside everything the stage shows when the window has room for it, else
+  // below Form1 (and below the 「もんだい」 window when that is below it).
+  function placeBeside(box) {
+    if (box.dataset.placed) return;
+    const stage = $("stage");
+    const zoom = Number(stage.style.zoom) || 1;
+    const right = stage.offsetWidth + 8;
+    const stageLeft = stage.getBoundingClientRect().left;
+    if (stageLeft + (right + box.offsetWidth) * zoom <= window.innerWidth) {
+      place(box, right, 8);
+    } else {
+      const panel = $("exerciseWindow");
+      let top = $("Form1").offsetTop + $("Form1").offsetHeight + 8;
+      if (!panel.hidden && !stage.classList.contains("beside")) top = panel.offsetTop + panel.offsetHeight + 8;
+      place(box, 0, top);
+    }
+  }
+
+  function bindList() {
+    const list = $("List1");
+    const indexOf = (event) => {
+      const item = event.target.closest && event.target.closest("li");
+      return item ? [...list.children].indexOf(item) : -1;
+    };
+    list.addEventListener("click", (event) => selectLine(indexOf(event)));
+    list.addEventListener("dblclick", (event) => {
+      const index = indexOf(event);
+      if (index < 0) return;
+      selectLine(index);
+      lookBack(index);
+    });
+    list.addEventListener("focus", () => {
+      if (currentLine < 0) selectLine(0);
+    });
+    list.addEventListener("keydown", (event) => {
+      const count = list.children.length;
+      if (event.key === "Enter") {
+        if (!event.repeat && currentLine >= 0) lookBack(currentLine);
+      } else if (event.key === "ArrowDown") {
+        selectLine(Math.min(count - 1, currentLine + 1));
+      } else if (event.key === "ArrowUp") {
+        selectLine(Math.max(0, currentLine - 1));
+      } else if (event.key === "Home") {
+        selectLine(0);
+      } else if (event.key === "End") {
+        selectLine(count - 1);
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
   }
 
   // --- Menus -----------------------------------------------------------------
@@ -534,6 +925,9 @@
       audioContext();
       command(() => core.toggleSound());
     });
+    item("HIRAKU", () => $("exercise-file").click());
+    for (let level = 1; level <= 3; ++level) item("RENSHU" + level, () => openPractice(level));
+    item("HOZON", saveLesson);
   }
 
   // --- EXIT ------------------------------------------------------------------
@@ -703,12 +1097,26 @@
 
   // Whole-number scales only, so that every pixel of the picture stays square
   // and sharp; 1 on a screen too small for 2.
+  // With the 「もんだい」 window open, it goes beside Form1 when the window is
+  // wide enough for both at the larger scale, and below Form1 otherwise.
   function scaleToScreen() {
     const stage = $("stage");
-    const width = 640 + 16;
-    const height = $("Form1").offsetHeight + 16;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / width, window.innerHeight / height)));
-    stage.style.zoom = String(scale);
+    const gap = 8;
+    const formWidth = 640;
+    const formHeight = $("Form1").offsetHeight;
+    const fit = (width, height) => Math.floor(Math.min(window.innerWidth / (width + 16), window.innerHeight / (height + 16)));
+    const panel = $("exerciseWindow");
+    let beside = false;
+    let scale = fit(formWidth, formHeight);
+    if (!panel.hidden) {
+      const besideWidth = formWidth + gap + panel.offsetWidth;
+      const besideScale = fit(besideWidth, Math.max(formHeight, panel.offsetHeight));
+      const belowScale = fit(formWidth, formHeight + gap + panel.offsetHeight);
+      beside = window.innerWidth >= besideWidth + 16 && besideScale >= belowScale;
+      scale = beside ? besideScale : belowScale;
+    }
+    stage.classList.toggle("beside", beside);
+    stage.style.zoom = String(Math.max(1, scale));
   }
 
   function bindButtons() {
@@ -794,6 +1202,8 @@
     bindCaution();
     bindBoxes();
     bindHelpPage();
+    bindExercise();
+    bindList();
     $("again").addEventListener("click", () => location.reload());
     document.addEventListener("keydown", onKeyDown, true);
     document.addEventListener("visibilitychange", () => (document.hidden ? pauseClock() : resumeClock()));
@@ -802,6 +1212,8 @@
     metrics.readyMs = performance.now();
     document.documentElement.dataset.ready = "1";
     schedule();
+    const given = new URLSearchParams(location.search).get(exerciseUrlParameter);
+    if (given !== null) openExerciseUrl(given);
     if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
   }

@@ -6,19 +6,33 @@
 // for the page to be compared with pixel for pixel.
 //
 //   strativa-web-reference PROGRAM_DIR OUT_DIR WORD...
+//   strativa-web-reference PROGRAM_DIR OUT_DIR --exercise FILE
+//   strativa-web-reference PROGRAM_DIR OUT_DIR --practice LEVEL SEED
 //
 // WORD is an event's English alias (deposition, uplift, ..., back) or start.
 // OUT_DIR gets after-NN.ppm, the picture after word NN (binary PPM), and
 // reference.json: for each word its animation's ticks (0 when refused or
 // none), the caution text of a refusal, the explanation line and the list
-// lines afterwards.
+// lines afterwards. When the lesson has events, also lesson.strativa, the
+// file the desktop saves for it under the name もんだい.strativa.
+//
+// --exercise reads an exercise file as the desktop opens it, --practice
+// generates the practice exercise of the level from the seed as the desktop
+// does; both write target.ppm, the target picture, and exercise.json: the
+// reader's message (empty when the file was read), the title, the number of
+// events, the answer as 「こたえを見る」 shows it and the exercise's file.
 
 #include "effects.h"
 #include "event_code.h"
+#include "exercise_file.h"
+#include "exercise_session.h"
+#include "generator.h"
 #include "simulation.h"
 #include "surface.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +64,12 @@ std::string json(const std::string& text) {
     return out + "\"";
 }
 
-bool writePicture(const Surface& surface, const std::filesystem::path& path) {
+bool writePicture(const Picture& picture, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << Surface::size << ' ' << Surface::size << "\n255\n";
-    for (int y = 0; y < Surface::size; ++y) {
-        for (int x = 0; x < Surface::size; ++x) {
-            const auto colour = surface.pixel(x, y);
+    out << "P6\n" << picture.width() << ' ' << picture.height() << "\n255\n";
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto colour = picture.pixel(x, y);
             const char rgb[3] = {char((colour >> 16) & 0xff), char((colour >> 8) & 0xff),
                                  char(colour & 0xff)};
             out.write(rgb, 3);
@@ -72,15 +86,57 @@ int buttonOf(const std::string& word) {
     return 0;
 }
 
+// The target and what the 「もんだい」 window shows of an exercise.
+int writeExercise(const std::filesystem::path& out, const std::string& message,
+                  const exercise::Exercise* exercise, const Picture& target) {
+    if (exercise && !writePicture(target, out / "target.ppm")) {
+        std::fprintf(stderr, "cannot write %s\n", (out / "target.ppm").c_str());
+        return 1;
+    }
+    std::ofstream(out / "exercise.json")
+        << "{\"message\": " << json(message)
+        << ", \"title\": " << json(exercise ? exercise->title : std::string())
+        << ", \"events\": " << (exercise ? exercise->events.size() : 0)
+        << ", \"answer\": " << json(exercise ? exercise::answerText(*exercise) : std::string())
+        << ", \"file\": " << json(exercise ? exercise::exerciseJson(*exercise) : std::string())
+        << "}\n";
+    return 0;
+}
+
+int readExercise(const std::string& programDir, const std::filesystem::path& out,
+                 const std::string& file) {
+    const exercise::ExerciseRead read = exercise::readExerciseFile(file, programDir);
+    return writeExercise(out, read.message, read.exercise ? &*read.exercise : nullptr, read.target);
+}
+
+int practice(const std::string& programDir, const std::filesystem::path& out, int level,
+             std::uint64_t seed) {
+    const exercise::Generated generated = exercise::generateExercise(level, seed, programDir);
+    if (!generated.exercise) {
+        std::fprintf(stderr, "no exercise of level %d from seed %llu\n", level,
+                     static_cast<unsigned long long>(seed));
+        return 1;
+    }
+    return writeExercise(out, {}, &*generated.exercise, generated.target);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM_DIR OUT_DIR WORD...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PROGRAM_DIR OUT_DIR WORD...\n"
+                     "       %s PROGRAM_DIR OUT_DIR --exercise FILE\n"
+                     "       %s PROGRAM_DIR OUT_DIR --practice LEVEL SEED\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out);
+    if (argc == 5 && std::strcmp(argv[3], "--exercise") == 0)
+        return readExercise(argv[1], out, argv[4]);
+    if (argc == 6 && std::strcmp(argv[3], "--practice") == 0)
+        return practice(argv[1], out, std::atoi(argv[4]), std::strtoull(argv[5], nullptr, 10));
     Recording effects;
     Simulation simulation(effects, argv[1], {});
     std::string report = "[\n";
@@ -100,7 +156,7 @@ int main(int argc, char* argv[]) {
         }
         char name[32];
         std::snprintf(name, sizeof name, "after-%02d.ppm", i - 2);
-        if (!writePicture(simulation.lesson().surface(), out / name)) {
+        if (!writePicture(simulation.lesson().surface().image(), out / name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / name).c_str());
             return 1;
         }
@@ -120,5 +176,11 @@ int main(int argc, char* argv[]) {
     }
     report += "]\n";
     std::ofstream(out / "reference.json") << report;
+    // As the desktop saves the lesson into もんだい.strativa: the title is the
+    // file's name without its suffix.
+    if (simulation.lesson().started() && simulation.lesson().stepCount() > 1) {
+        std::ofstream(out / "lesson.strativa", std::ios::binary)
+            << exercise::exerciseJson(exercise::exerciseOfLesson(simulation.lesson(), "もんだい"));
+    }
     return 0;
 }

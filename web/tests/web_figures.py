@@ -4,15 +4,19 @@
 
 """Figures of the web edition in headless Chromium: what the page loads,
 when it first paints and is ready, how long its animations take against
-ticks x interval, and the browser's CPU while animating and while idle.
-With --screenshot, also a picture of Form1 after a short lesson.
+ticks x interval, the browser's CPU while animating and while idle, and how
+long a practice exercise of each level takes to make on the page's thread.
+With --screenshot, also a picture of Form1 after a short lesson; with
+--exercise-screenshot, one of an exercise beside Form1 after a wrong attempt.
 
-usage: web_figures.py --web BUILD/web [--screenshot docs/web-lesson.png] [--runs N]
+usage: web_figures.py --web BUILD/web [--screenshot docs/web-lesson.png]
+                      [--exercise-screenshot docs/web-exercise.png] [--runs N] [--practices N]
 """
 
 import argparse
 import os
 import statistics
+import tempfile
 import time
 import urllib.parse
 
@@ -94,11 +98,59 @@ def screenshot(server, path):
         browser.quit()
 
 
+def practices(server, count):
+    """Practice exercises of each level drawn by the page, `count` a level,
+    each timed around the core's call on the page's thread."""
+    browser = ws.Browser()
+    times = {level: [] for level in (1, 2, 3)}
+    try:
+        browser.open(server.url)
+        for level in (1, 2, 3):
+            for _ in range(count):
+                made = browser.js("return window.strativaPage.metrics.practices.length")
+                browser.driver.find_element("css selector", "#MONDAI .menu-title").click()
+                browser.driver.find_element("id", f"RENSHU{level}").click()
+                browser.wait_for(f"return window.strativaPage.metrics.practices.length > {made}", 60)
+                times[level].append(browser.js("return window.strativaPage.metrics.practices.at(-1).ms"))
+    finally:
+        browser.quit()
+    return times
+
+
+# The worksheet program's first sheet of level 1, seed 3, with a title.
+EXERCISE = '{"format": "strativa-exercise", "version": 1, "title": "もんだい 1", "events": ["堆積", "隆起", "しん食", "沈降"]}'
+
+
+def exercise_screenshot(server, path):
+    browser = ws.Browser(1100, 800)
+    folder = tempfile.mkdtemp(prefix="strativa-figures-")
+    try:
+        file = os.path.join(folder, "mondai-1.strativa")
+        with open(file, "w", encoding="utf-8") as f:
+            f.write(EXERCISE)
+        browser.open(server.url)
+        browser.driver.find_element("id", "exercise-file").send_keys(file)
+        browser.wait_for("return window.strativaPage.core.exerciseActive() === 1", 10)
+        for button in (1, 2, 3, 1):
+            press(browser, button)
+        browser.wait_for("return document.getElementById('status').textContent !== ''", 10)
+        time.sleep(1.2)  # the creature shows
+        with open(path, "wb") as f:
+            f.write(browser.driver.find_element("id", "stage").screenshot_as_png)
+    finally:
+        browser.quit()
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True)
     parser.add_argument("--screenshot")
+    parser.add_argument("--exercise-screenshot")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--practices", type=int, default=20)
     args = parser.parse_args()
     web_dir = os.path.abspath(args.web)
     server = ws.Server(web_dir).start()
@@ -117,9 +169,16 @@ def main():
             print(f"  {word:11} {ticks:4} x {interval} ms: median {statistics.median(r):.3f}, worst {max(r):.3f}")
         print(f"CPU of the browser: idle with the creature {100 * statistics.median(idle):.1f} %,"
               f" during the fold {100 * statistics.median(busy):.1f} % of one core (median)")
+        times = practices(server, args.practices)
+        print(f"a practice exercise made in the page, {args.practices} seeds a level (median, slowest):")
+        for level, values in times.items():
+            print(f"  level {level}: {statistics.median(values):.0f} ms, {max(values):.0f} ms")
         if args.screenshot:
             screenshot(server, args.screenshot)
             print(f"wrote {args.screenshot}")
+        if args.exercise_screenshot:
+            exercise_screenshot(server, args.exercise_screenshot)
+            print(f"wrote {args.exercise_screenshot}")
     finally:
         server.stop()
 

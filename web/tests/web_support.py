@@ -194,32 +194,54 @@ def read_ppm(path):
     return width, height, parts[3]
 
 
-def reference(tool, program_dir, words):
+def reference(tool, program_dir, words, saved=None):
+    """The desktop's side of a lesson: each step's picture, list and
+    explanation; with `saved`, a list that gets the bytes the desktop saves
+    for the lesson as an exercise file."""
     out = tempfile.mkdtemp(prefix="strativa-reference-")
     subprocess.run([tool, program_dir, out, *words], check=True)
     with open(os.path.join(out, "reference.json"), encoding="utf-8") as f:
         steps = json.load(f)
     for step in steps:
         step["pixels"] = read_ppm(os.path.join(out, step["picture"]))
+    if saved is not None:
+        with open(os.path.join(out, "lesson.strativa"), "rb") as f:
+            saved.append(f.read())
     shutil.rmtree(out)
     return steps
 
 
-# The picture as the page's canvas holds it, read through the canvas only.
-CANVAS_RGB = """
-const canvas = document.getElementById('surface');
+def reference_exercise(tool, program_dir, *how):
+    """An exercise as the desktop opens (--exercise FILE) or generates it
+    (--practice LEVEL SEED): the reader's message, title, number of events,
+    answer, the file's bytes and the target picture."""
+    out = tempfile.mkdtemp(prefix="strativa-reference-")
+    subprocess.run([tool, program_dir, out, *map(str, how)], check=True)
+    with open(os.path.join(out, "exercise.json"), encoding="utf-8") as f:
+        found = json.load(f)
+    target = os.path.join(out, "target.ppm")
+    found["pixels"] = read_ppm(target) if os.path.exists(target) else None
+    shutil.rmtree(out)
+    return found
+
+
+# A picture as one of the page's canvases holds it, read through the canvas
+# only: R, G, B, and with alpha also A.
+CANVAS_PIXELS = """
+const canvas = document.getElementById(arguments[0]);
 const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-let rgb = '';
+const channels = arguments[1] ? 4 : 3;
+let bytes = '';
 for (let i = 0; i < data.length; i += 4)
-  rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-return [canvas.width, canvas.height, btoa(rgb)];
+  for (let c = 0; c < channels; ++c) bytes += String.fromCharCode(data[i + c]);
+return [canvas.width, canvas.height, btoa(bytes)];
 """
 
 
-def canvas_pixels(browser):
+def canvas_pixels(browser, canvas="surface", alpha=False):
     import base64
 
-    width, height, encoded = browser.js(CANVAS_RGB)
+    width, height, encoded = browser.js(CANVAS_PIXELS, canvas, alpha)
     return width, height, base64.b64decode(encoded)
 
 
