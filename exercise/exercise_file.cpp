@@ -3,6 +3,8 @@
 
 #include "exercise_file.h"
 
+#include "exercise_texts.h"
+
 #include "answers.h"
 #include "exercise_words.h"
 #include "json.h"
@@ -262,13 +264,11 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
     if (!S_ISREG(info.st_mode))
         return problem(FileProblem::Unreadable, notRegular);
     if (info.st_size > largestFile)
-        return problem(FileProblem::Unreadable,
-                       "「" + name + "」はもんだいのファイルにしては大きすぎます。");
+        return problem(FileProblem::Unreadable, tooLargeMessage(name));
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
         const FileFailure failure{FileFailure::Kind::System, errno, {}};
-        return problem(FileProblem::Unreadable,
-                       "「" + name + "」を読めませんでした。\n（" + words(failure) + "）");
+        return problem(FileProblem::Unreadable, unreadableMessage(name, words(failure)));
     }
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return problem(FileProblem::Unreadable, notRegular);

@@ -4,6 +4,7 @@
 #include "exercise_mode.h"
 
 #include "effects.h"
+#include "exercise_texts.h"
 #include "exercise_window.h"
 #include "fonts.h"
 #include "generator.h"
@@ -35,11 +36,6 @@ namespace strativa {
 namespace {
 
 const QString fileFilter = u"もんだいのファイル (*.strativa)"_s;
-
-QString practiceTitle(int level) {
-    static const QString names[] = {u"やさしい"_s, u"ふつう"_s, u"むずかしい"_s};
-    return u"れんしゅうもんだい（%1）"_s.arg(names[level - 1]);
-}
 
 // The words of a file failure as Qt's file classes have always put them
 // here, in the pupil's language when Qt's translations are loaded.
@@ -94,7 +90,7 @@ void ExerciseMode::buildMenu() {
     };
     addItem(u"HIRAKU"_s, u"もんだいをひらく…"_s, [this] { chooseFile(); });
     for (int level = 1; level <= exercise::levelCount; ++level)
-        addItem(u"RENSHU%1"_s.arg(level), practiceTitle(level),
+        addItem(u"RENSHU%1"_s.arg(level), toQString(exercise::practiceTitle(level)),
                 [this, level] { openPractice(level); });
     addItem(u"HOZON"_s, u"いまのできごとをほぞん…"_s, [this] { chooseSaveFile(); });
 }
@@ -133,11 +129,11 @@ void ExerciseMode::openPractice(int level) {
         practice_.release()->deleteLater();
         QGuiApplication::restoreOverrideCursor();
         if (!generated->exercise) {
-            effects_.caution("もんだいを作れませんでした。もう一度えらんでください。");
+            effects_.caution(exercise::generationFailedMessage());
             return;
         }
         exercise::Exercise exercise = *generated->exercise;
-        exercise.title = toUtf8(practiceTitle(level));
+        exercise.title = exercise::practiceTitle(level);
         begin(exercise, generated->target);
     });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -191,11 +187,9 @@ void ExerciseMode::compare() {
 
 void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
     simulation_.lesson().playSound("chime01.wav");
-    auto* box =
-        new QMessageBox(QMessageBox::Information, u"せいかい！"_s,
-                        u"せいかい！\nこの地層ができるまでのできごとを見つけました。\n"
-                        u"「１つ前にもどる」をつかった回数：%1 回"_s.arg(comparison.stepsBackUsed),
-                        QMessageBox::Ok, &window_);
+    auto* box = new QMessageBox(
+        QMessageBox::Information, toQString(exercise::verdictText(exercise::Verdict::Solved)),
+        toQString(exercise::solvedMessage(comparison.stepsBackUsed)), QMessageBox::Ok, &window_);
     box->setObjectName(u"solved"_s);
     useLightPalette(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -205,7 +199,7 @@ void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
 void ExerciseMode::chooseSaveFile() {
     QString path = QFileDialog::getSaveFileName(
         &window_, u"いまのできごとをほぞん"_s,
-        QDir(documentsFolder()).filePath(u"もんだい.strativa"_s), fileFilter);
+        QDir(documentsFolder()).filePath(toQString(exercise::savedLessonFileName())), fileFilter);
     if (path.isEmpty())
         return;
     const QString suffix = toQString(exercise::exerciseFileSuffix());
@@ -217,7 +211,7 @@ void ExerciseMode::chooseSaveFile() {
 bool ExerciseMode::saveLessonTo(const QString& path) {
     const Lesson& lesson = simulation_.lesson();
     if (!lesson.started() || lesson.stepCount() < 2) {
-        effects_.caution("ほぞんするできごとがまだありません。");
+        effects_.caution(exercise::nothingToSaveMessage());
         return false;
     }
     const exercise::Exercise exercise =
@@ -225,7 +219,7 @@ bool ExerciseMode::saveLessonTo(const QString& path) {
     std::string error;
     if (!exercise::writeFileAtomically(toUtf8(path), exercise::exerciseJson(exercise), &error,
                                        failureWords)) {
-        effects_.caution("ほぞんできませんでした。\n（" + error + "）");
+        effects_.caution(exercise::saveFailedMessage(error));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "exercise_window.h"
 
+#include "exercise_texts.h"
 #include "fonts.h"
 #include "light_palette.h"
 #include "qt_bridge.h"
@@ -19,8 +20,7 @@ using namespace Qt::StringLiterals;
 namespace strativa {
 
 namespace {
-const QString exerciseTitle = u"もんだい"_s;
-const QString differs = u"ちがうところがあります"_s;
+const QString exerciseTitle = toQString(exercise::exerciseWindowTitle());
 } // namespace
 
 // The target at one image pixel per pixel inside a one-pixel border, with a
@@ -102,12 +102,10 @@ void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const Pict
 }
 
 void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
-    count_->setText(u"見つけるできごと：%1 こ　　いま：%2 こ"_s.arg(exercise_.events.size())
-                        .arg(comparison.events));
+    count_->setText(
+        toQString(exercise::countLine(int(exercise_.events.size()), comparison.events)));
     const bool wrong = comparison.verdict == exercise::Verdict::Differs;
-    status_->setText(wrong                                             ? differs
-                     : comparison.verdict == exercise::Verdict::Solved ? u"せいかい！"_s
-                                                                       : QString());
+    status_->setText(toQString(exercise::verdictText(comparison.verdict)));
     status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
     target_->setDifference(wrong ? toQRect(comparison.difference) : QRect());
 }
@@ -118,7 +116,7 @@ QStringList ExerciseWindow::answerLines(const exercise::Exercise& exercise) {
 
 void ExerciseWindow::revealAnswer(bool confirmed) {
     if (!confirmed) {
-        QMessageBox ask(QMessageBox::Question, exerciseTitle, u"こたえを見ますか？"_s,
+        QMessageBox ask(QMessageBox::Question, exerciseTitle, toQString(exercise::revealQuestion()),
                         QMessageBox::Yes | QMessageBox::No, this);
         ask.setDefaultButton(QMessageBox::No);
         useLightPalette(&ask);

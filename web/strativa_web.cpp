@@ -21,6 +21,7 @@
 #include "event_code.h"
 #include "exercise_file.h"
 #include "exercise_session.h"
+#include "exercise_texts.h"
 #include "generator.h"
 #include "icon_animation.h"
 #include "section_description.h"
@@ -145,11 +146,6 @@ std::string baseName(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string practiceTitle(int level) {
-    static const char* const names[] = {"やさしい", "ふつう", "むずかしい"};
-    return std::string("れんしゅうもんだい（") + names[level - 1] + "）";
-}
-
 // As START: a new lesson, then the exercise held against it.
 void beginExercise(const exercise::Exercise& exercise, const Picture& target) {
     shell->simulation.start();
@@ -162,11 +158,6 @@ void beginExercise(const exercise::Exercise& exercise, const Picture& target) {
 const exercise::Comparison& comparison() {
     static const exercise::Comparison none;
     return shell->session ? shell->session->latest() : none;
-}
-
-// The name a saved lesson is offered under.
-std::string lessonFileName() {
-    return "もんだい." + exercise::exerciseFileSuffix();
 }
 
 } // namespace
@@ -412,7 +403,7 @@ EMSCRIPTEN_KEEPALIVE int strativa_open_exercise() {
     const std::string name = std::move(shell->inputName);
     shell->inputName = std::string();
     if (bytes.size() > largestExerciseFile) {
-        shell->effects.caution("「" + name + "」はもんだいのファイルにしては大きすぎます。");
+        shell->effects.caution(exercise::tooLargeMessage(name));
         return 0;
     }
     const exercise::ExerciseRead read = exercise::parseExercise(bytes, lesson().programDir());
@@ -431,8 +422,7 @@ EMSCRIPTEN_KEEPALIVE int strativa_open_exercise() {
 // handed in as the input's bytes and its name as the name: the caution the
 // desktop gives for a file it cannot read.
 EMSCRIPTEN_KEEPALIVE void strativa_exercise_unreadable() {
-    shell->effects.caution("「" + shell->inputName + "」を読めませんでした。\n（" + shell->input +
-                           "）");
+    shell->effects.caution(exercise::unreadableMessage(shell->inputName, shell->input));
     shell->input = std::string();
     shell->inputName = std::string();
 }
@@ -446,11 +436,11 @@ EMSCRIPTEN_KEEPALIVE int strativa_practice(int level, unsigned seedHigh, unsigne
     const exercise::Generated generated =
         exercise::generateExercise(level, seed, lesson().programDir());
     if (!generated.exercise) {
-        shell->effects.caution("もんだいを作れませんでした。もう一度えらんでください。");
+        shell->effects.caution(exercise::generationFailedMessage());
         return 0;
     }
     exercise::Exercise drawn = *generated.exercise;
-    drawn.title = practiceTitle(level);
+    drawn.title = exercise::practiceTitle(level);
     beginExercise(drawn, generated.target);
     return 1;
 }
@@ -467,7 +457,7 @@ EMSCRIPTEN_KEEPALIVE void strativa_exercise_end() {
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_title() {
     shell->answer = shell->session && !shell->session->exercise().title.empty()
                         ? shell->session->exercise().title
-                        : std::string("もんだい");
+                        : exercise::exerciseWindowTitle();
     return shell->answer.c_str();
 }
 
@@ -521,24 +511,17 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_exercise_difference() {
 
 // The window's lines, as the desktop's 「もんだい」 window words them.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_count_text() {
-    shell->answer = "見つけるできごと：" + std::to_string(strativa_exercise_event_count()) +
-                    " こ　　いま：" + std::to_string(comparison().events) + " こ";
+    shell->answer = exercise::countLine(strativa_exercise_event_count(), comparison().events);
     return shell->answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_status_text() {
-    switch (comparison().verdict) {
-    case exercise::Verdict::Searching: return "";
-    case exercise::Verdict::Solved: return "せいかい！";
-    case exercise::Verdict::Differs: return "ちがうところがあります";
-    }
-    return "";
+    shell->answer = exercise::verdictText(comparison().verdict);
+    return shell->answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_solved_text() {
-    shell->answer = "せいかい！\nこの地層ができるまでのできごとを見つけました。\n"
-                    "「１つ前にもどる」をつかった回数：" +
-                    std::to_string(comparison().stepsBackUsed) + " 回";
+    shell->answer = exercise::solvedMessage(comparison().stepsBackUsed);
     return shell->answer.c_str();
 }
 
@@ -555,11 +538,11 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
 EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
     shell->file.clear();
     if (!lesson().started() || lesson().stepCount() < 2) {
-        shell->effects.caution("ほぞんするできごとがまだありません。");
+        shell->effects.caution(exercise::nothingToSaveMessage());
         return 0;
     }
-    shell->file =
-        exercise::exerciseJson(exercise::exerciseOfLesson(lesson(), baseName(lessonFileName())));
+    shell->file = exercise::exerciseJson(
+        exercise::exerciseOfLesson(lesson(), baseName(exercise::savedLessonFileName())));
     return int(shell->file.size());
 }
 
@@ -569,7 +552,7 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_file() {
 
 // The name the saved lesson is offered under for the download.
 EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
-    shell->answer = lessonFileName();
+    shell->answer = exercise::savedLessonFileName();
     return shell->answer.c_str();
 }
 
