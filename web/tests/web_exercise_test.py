@@ -70,11 +70,6 @@ def panel(browser):
     return browser.js(PANEL_JS)
 
 
-def click_menu(browser, menu, item):
-    browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
-    browser.driver.find_element("id", item).click()
-
-
 def wait_rest(browser, timeout=60):
     """Until the animation has ended and the page has compared the step."""
     browser.wait_for(
@@ -176,7 +171,7 @@ def check_menu(browser):
 
 
 def check_nothing_to_save(browser):
-    click_menu(browser, "MONDAI", "HOZON")
+    ws.click_menu(browser, "MONDAI", "HOZON")
     browser.wait_for("return document.getElementById('caution').open", 5, "the caution box")
     check(panel(browser)["caution"] == NOTHING_TO_SAVE, f"HOZON before START: {panel(browser)['caution']!r}")
     close_caution(browser)
@@ -186,7 +181,7 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     """The worksheet program's exercise 堆積 隆起 しん食 沈降: a wrong order
     first (堆積 隆起 沈降 堆積), two steps back, then the right one."""
     browser.driver.set_window_size(1200, 800)
-    click_menu(browser, "KOUKA", "NARU")
+    ws.click_menu(browser, "KOUKA", "NARU")
     open_file(browser, sheet_file)
     wait_panel_or_caution(browser)
     now = panel(browser)
@@ -248,7 +243,7 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     press(browser, 1)
     check(browser.js("return window.strativaPage.metrics.comparisons.length") == compared, "a step after closing is compared")
     check(len(panel(browser)["lines"]) == 6, "the lesson went on after closing")
-    click_menu(browser, "KOUKA", "NARU")
+    ws.click_menu(browser, "KOUKA", "NARU")
 
 
 def check_answer(browser, level3_file, level3):
@@ -338,7 +333,7 @@ def check_practice(browser, args):
     times = {}
     for level in (1, 2, 3):
         made = browser.js("return window.strativaPage.metrics.practices.length")
-        click_menu(browser, "MONDAI", f"RENSHU{level}")
+        ws.click_menu(browser, "MONDAI", f"RENSHU{level}")
         browser.wait_for(f"return window.strativaPage.metrics.practices.length > {made}", 60, f"the level-{level} exercise")
         practice = browser.js("return window.strativaPage.metrics.practices.at(-1)")
         check(practice["opened"] and practice["level"] == level, f"level {level}: {practice}")
@@ -361,10 +356,10 @@ def check_practice(browser, args):
 
 def check_save(browser, downloads, saved):
     """The lesson saved through a download, byte for byte the desktop's file."""
-    click_menu(browser, "game", "START")
+    ws.click_menu(browser, "game", "START")
     for button in (1, 2, 4):
         press(browser, button)
-    click_menu(browser, "MONDAI", "HOZON")
+    ws.click_menu(browser, "MONDAI", "HOZON")
     target = os.path.join(downloads, "もんだい.strativa")
     deadline = time.monotonic() + 20
     while not os.path.exists(target) and time.monotonic() < deadline:

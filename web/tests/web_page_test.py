@@ -91,11 +91,6 @@ def state(browser):
     return browser.js(STATE_JS)
 
 
-def click_menu(browser, menu, item):
-    browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
-    browser.driver.find_element("id", item).click()
-
-
 def wait_idle(browser, timeout=60):
     browser.wait_for(
         "const p = window.strativaPage; return p.core.animating() === 0 && !document.getElementById('Command1').disabled"
@@ -164,7 +159,7 @@ def press(browser, button, how):
 
 def run_lesson(browser, steps):
     sounds_before = state(browser)["sounds"]
-    click_menu(browser, "game", "START")
+    ws.click_menu(browser, "game", "START")
     after = state(browser)
     check(all(after["enabled"]), "the buttons are enabled after START")
     check(after["focused"] == "Command1", f"the focus is on {after['focused']} after START")
@@ -258,15 +253,15 @@ def check_boxes_and_help(browser):
     def visible(box_id):
         return browser.js(f"return !document.getElementById('{box_id}').hidden")
 
-    click_menu(browser, "HELP", "VER")
+    ws.click_menu(browser, "HELP", "VER")
     check(visible("Form2"), "VER shows the version box")
     check(browser.js("return document.getElementById('Form2-Label3').textContent") == "Ver.1.06", "the version")
-    click_menu(browser, "HELP", "VER")
+    ws.click_menu(browser, "HELP", "VER")
     check(browser.js("return document.querySelectorAll('#Form2').length") == 1, "one version box")
     browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
     check(not visible("Form2"), "Enter on ＯＫ hides the version box")
 
-    click_menu(browser, "HELP", "YOUGO")
+    ws.click_menu(browser, "HELP", "YOUGO")
     check(visible("Form3"), "YOUGO shows the help prompt")
     check(browser.js("return document.getElementById('Form3-caption').textContent") == "用語解説", "prompt caption")
     browser.driver.switch_to.active_element.send_keys("a")
@@ -284,7 +279,7 @@ def check_boxes_and_help(browser):
     check(pictures == [], f"help pictures not shown: {pictures}")
 
     browser.driver.find_element("css selector", "#helpViewer .close").click()
-    click_menu(browser, "HELP", "SOUSA")
+    ws.click_menu(browser, "HELP", "SOUSA")
     browser.driver.find_element("id", "Label1").click()  # the main window is active again
     browser.driver.switch_to.active_element.send_keys(Keys.F1)
     browser.wait_for(
@@ -314,7 +309,7 @@ def check_boxes_and_help(browser):
 
 def check_exit(browser):
     before = state(browser)["sounds"]
-    click_menu(browser, "game", "EXIT")
+    ws.click_menu(browser, "game", "EXIT")
     browser.wait_for("return !document.getElementById('ended').hidden", 10, "the end screen")
     sounds = browser.js("return window.strativaPage.metrics.sounds")[before:]
     check([(s["file"], s["wait"]) for s in sounds] == [("owari.wav", True)], f"EXIT asked for {sounds}")
@@ -330,12 +325,12 @@ def check_offline(browser, server, steps):
     server.stop()
     browser.driver.refresh()
     browser.wait_for("return document.documentElement.dataset.ready === '1'", 30, "the page without a network")
-    click_menu(browser, "game", "START")
+    ws.click_menu(browser, "game", "START")
     compare_step(browser, steps[0], "START without a network")
     browser.driver.find_element("id", "Command1").click()
     wait_idle(browser)
     compare_step(browser, steps[1], "a deposition without a network")
-    click_menu(browser, "HELP", "YOUGO")
+    ws.click_menu(browser, "HELP", "YOUGO")
     from selenium.webdriver.common.keys import Keys
 
     browser.driver.switch_to.active_element.send_keys(Keys.F1)
@@ -354,8 +349,8 @@ def check_local_file(browser, web_dir, steps):
     import pathlib
 
     browser.open(pathlib.Path(web_dir, "index.html").resolve().as_uri())
-    click_menu(browser, "KOUKA", "NARU")
-    click_menu(browser, "game", "START")
+    ws.click_menu(browser, "KOUKA", "NARU")
+    ws.click_menu(browser, "game", "START")
     compare_step(browser, steps[0], "START from a file")
     browser.driver.find_element("id", "Command1").click()
     wait_idle(browser)
@@ -402,7 +397,7 @@ def main():
         browser.driver.find_element("id", "Picture1").send_keys(Keys.F1)
         check(browser.js("return document.getElementById('helpViewer').hidden"), "F1 before any help does nothing")
 
-        click_menu(browser, "KOUKA", "NARU")
+        ws.click_menu(browser, "KOUKA", "NARU")
         check(browser.js("return document.getElementById('NARU').getAttribute('aria-checked')") == "true", "NARU checked")
         animations = run_lesson(browser, steps)
         ratios = check_timing(browser, animations)

@@ -171,6 +171,12 @@ class Browser:
         return found
 
 
+def click_menu(browser, menu, item):
+    """Opens a menu of the page by its title and chooses one of its items."""
+    browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
+    browser.driver.find_element("id", item).click()
+
+
 def cpu_seconds(pids):
     """User and system time of the processes so far, in seconds."""
     ticks = os.sysconf("SC_CLK_TCK")
