@@ -197,6 +197,10 @@ void SnapshotStore::save(int step, const Picture& picture) {
         return;
     if (!writer_)
         writer_ = std::make_unique<Writer>();
+    // The copy to show is made before the writer starts reading the same
+    // pixels: read by both threads at once, they took twice as long.
+    keepSpare(std::exchange(shownCopy_, copyOfKept(step)));
+    shownCopyStep_ = step;
     writes_[step] = writer_->write(path(step), picture);
 }
 
@@ -228,13 +232,17 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end; so does the copy shown in place of
     // a file.
+    Picture copy = std::exchange(shownCopy_, {});
+    if (std::exchange(shownCopyStep_, 0) != step)
+        keepSpare(std::move(copy));
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             lastLoadWasKept_ = true;
-            return copyOfKept(step);
+            return copy.isNull() ? copyOfKept(step) : copy;
         }
         finishWrite(step);
     }
+    keepSpare(std::move(copy));
     if (step == 1 || (step <= maxSteps && written_[step])) {
         Picture picture = takeSpare();
         // A snapshot is this store's own file: a link in its place points elsewhere.
