@@ -231,18 +231,24 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end; so does the copy shown in place of
-    // a file.
+    // a file. Right after its save the copy is shown whether or not the
+    // writer has ended: a file it has checked holds exactly that picture.
     Picture copy = std::exchange(shownCopy_, {});
-    if (std::exchange(shownCopyStep_, 0) != step)
-        keepSpare(std::move(copy));
+    if (std::exchange(shownCopyStep_, 0) == step && !copy.isNull()) {
+        if (writes_[step].valid() &&
+            writes_[step].wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            lastLoadFellBack_ = !finishWrite(step);
+        lastLoadWasKept_ = true;
+        return copy;
+    }
+    keepSpare(std::move(copy));
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             lastLoadWasKept_ = true;
-            return copy.isNull() ? copyOfKept(step) : copy;
+            return copyOfKept(step);
         }
         finishWrite(step);
     }
-    keepSpare(std::move(copy));
     if (step == 1 || (step <= maxSteps && written_[step])) {
         Picture picture = takeSpare();
         // A snapshot is this store's own file: a link in its place points elsewhere.
@@ -266,6 +272,10 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
+    if (shownCopyStep_ == step) {
+        keepSpare(std::exchange(shownCopy_, {}));
+        shownCopyStep_ = 0;
+    }
     if (writing(step))
         writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);
