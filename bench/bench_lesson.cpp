@@ -5,7 +5,9 @@
 // step backs, every tick and every snapshot file, through the Simulation
 // alone (no window, no timers). Each round is followed by a round of the
 // floor, snapshot_floor writing and reading the same 17 files with system
-// calls alone; prints minimum, median and maximum of both and of their ratio.
+// calls alone, and by the same lesson with its snapshots in memory only (the
+// ticks and copies without files); prints minimum, median and maximum of
+// each and of the lesson's ratio to the floor.
 
 #include "bench_support.h"
 #include "lesson_script.h"
@@ -72,10 +74,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int rounds = roundsFromArguments(app.arguments(), 21);
     Bench bench;
+    Bench inMemory(nullptr, true);
 
-    std::vector<double> times, floors, ratios;
+    std::vector<double> times, floors, ratios, memoryTimes;
     int ticks = 0;
     replay(bench); // warms the file cache and the image plug-ins
+    replay(inMemory);
     floorRound(bench);
     for (int i = 0; i < rounds; ++i) {
         const Replay r = replay(bench);
@@ -83,6 +87,7 @@ int main(int argc, char* argv[]) {
         ticks = r.ticks;
         floors.push_back(floorRound(bench));
         ratios.push_back(floors.back() > 0 ? r.ms / floors.back() : 0);
+        memoryTimes.push_back(replay(inMemory).ms);
     }
     const Lesson& lesson = bench.simulation.lesson();
     const int snapshots =
@@ -97,7 +102,9 @@ int main(int argc, char* argv[]) {
     printSpread("lesson", times, "ms");
     printSpread("floor (17 files in C)", floors, "ms");
     printSpread("lesson / floor", ratios, "(target <= 1.5)");
+    printSpread("lesson in memory only", memoryTimes, "ms");
     std::printf("  ticks per second (median) %8.0f\n", ticks / (s.median / 1000.0));
     bench.simulation.closeProgram();
+    inMemory.simulation.closeProgram();
     return 0;
 }

@@ -13,8 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace strativa::bench {
 
-Bench::Bench(Effects* effects)
-    : simulation(effects ? *effects : quiet, toUtf8(folder.path()), toUtf8(folder.path())) {}
+Bench::Bench(Effects* effects, bool memoryOnly)
+    : simulation(effects ? *effects : quiet, toUtf8(folder.path()),
+                 memoryOnly ? std::string() : toUtf8(folder.path())) {}
 
 const std::vector<Scenario>& scenarios() {
     using E = EventCode;

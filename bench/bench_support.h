@@ -20,7 +20,8 @@ namespace strativa::bench {
 // unless other effects are handed in. A caution box in a benchmark means the
 // prepared section was not the one intended, so `quiet` keeps them.
 struct Bench {
-    explicit Bench(Effects* effects = nullptr);
+    // With `memoryOnly` the snapshots are kept in memory alone, no file written.
+    explicit Bench(Effects* effects = nullptr, bool memoryOnly = false);
     ScratchProgramFolder folder;
     QuietEffects quiet;
     Simulation simulation;

@@ -7,19 +7,21 @@
 # (bench/program_probe.cpp) is loaded into it to take the measurements and to
 # click through the fixed lesson.
 #
-#   bench/program_figures.sh [build-dir] [start-runs] [tick-runs]
+#   bench/program_figures.sh [build-dir] [start-runs] [tick-runs] [lessons]
 #
 # Prints the time to the first painted window of every start, side by side
 # with the floor (bench/floor_window.cpp, started in turn with the program),
 # and their ratio; the last tick of every animation in tick-runs plays of the
 # fixed lesson; the CPU use while idle and during every step of the lesson
 # (program and X server, in % of one core), and the peak resident memory,
-# with sound off and with sound on (SDL's dummy audio driver).
+# with sound off and with sound on (SDL's dummy audio driver). With `lessons`
+# given as "no" the two timed lessons are left out.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-9}
 tick_runs=${3:-3}
+lessons=${4:-yes}
 probe="$build/bench/libstrativa_probe.so"
 floor="$build/bench/floor_window"
 for needed in "$build/program/strativa" "$probe" "$floor"; do
@@ -116,6 +118,7 @@ lesson() {
     ' "$work/lesson"
 }
 
+[[ $lessons == no ]] && exit 0
 lesson "sound off" STRATIVA_PROBE=lesson
 lesson "sound on (SDL dummy audio driver)" STRATIVA_PROBE=lesson STRATIVA_PROBE_SOUND=1 \
     SDL_AUDIODRIVER=dummy

@@ -193,9 +193,10 @@ private:
     void customEvent(QEvent* event) override {
         if (event->type() != QEvent::User)
             return;
-        std::printf("probe last_tick_ms %.3f thread_cpu_ms %.3f\n",
+        // The tick's start on the monotonic clock, to find it in a profile.
+        std::printf("probe last_tick_ms %.3f thread_cpu_ms %.3f from_ms %.3f\n",
                     clockMs(CLOCK_MONOTONIC) - tickStart_,
-                    clockMs(CLOCK_THREAD_CPUTIME_ID) - tickThreadStart_);
+                    clockMs(CLOCK_THREAD_CPUTIME_ID) - tickThreadStart_, tickStart_);
         stepDone();
     }
 

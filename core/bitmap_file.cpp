@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,18 +42,31 @@ void put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = std::uint8_t(value);
     at[1] = std::uint8_t(value >> 8);
 }
+// One word stored or loaded at a time where the machine is little-endian
+// like the file: four byte stores into the file's bytes, which may alias the
+// pixels, kept the compiler from merging them and took most of the encoding.
 void put32(std::uint8_t* at, std::uint32_t value) {
-    at[0] = std::uint8_t(value);
-    at[1] = std::uint8_t(value >> 8);
-    at[2] = std::uint8_t(value >> 16);
-    at[3] = std::uint8_t(value >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, sizeof value);
+    } else {
+        at[0] = std::uint8_t(value);
+        at[1] = std::uint8_t(value >> 8);
+        at[2] = std::uint8_t(value >> 16);
+        at[3] = std::uint8_t(value >> 24);
+    }
 }
 std::uint16_t get16(const std::uint8_t* at) {
     return std::uint16_t(at[0] | (at[1] << 8));
 }
 std::uint32_t get32(const std::uint8_t* at) {
-    return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
-           (std::uint32_t(at[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    } else {
+        return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
+               (std::uint32_t(at[3]) << 24);
+    }
 }
 
 // The file always closes, whichever way its function returns.
@@ -132,9 +146,10 @@ void encodeRow(const Rgb* p, int width, std::ptrdiff_t stride, std::uint8_t* b) 
     std::uint8_t* const end = b + stride;
     int x = 0;
     for (; x + 4 <= width; x += 4, b += 12) {
-        put32(b, (p[x] & 0xffffffu) | (p[x + 1] << 24));
-        put32(b + 4, ((p[x + 1] >> 8) & 0xffffu) | (p[x + 2] << 16));
-        put32(b + 8, ((p[x + 2] >> 16) & 0xffu) | (p[x + 3] << 8));
+        const Rgb p0 = p[x], p1 = p[x + 1], p2 = p[x + 2], p3 = p[x + 3];
+        put32(b, (p0 & 0xffffffu) | (p1 << 24));
+        put32(b + 4, ((p1 >> 8) & 0xffffu) | (p2 << 16));
+        put32(b + 8, ((p2 >> 16) & 0xffu) | (p3 << 8));
     }
     for (; x < width; ++x) {
         *b++ = std::uint8_t(blueOf(p[x]));
@@ -164,11 +179,15 @@ void encode(const Picture& picture, Bytes& bytes) {
 int createPart(const std::string& path, std::string& partPath) {
     static constexpr char letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::optional<std::random_device> device;
-    try {
-        device.emplace();
-    } catch (const std::exception&) {
-        return -1; // no source of randomness: no file, and the copy in memory stands
+    // Opening the source of randomness costs more than a tenth of a file's
+    // write: each thread opens it once, and draws fresh numbers every time.
+    thread_local std::optional<std::random_device> device;
+    if (!device) {
+        try {
+            device.emplace();
+        } catch (const std::exception&) {
+            return -1; // no source of randomness: no file, and the copy in memory stands
+        }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint64_t random = (std::uint64_t((*device)()) << 32) | (*device)();
@@ -497,8 +516,15 @@ bool fileHolds(const std::string& path, const Bytes& bytes, Bytes& back) {
     const std::int64_t size = openRegular(path, Links::Refuse, file);
     if (size < 0 || std::uint64_t(size) != bytes.size())
         return false;
-    back.resize(bytes.size());
-    return readFully(file.get(), back.data(), back.size()) && back == bytes;
+    // A piece at a time, each compared while it is still in the cache.
+    back.resize(std::min<std::size_t>(bytes.size(), std::size_t(chunkBytes)));
+    for (std::size_t at = 0; at < bytes.size(); at += back.size()) {
+        const std::size_t count = std::min(back.size(), bytes.size() - at);
+        if (!readFully(file.get(), back.data(), count) ||
+            std::memcmp(back.data(), bytes.data() + at, count) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace strativa

@@ -197,6 +197,10 @@ void SnapshotStore::save(int step, const Picture& picture) {
         return;
     if (!writer_)
         writer_ = std::make_unique<Writer>();
+    // The copy to show is made before the writer starts reading the same
+    // pixels: read by both threads at once, they took twice as long.
+    keepSpare(std::exchange(shownCopy_, copyOfKept(step)));
+    shownCopyStep_ = step;
     writes_[step] = writer_->write(path(step), picture);
 }
 
@@ -227,7 +231,17 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end; so does the copy shown in place of
-    // a file.
+    // a file. Right after its save the copy is shown whether or not the
+    // writer has ended: a file it has checked holds exactly that picture.
+    Picture copy = std::exchange(shownCopy_, {});
+    if (std::exchange(shownCopyStep_, 0) == step && !copy.isNull()) {
+        if (writes_[step].valid() &&
+            writes_[step].wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            lastLoadFellBack_ = !finishWrite(step);
+        lastLoadWasKept_ = true;
+        return copy;
+    }
+    keepSpare(std::move(copy));
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             lastLoadWasKept_ = true;
@@ -258,6 +272,10 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
+    if (shownCopyStep_ == step) {
+        keepSpare(std::exchange(shownCopy_, {}));
+        shownCopyStep_ = 0;
+    }
     if (writing(step))
         writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);

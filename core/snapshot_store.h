@@ -89,6 +89,10 @@ private:
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
     std::vector<Picture> spares_;
+    // The copy of the picture just saved that its load shows while the file
+    // is written, made before the writer starts.
+    Picture shownCopy_;
+    int shownCopyStep_ = 0;
     bool lastLoadFellBack_ = false;
     bool lastLoadWasKept_ = false;
 };

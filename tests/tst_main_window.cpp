@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaEnum>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -94,6 +95,7 @@ private slots:
     void aDarkDesktopThemeLeavesTheTextReadable();
     void buttonsLookAsTheStyleDrawsThem_data();
     void buttonsLookAsTheStyleDrawsThem();
+    void nothingIsPaintedUnderTheButtons();
     void focusComesBackToThePressedButton_data();
     void focusComesBackToThePressedButton();
     void enterPressesTheFocusedButton_data();
@@ -416,6 +418,34 @@ void MainWindowTest::buttonsLookAsTheStyleDrawsThem() {
         shots.append(stage.grab(button->geometry()).toImage());
     }
     QCOMPARE(shots[0], shots[1]);
+}
+
+// Each look covers its whole button, so the window's background under the
+// nine is not painted when they come back (the style clears the attribute
+// that says so when it polishes a button).
+void MainWindowTest::nothingIsPaintedUnderTheButtons() {
+    struct PaintCounter : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    rig_->simulation.start();
+    child<QPushButton>(*window_, u"Command1"_s)->click();
+    QCoreApplication::processEvents(); // the greyed buttons and the new lines painted
+    PaintCounter client, button;
+    child<QWidget>(*window_, u"client"_s)->installEventFilter(&client);
+    auto* fifth = child<QPushButton>(*window_, u"Command5"_s);
+    fifth->installEventFilter(&button);
+    rig_->simulation.runToEnd(TimerId::Deposition);
+    window_->sync();
+    QTRY_VERIFY(!button.painted.isEmpty());
+    for (int i = 1; i <= buttonCount; ++i) {
+        const QRect under = child<QPushButton>(*window_, u"Command%1"_s.arg(i))->geometry();
+        QVERIFY2(!client.painted.intersects(under), qPrintable(u"Command%1"_s.arg(i)));
+    }
 }
 
 // A button greyed while it has the focus passes it on; when the buttons come

@@ -45,6 +45,7 @@ private slots:
     void readOnlyPictureHandedInStaysAsItWas();
     void imageOverTheSurfaceStaysAsItWas();
     void pictureReadIntoReusedMemorySparesEveryHeldPicture();
+    void pictureShownRightAfterItsSaveIsTheSavedOne();
 };
 
 void PictureMemoryTest::copyOfTheSurfaceStaysAsItWas() {
@@ -116,6 +117,30 @@ void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
     QCOMPARE(third, plain(red));
     QCOMPARE(second, plain(green));
     QCOMPARE(shown, plain(green));
+}
+
+// The copy made for showing while the file is written is shown right after
+// its save whether or not the writer has ended, in memory of its own; a step
+// removed before it is shown never comes back from that copy.
+void PictureMemoryTest::pictureShownRightAfterItsSaveIsTheSavedOne() {
+    QTemporaryDir dir;
+    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
+    const LayerColours colours;
+    store.load(1, colours);
+    const Picture saved = plain(green);
+    store.save(2, saved);
+    QVERIFY(store.waitForWrites());
+    Picture shown = store.load(2, colours);
+    QVERIFY(store.lastLoadWasKept());
+    QVERIFY(!store.lastLoadFellBack());
+    QCOMPARE(shown, saved);
+    QVERIFY(shown.isDetached());
+
+    store.save(3, plain(red));
+    store.remove(3);
+    QVERIFY(store.load(3, colours) != plain(red));
+    QVERIFY(store.lastLoadFellBack());
+    QVERIFY(!QFile::exists(toQString(store.path(3))));
 }
 
 QTEST_GUILESS_MAIN(PictureMemoryTest)

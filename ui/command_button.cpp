@@ -11,8 +11,17 @@ namespace strativa {
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
-    // Every look covers the whole button, its parent's background included.
+    // Every look covers the whole button, its parent's background included,
+    // so the parent need not paint under it. The style clears this when it
+    // polishes a button, so it is set again after every polish.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool CommandButton::event(QEvent* event) {
+    const bool done = QPushButton::event(event);
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return done;
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
@@ -56,7 +65,10 @@ void CommandButton::changeEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::PaletteChange:
-    case QEvent::StyleChange: looks_.clear(); break;
+    case QEvent::StyleChange:
+        looks_.clear();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        break;
     default: break;
     }
     QPushButton::changeEvent(event);

@@ -90,14 +90,20 @@ QPixmap drawnCreature(IconAnimation::Creature creature, IconAnimation::Frame fra
     return pixmap;
 }
 
-QPixmap creaturePicture(const QDir& dir, const IconAnimation& icons, IconAnimation::Frame frame) {
-    QPixmap pixmap(dir.filePath(toQString(icons.frameFile(frame))));
-    if (pixmap.isNull() && icons.creature() != IconAnimation::Creature::None)
-        return drawnCreature(icons.creature(), frame);
-    return pixmap;
-}
-
 } // namespace
+
+// Each icon file is read once: the creature changes at the end of every
+// uplift and subsidence, in their last tick.
+QPixmap MainWindow::creaturePicture(const QDir& dir, IconAnimation::Frame frame) {
+    const IconAnimation& icons = simulation_.lesson().icons();
+    const QString path = dir.filePath(toQString(icons.frameFile(frame)));
+    auto read = creatureFiles_.constFind(path);
+    if (read == creatureFiles_.cend())
+        read = creatureFiles_.insert(path, QPixmap(path));
+    if (read->isNull() && icons.creature() != IconAnimation::Creature::None)
+        return drawnCreature(icons.creature(), frame);
+    return *read;
+}
 
 MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
     : QMainWindow(parent), simulation_(simulation) {
@@ -278,7 +284,7 @@ void MainWindow::syncIcons() {
         iconLoads_ = icons.loads();
         const QDir dir(toQString(simulation_.lesson().programDir()));
         for (int i = 0; i < 2; ++i) {
-            images_[i]->setPixmap(creaturePicture(dir, icons, IconAnimation::frames[i]));
+            images_[i]->setPixmap(creaturePicture(dir, IconAnimation::frames[i]));
             images_[i]->setAccessibleName(toQString(creatureName(icons.creature())));
         }
     }

@@ -4,15 +4,19 @@
 #pragma once
 
 #include "event_code.h"
+#include "icon_animation.h"
 #include "timers.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 
 #include <array>
 #include <string>
 #include <vector>
 
 class QAction;
+class QDir;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -52,6 +56,7 @@ private:
     void buildMenus();
     void buildTimers();
     void syncIcons();
+    QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
     void syncTimers();
     void exitProgram();
 
@@ -65,6 +70,7 @@ private:
     std::array<QTimer*, timerCount + 1> timers_{};
     std::array<unsigned, timerCount + 1> timerStarts_{};
     unsigned iconLoads_ = ~0u;
+    QHash<QString, QPixmap> creatureFiles_; // as read, null when unreadable
     // What the picture's description says, so that it is put into words
     // again only when one of these changes rather than at every tick.
     struct Described {
