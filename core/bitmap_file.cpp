@@ -3,6 +3,8 @@
 
 #include "bitmap_file.h"
 
+#include "file_descriptor.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -68,29 +70,6 @@ std::uint32_t get32(const std::uint8_t* at) {
                (std::uint32_t(at[3]) << 24);
     }
 }
-
-// The file always closes, whichever way its function returns.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes now, answering whether everything written reached the file.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // Reads exactly `count` bytes unless the file ends first; false on an error
 // or a short file.

@@ -3,10 +3,10 @@
 
 #include "exercise_file.h"
 
-#include "exercise_texts.h"
-
 #include "answers.h"
+#include "exercise_texts.h"
 #include "exercise_words.h"
+#include "file_descriptor.h"
 #include "json.h"
 
 #include <cerrno>
@@ -108,24 +108,6 @@ std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// The file always closes, whichever way its function returns.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, answering whether everything written reached the file.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // Up to `limit` bytes; false on a read error, with what came before it kept.
 bool readUpTo(int fd, std::string& into, std::size_t limit) {
