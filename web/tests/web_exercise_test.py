@@ -25,16 +25,6 @@ import time
 
 import web_support as ws
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
-
 # The texts of the desktop's 「もんだい」 menu and window.
 MENU = {
     "HIRAKU": "もんだいをひらく…",
@@ -126,22 +116,22 @@ def check_outline(browser, box, label):
         if rgba[i + 3]:
             painted[((i // 4) % width, (i // 4) // width)] = tuple(rgba[i : i + 4])
     if box is None:
-        check(not painted, f"{label}: {len(painted)} outline pixels where nothing differs")
+        ws.check(not painted, f"{label}: {len(painted)} outline pixels where nothing differs")
         return
     left, top, w, h = box
     x0, y0, x1, y1 = left, top, left + w + 1, top + h + 1
     frame = {(x, y) for x in range(x0, x1 + 1) for y in (y0, y1)} | {(x, y) for y in range(y0, y1 + 1) for x in (x0, x1)}
     frame = {(x, y) for x, y in frame if 0 <= x < width and 0 <= y < height}
-    check(set(painted) == frame, f"{label}: the outline covers {len(painted)} pixels, the frame around {box} {len(frame)}")
+    ws.check(set(painted) == frame, f"{label}: the outline covers {len(painted)} pixels, the frame around {box} {len(frame)}")
     colours = set(painted.values())
-    check(colours == {(0, 0, 0, 255), (255, 255, 255, 255)}, f"{label}: outline colours {colours}")
+    ws.check(colours == {(0, 0, 0, 255), (255, 255, 255, 255)}, f"{label}: outline colours {colours}")
     black = sum(1 for c in painted.values() if c[0] == 0)
-    check(0.5 < black / max(1, len(painted)) < 0.8, f"{label}: {black} of {len(painted)} outline pixels are black")
+    ws.check(0.5 < black / max(1, len(painted)) < 0.8, f"{label}: {black} of {len(painted)} outline pixels are black")
 
 
 def check_target(browser, pixels, label):
     count, first = ws.differing_pixels(ws.canvas_pixels(browser, "target-picture"), pixels)
-    check(count == 0, f"{label}: the target differs from the desktop's in {count} pixels, the first at {first}")
+    ws.check(count == 0, f"{label}: the target differs from the desktop's in {count} pixels, the first at {first}")
 
 
 def sounds(browser):
@@ -161,19 +151,19 @@ def overlaps(a, b):
 
 def check_menu(browser):
     caption = browser.js("return document.querySelector('#MONDAI .menu-title').textContent")
-    check(caption == "もんだい", f"the menu reads {caption!r}")
+    ws.check(caption == "もんだい", f"the menu reads {caption!r}")
     order = browser.js("return [...document.querySelectorAll('#menubar > .menu')].map(m => m.id)")
-    check(order == ["game", "HELP", "KOUKA", "MONDAI"], f"the menus are {order}")
+    ws.check(order == ["game", "HELP", "KOUKA", "MONDAI"], f"the menus are {order}")
     items = browser.js("return [...document.querySelectorAll('#MONDAI .menu-items button')].map(b => [b.id, b.textContent])")
-    check(items == [list(item) for item in MENU.items()], f"the もんだい menu holds {items}")
+    ws.check(items == [list(item) for item in MENU.items()], f"the もんだい menu holds {items}")
     accept = browser.js("const i = document.getElementById('exercise-file'); return [i.type, i.accept]")
-    check(accept == ["file", ".strativa"], f"the file input is {accept}")
+    ws.check(accept == ["file", ".strativa"], f"the file input is {accept}")
 
 
 def check_nothing_to_save(browser):
     ws.click_menu(browser, "MONDAI", "HOZON")
     browser.wait_for("return document.getElementById('caution').open", 5, "the caution box")
-    check(panel(browser)["caution"] == NOTHING_TO_SAVE, f"HOZON before START: {panel(browser)['caution']!r}")
+    ws.check(panel(browser)["caution"] == NOTHING_TO_SAVE, f"HOZON before START: {panel(browser)['caution']!r}")
     close_caution(browser)
 
 
@@ -185,64 +175,64 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     open_file(browser, sheet_file)
     wait_panel_or_caution(browser)
     now = panel(browser)
-    check(now["shown"] and now["active"], "the exercise file opened the もんだい window")
-    check(now["heading"] == "exercise-01", f"a file without a title is headed {now['heading']!r}")
-    check(now["count"] == COUNT.format(4, 0), f"after opening: {now['count']!r}")
-    check(now["status"] == "" and now["answer"] is None and now["answerButton"], f"after opening: {now}")
-    check(now["lines"] == ["  1：堆積"], f"opening starts a lesson: {now['lines']}")
-    check(browser.js("return document.activeElement.id") == "Command1", "the focus is on Command1 as after START")
+    ws.check(now["shown"] and now["active"], "the exercise file opened the もんだい window")
+    ws.check(now["heading"] == "exercise-01", f"a file without a title is headed {now['heading']!r}")
+    ws.check(now["count"] == COUNT.format(4, 0), f"after opening: {now['count']!r}")
+    ws.check(now["status"] == "" and now["answer"] is None and now["answerButton"], f"after opening: {now}")
+    ws.check(now["lines"] == ["  1：堆積"], f"opening starts a lesson: {now['lines']}")
+    ws.check(browser.js("return document.activeElement.id") == "Command1", "the focus is on Command1 as after START")
     check_target(browser, sheet_reference["pixels"], "the worksheet's exercise")
     check_outline(browser, None, "after opening")
-    check(browser.js("return document.getElementById('stage').classList.contains('beside')"), "a wide window shows it beside Form1")
-    check(not overlaps(rect(browser, "Form1"), rect(browser, "exerciseWindow")), "the もんだい window is over Form1")
-    check(rect(browser, "exerciseWindow")[0] >= rect(browser, "Form1")[2], "the もんだい window is right of Form1")
+    ws.check(browser.js("return document.getElementById('stage').classList.contains('beside')"), "a wide window shows it beside Form1")
+    ws.check(not overlaps(rect(browser, "Form1"), rect(browser, "exerciseWindow")), "the もんだい window is over Form1")
+    ws.check(rect(browser, "exerciseWindow")[0] >= rect(browser, "Form1")[2], "the もんだい window is right of Form1")
     shown = browser.js("const c = document.getElementById('target-picture'); const r = c.getBoundingClientRect(); return [c.width, c.height, r.width, r.height]")
-    check(shown == [357, 357, 357, 357], f"the target canvas is {shown}")
+    ws.check(shown == [357, 357, 357, 357], f"the target canvas is {shown}")
 
     for done, button in enumerate((1, 2, 3), 1):
         press(browser, button)
         now = panel(browser)
-        check(now["count"] == COUNT.format(4, done) and now["status"] == "", f"after {done} events: {now['count']!r} {now['status']!r}")
+        ws.check(now["count"] == COUNT.format(4, done) and now["status"] == "", f"after {done} events: {now['count']!r} {now['status']!r}")
     press(browser, 1)
     now = panel(browser)
-    check(now["count"] == COUNT.format(4, 4), f"a wrong fourth event: {now['count']!r}")
-    check(now["status"] == DIFFERS, f"a wrong fourth event: {now['status']!r}")
-    check(now["statusColour"] == "rgb(192, 0, 0)", f"{DIFFERS} is shown in {now['statusColour']}")
+    ws.check(now["count"] == COUNT.format(4, 4), f"a wrong fourth event: {now['count']!r}")
+    ws.check(now["status"] == DIFFERS, f"a wrong fourth event: {now['status']!r}")
+    ws.check(now["statusColour"] == "rgb(192, 0, 0)", f"{DIFFERS} is shown in {now['statusColour']}")
     pupil = ws.canvas_pixels(browser)
     count, first = ws.differing_pixels(pupil, wrong_steps[4]["pixels"])
-    check(count == 0, f"the wrong attempt's picture differs from the desktop's in {count} pixels at {first}")
+    ws.check(count == 0, f"the wrong attempt's picture differs from the desktop's in {count} pixels at {first}")
     box = differing_box(sheet_reference["pixels"], pupil)
-    check(box is not None, "the wrong attempt differs from the target")
+    ws.check(box is not None, "the wrong attempt differs from the target")
     check_outline(browser, box, "a wrong attempt")
     check_target(browser, sheet_reference["pixels"], "the target under its outline")
 
     for back in range(2):
         press(browser, 9)
     now = panel(browser)
-    check(now["count"] == COUNT.format(4, 2) and now["status"] == "", f"two steps back: {now['count']!r} {now['status']!r}")
+    ws.check(now["count"] == COUNT.format(4, 2) and now["status"] == "", f"two steps back: {now['count']!r} {now['status']!r}")
     check_outline(browser, None, "two steps back")
     before = len(sounds(browser))
     press(browser, 4)
     browser.driver.find_element("id", "Command3").click()
     browser.wait_for("return document.getElementById('solved').open", 60, "せいかい！")
     now = panel(browser)
-    check(now["solvedTitle"] == "せいかい！", f"the box is titled {now['solvedTitle']!r}")
-    check(now["solved"] == SOLVED.format(2), f"the solved box reads {now['solved']!r}")
-    check(now["status"] == "せいかい！" and now["statusColour"] == "rgb(0, 96, 0)", f"solved: {now['status']!r} {now['statusColour']}")
+    ws.check(now["solvedTitle"] == "せいかい！", f"the box is titled {now['solvedTitle']!r}")
+    ws.check(now["solved"] == SOLVED.format(2), f"the solved box reads {now['solved']!r}")
+    ws.check(now["status"] == "せいかい！" and now["statusColour"] == "rgb(0, 96, 0)", f"solved: {now['status']!r} {now['statusColour']}")
     check_outline(browser, None, "solved")
     heard = sounds(browser)[before:]
-    check(heard[-1:] == ["chime01.wav"], f"solving with sound on asked for {heard[-3:]}")
+    ws.check(heard[-1:] == ["chime01.wav"], f"solving with sound on asked for {heard[-3:]}")
     browser.driver.find_element("id", "solved-ok").click()
-    check(browser.js("return document.activeElement.id") == "Command3", "the focus came back to the pressed button")
+    ws.check(browser.js("return document.activeElement.id") == "Command3", "the focus came back to the pressed button")
 
     # Closing the window ends the exercise; the lesson goes on freely.
     compared = browser.js("return window.strativaPage.metrics.comparisons.length")
     browser.driver.find_element("id", "exercise-close").click()
-    check(not panel(browser)["shown"] and not panel(browser)["active"], "closing the window ends the exercise")
-    check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "Form1 alone again")
+    ws.check(not panel(browser)["shown"] and not panel(browser)["active"], "closing the window ends the exercise")
+    ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "Form1 alone again")
     press(browser, 1)
-    check(browser.js("return window.strativaPage.metrics.comparisons.length") == compared, "a step after closing is compared")
-    check(len(panel(browser)["lines"]) == 6, "the lesson went on after closing")
+    ws.check(browser.js("return window.strativaPage.metrics.comparisons.length") == compared, "a step after closing is compared")
+    ws.check(len(panel(browser)["lines"]) == 6, "the lesson went on after closing")
     ws.click_menu(browser, "KOUKA", "NARU")
 
 
@@ -253,24 +243,24 @@ def check_answer(browser, level3_file, level3):
     open_file(browser, level3_file)
     wait_panel_or_caution(browser)
     now = panel(browser)
-    check(now["heading"] == "level3" and now["count"] == COUNT.format(level3["events"], 0), f"the level-3 file: {now}")
+    ws.check(now["heading"] == "level3" and now["count"] == COUNT.format(level3["events"], 0), f"the level-3 file: {now}")
     check_target(browser, level3["pixels"], "the level-3 file")
-    check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "a narrow window shows it below Form1")
+    ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "a narrow window shows it below Form1")
     form, window = rect(browser, "Form1"), rect(browser, "exerciseWindow")
-    check(window[1] >= form[3] and not overlaps(form, window), f"the もんだい window at {window}, Form1 at {form}")
+    ws.check(window[1] >= form[3] and not overlaps(form, window), f"the もんだい window at {window}, Form1 at {form}")
 
     browser.driver.find_element("id", "showAnswer").click()
     asked = browser.js("return [document.getElementById('confirm').open, document.getElementById('confirm-text').textContent, document.activeElement.id]")
-    check(asked == [True, "こたえを見ますか？", "confirm-no"], f"こたえを見る asks first: {asked}")
+    ws.check(asked == [True, "こたえを見ますか？", "confirm-no"], f"こたえを見る asks first: {asked}")
     browser.driver.find_element("id", "confirm-no").click()
     now = panel(browser)
-    check(now["answer"] is None and now["answerButton"], "いいえ shows no answer")
+    ws.check(now["answer"] is None and now["answerButton"], "いいえ shows no answer")
     browser.driver.find_element("id", "showAnswer").click()
     browser.driver.find_element("id", "confirm-yes").click()
     now = panel(browser)
-    check(now["answer"] == level3["answer"], f"the answer reads {now['answer']!r}, the desktop's {level3['answer']!r}")
-    check("↕" in (now["answer"] or ""), "the swappable pairs are marked")
-    check(not now["answerButton"], "こたえを見る is greyed once the answer is shown")
+    ws.check(now["answer"] == level3["answer"], f"the answer reads {now['answer']!r}, the desktop's {level3['answer']!r}")
+    ws.check("↕" in (now["answer"] or ""), "the swappable pairs are marked")
+    ws.check(not now["answerButton"], "こたえを見る is greyed once the answer is shown")
 
 
 BAD_FILES = [
@@ -293,15 +283,15 @@ def check_bad_files(browser, args, folder):
         with open(path, "wb") as f:
             f.write(content)
         expected = ws.reference_exercise(args.reference, args.program, "--exercise", path)["message"]
-        check(expected != "", f"{name}: the desktop reads it")
+        ws.check(expected != "", f"{name}: the desktop reads it")
         before = panel(browser)
         open_file(browser, path)
         browser.wait_for("return document.getElementById('caution').open", 10, f"the caution for {name}")
         shown = browser.js("return [document.getElementById('caution-title').textContent, document.getElementById('caution-text').textContent]")
-        check(shown == ["注意！", expected], f"{name}: the caution box reads {shown}, the desktop's {expected!r}")
+        ws.check(shown == ["注意！", expected], f"{name}: the caution box reads {shown}, the desktop's {expected!r}")
         close_caution(browser)
         after = panel(browser)
-        check(after == before, f"{name}: the page changed: {before} -> {after}")
+        ws.check(after == before, f"{name}: the page changed: {before} -> {after}")
 
 
 def check_url(browser, server, folder, sheet_reference):
@@ -311,20 +301,20 @@ def check_url(browser, server, folder, sheet_reference):
         browser.open(f"{server.url}index.html?exercise={given}")
         wait_panel_or_caution(browser)
         now = panel(browser)
-        check(now["active"] and now["heading"] == "exercise-01", f"?exercise={given}: {now}")
+        ws.check(now["active"] and now["heading"] == "exercise-01", f"?exercise={given}: {now}")
         check_target(browser, sheet_reference["pixels"], f"?exercise={given}")
     for other in ("http://localhost:%d/exercise-01.strativa" % server.port, "https://school.example/exercise-01.strativa"):
         requests = len(server.requests)
         browser.open(f"{server.url}index.html?exercise={other}")
         wait_panel_or_caution(browser)
         now = panel(browser)
-        check(now["caution"] == OTHER_SITE.format(other) and not now["active"], f"?exercise={other}: {now['caution']!r}")
+        ws.check(now["caution"] == OTHER_SITE.format(other) and not now["active"], f"?exercise={other}: {now['caution']!r}")
         asked = [path for path, _ in server.requests[requests:] if "exercise-01" in path]
-        check(asked == [], f"another site's file was asked for: {asked}")
+        ws.check(asked == [], f"another site's file was asked for: {asked}")
     browser.open(f"{server.url}index.html?exercise=missing.strativa")
     wait_panel_or_caution(browser)
     shown = panel(browser)["caution"]
-    check(shown == "「missing.strativa」を読めませんでした。\n（サーバーにそのファイルがありません：404 File not found）", f"a missing file: {shown!r}")
+    ws.check(shown == "「missing.strativa」を読めませんでした。\n（サーバーにそのファイルがありません：404 File not found）", f"a missing file: {shown!r}")
 
 
 def check_practice(browser, args):
@@ -336,19 +326,19 @@ def check_practice(browser, args):
         ws.click_menu(browser, "MONDAI", f"RENSHU{level}")
         browser.wait_for(f"return window.strativaPage.metrics.practices.length > {made}", 60, f"the level-{level} exercise")
         practice = browser.js("return window.strativaPage.metrics.practices.at(-1)")
-        check(practice["opened"] and practice["level"] == level, f"level {level}: {practice}")
-        check(0 <= practice["seed"] < 2**53, f"level {level}: seed {practice['seed']}")
-        check(browser.js("return document.getElementById('making').hidden"), f"level {level}: still making")
+        ws.check(practice["opened"] and practice["level"] == level, f"level {level}: {practice}")
+        ws.check(0 <= practice["seed"] < 2**53, f"level {level}: seed {practice['seed']}")
+        ws.check(browser.js("return document.getElementById('making').hidden"), f"level {level}: still making")
         desktop = ws.reference_exercise(args.reference, args.program, "--practice", level, practice["seed"])
         now = panel(browser)
         names = {1: "やさしい", 2: "ふつう", 3: "むずかしい"}
-        check(now["heading"] == f"れんしゅうもんだい（{names[level]}）", f"level {level}: headed {now['heading']!r}")
-        check(now["count"] == COUNT.format(desktop["events"], 0), f"level {level}: {now['count']!r}")
-        check(now["lines"] == ["  1：堆積"], f"level {level}: a new lesson {now['lines']}")
+        ws.check(now["heading"] == f"れんしゅうもんだい（{names[level]}）", f"level {level}: headed {now['heading']!r}")
+        ws.check(now["count"] == COUNT.format(desktop["events"], 0), f"level {level}: {now['count']!r}")
+        ws.check(now["lines"] == ["  1：堆積"], f"level {level}: a new lesson {now['lines']}")
         check_target(browser, desktop["pixels"], f"level {level}, seed {practice['seed']}")
         browser.driver.find_element("id", "showAnswer").click()
         browser.driver.find_element("id", "confirm-yes").click()
-        check(panel(browser)["answer"] == desktop["answer"], f"level {level}: answer {panel(browser)['answer']!r}")
+        ws.check(panel(browser)["answer"] == desktop["answer"], f"level {level}: answer {panel(browser)['answer']!r}")
         times[level] = practice["ms"]
     print("practice exercises made in the page: " + ", ".join(f"level {k} {v:.0f} ms" for k, v in times.items()))
     browser.driver.find_element("id", "exercise-close").click()
@@ -364,11 +354,11 @@ def check_save(browser, downloads, saved):
     deadline = time.monotonic() + 20
     while not os.path.exists(target) and time.monotonic() < deadline:
         time.sleep(0.05)
-    if check(os.path.exists(target), f"no download in {os.listdir(downloads)}"):
+    if ws.check(os.path.exists(target), f"no download in {os.listdir(downloads)}"):
         with open(target, "rb") as f:
             got = f.read()
-        check(got == saved, f"the download holds {got!r}, the desktop saves {saved!r}")
-    check(os.listdir(downloads) == ["もんだい.strativa"], f"downloads: {os.listdir(downloads)}")
+        ws.check(got == saved, f"the download holds {got!r}, the desktop saves {saved!r}")
+    ws.check(os.listdir(downloads) == ["もんだい.strativa"], f"downloads: {os.listdir(downloads)}")
 
 
 def check_look_back(browser, lesson):
@@ -382,18 +372,18 @@ def check_look_back(browser, lesson):
     ActionChains(browser.driver).double_click(item).perform()
     browser.wait_for("return !document.getElementById('lookBackWindow').hidden", 5, "the look back")
     count, first = ws.differing_pixels(ws.canvas_pixels(browser, "lookBack-picture"), lesson[1]["pixels"])
-    check(count == 0, f"step 2 looked back at differs in {count} pixels at {first}")
+    ws.check(count == 0, f"step 2 looked back at differs in {count} pixels at {first}")
     title = browser.js("return document.getElementById('lookBack-title').textContent")
-    check(title == "2：堆積", f"the look back is titled {title!r}")
-    check(not overlaps(rect(browser, "Form1"), rect(browser, "lookBackWindow")), "the look back is over Form1")
+    ws.check(title == "2：堆積", f"the look back is titled {title!r}")
+    ws.check(not overlaps(rect(browser, "Form1"), rect(browser, "lookBackWindow")), "the look back is over Form1")
     browser.js("document.getElementById('List1').focus()")
     browser.driver.switch_to.active_element.send_keys(Keys.ARROW_UP)
     browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
     count, first = ws.differing_pixels(ws.canvas_pixels(browser, "lookBack-picture"), lesson[0]["pixels"])
-    check(count == 0, f"step 1 looked back at by Enter differs in {count} pixels at {first}")
-    check(browser.js("return document.getElementById('lookBack-title').textContent") == "1：堆積", "step 1's title")
+    ws.check(count == 0, f"step 1 looked back at by Enter differs in {count} pixels at {first}")
+    ws.check(browser.js("return document.getElementById('lookBack-title').textContent") == "1：堆積", "step 1's title")
     after = (ws.canvas_pixels(browser), panel(browser)["lines"], browser.js("return document.getElementById('Label1').textContent"))
-    check(after == before, "looking back changed the lesson")
+    ws.check(after == before, "looking back changed the lesson")
     browser.js("document.querySelector('#lookBackWindow .close').click()")
 
 
@@ -415,7 +405,7 @@ def main():
     shutil.copy(os.path.join(folder, "class", "exercise-01.strativa"), sheet_file)
     sheet_reference = ws.reference_exercise(args.reference, args.program, "--exercise", sheet_file)
     with open(sheet_file, encoding="utf-8") as f:
-        check(json.load(f)["events"] == ["堆積", "隆起", "しん食", "沈降"], "the worksheet's exercise is not the one played here")
+        ws.check(json.load(f)["events"] == ["堆積", "隆起", "しん食", "沈降"], "the worksheet's exercise is not the one played here")
     wrong_steps = ws.reference(args.reference, args.program, ["start", "deposition", "uplift", "subsidence", "deposition"])
     # A level-3 exercise with swappable pairs, as the desktop writes it.
     level3 = ws.reference_exercise(args.reference, args.program, "--practice", 3, 7457690861699218)
@@ -442,16 +432,16 @@ def main():
         check_save(browser, downloads, saved[0])
         check_look_back(browser, lesson)
         severe = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
-        check(severe == [], f"the console reported {severe}")
+        ws.check(severe == [], f"the console reported {severe}")
         check_url(browser, server, folder, sheet_reference)
         stored = browser.js("return [localStorage.length, sessionStorage.length, document.cookie]")
-        check(stored == [0, 0, ""], f"the page stored {stored}")
+        ws.check(stored == [0, 0, ""], f"the page stored {stored}")
     finally:
         browser.quit()
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} checks failed")
+    if ws.failures:
+        print(f"{len(ws.failures)} checks failed")
         return 1
     print("the exercises behave as the desktop's")
     return 0

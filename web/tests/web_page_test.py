@@ -49,16 +49,6 @@ GEOMETRY = {
     **{f"Command{i}": (368, 40 * (i - 1), 121, 33) for i in range(1, 10)},
 }
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
-
 GEOMETRY_JS = """
 const client = document.getElementById('client').getBoundingClientRect();
 const zoom = Number(document.getElementById('stage').style.zoom) || 1;
@@ -105,29 +95,29 @@ def wait_idle(browser, timeout=60):
 def compare_step(browser, step, label):
     got = ws.canvas_pixels(browser)
     count, first = ws.differing_pixels(got, step["pixels"])
-    check(count == 0, f"{label}: {count} pixels differ from the desktop's picture, the first at {first}")
+    ws.check(count == 0, f"{label}: {count} pixels differ from the desktop's picture, the first at {first}")
     now = state(browser)
-    check(now["lines"] == step["lines"], f"{label}: list {now['lines']} != {step['lines']}")
-    check(now["explanation"] == step["explanation"], f"{label}: explanation {now['explanation']!r}")
+    ws.check(now["lines"] == step["lines"], f"{label}: list {now['lines']} != {step['lines']}")
+    ws.check(now["explanation"] == step["explanation"], f"{label}: explanation {now['explanation']!r}")
 
 
 def check_layout(browser):
     zoom, boxes = browser.js(GEOMETRY_JS, list(GEOMETRY))
     for name, expected in GEOMETRY.items():
-        check(tuple(boxes[name]) == expected, f"{name} at {boxes[name]}, not {expected}")
+        ws.check(tuple(boxes[name]) == expected, f"{name} at {boxes[name]}, not {expected}")
     for i, caption in enumerate(CAPTIONS, 1):
         text = browser.js(f"return document.getElementById('Command{i}').textContent")
-        check(text == caption, f"Command{i} reads {text!r}")
+        ws.check(text == caption, f"Command{i} reads {text!r}")
     for menu, (caption, items) in MENUS.items():
         text = browser.js(f"return document.querySelector('#{menu} .menu-title').textContent")
-        check(text == caption, f"menu {menu} reads {text!r}")
+        ws.check(text == caption, f"menu {menu} reads {text!r}")
         for item, item_caption in items.items():
             text = browser.js(f"return document.getElementById('{item}').textContent")
-            check(text == item_caption, f"{item} reads {text!r}")
-    check(browser.js("return document.getElementById('Label2').textContent") == "過去のできごと", "Label2")
-    check(browser.js("return document.title") == "Strativa", "the page's title")
+            ws.check(text == item_caption, f"{item} reads {text!r}")
+    ws.check(browser.js("return document.getElementById('Label2').textContent") == "過去のできごと", "Label2")
+    ws.check(browser.js("return document.title") == "Strativa", "the page's title")
     rendering = browser.js("return getComputedStyle(document.getElementById('surface')).imageRendering")
-    check(rendering in ("pixelated", "crisp-edges"), f"the canvas is drawn {rendering}")
+    ws.check(rendering in ("pixelated", "crisp-edges"), f"the canvas is drawn {rendering}")
     return zoom
 
 
@@ -135,7 +125,7 @@ def check_whole_number_scale(browser):
     browser.driver.set_window_size(1500, 1100)
     browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 2", 10, "a scale of 2")
     shown = browser.js("const r = document.getElementById('surface').getBoundingClientRect(); return [r.width, r.height]")
-    check(shown == [714, 714], f"at scale 2 the picture is shown {shown}")
+    ws.check(shown == [714, 714], f"at scale 2 the picture is shown {shown}")
     browser.driver.set_window_size(900, 700)
     browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 1", 10, "a scale of 1")
 
@@ -161,13 +151,13 @@ def run_lesson(browser, steps):
     sounds_before = state(browser)["sounds"]
     ws.click_menu(browser, "game", "START")
     after = state(browser)
-    check(all(after["enabled"]), "the buttons are enabled after START")
-    check(after["focused"] == "Command1", f"the focus is on {after['focused']} after START")
+    ws.check(all(after["enabled"]), "the buttons are enabled after START")
+    ws.check(after["focused"] == "Command1", f"the focus is on {after['focused']} after START")
     compare_step(browser, steps[0], "START")
     files = [frame[0] for frame in creature(browser)]
-    check(files == ["サカナ１.ICO", "サカナ２.ICO"], f"the creature under the sea is {files}")
+    ws.check(files == ["サカナ１.ICO", "サカナ２.ICO"], f"the creature under the sea is {files}")
     sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[sounds_before:]
-    check(sounds == ["chime01.wav"], f"START asked for {sounds}")
+    ws.check(sounds == ["chime01.wav"], f"START asked for {sounds}")
 
     animations = []
     for index, (word, button, how) in enumerate(LESSON, 1):
@@ -182,17 +172,17 @@ def run_lesson(browser, steps):
                 "return [document.getElementById('caution-title').textContent,"
                 " document.getElementById('caution-text').textContent]"
             )
-            check(shown == ["注意！", step["caution"].replace("\r", "\n")], f"{label}: caution box {shown}")
+            ws.check(shown == ["注意！", step["caution"].replace("\r", "\n")], f"{label}: caution box {shown}")
             held = state(browser)
-            check(not any(held["enabled"]), f"{label}: the buttons are greyed while the box is open")
-            check(held["focused"] == "caution-ok", f"{label}: the focus is on {held['focused']} in the box")
+            ws.check(not any(held["enabled"]), f"{label}: the buttons are greyed while the box is open")
+            ws.check(held["focused"] == "caution-ok", f"{label}: the focus is on {held['focused']} in the box")
             sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
-            check(sounds == [], f"{label}: a refused event asked for {sounds}")
+            ws.check(sounds == [], f"{label}: a refused event asked for {sounds}")
             browser.driver.find_element("id", "caution-ok").click()
             wait_idle(browser)
-            check(state(browser)["focused"] == f"Command{button}", f"{label}: the focus came back")
+            ws.check(state(browser)["focused"] == f"Command{button}", f"{label}: the focus came back")
         elif step["ticks"]:
-            check(not any(state(browser)["enabled"]), f"{label}: the buttons are greyed while it runs")
+            ws.check(not any(state(browser)["enabled"]), f"{label}: the buttons are greyed while it runs")
             if how == "hidden":
                 time.sleep(0.5)
                 ticks = browser.js(
@@ -205,7 +195,7 @@ def run_lesson(browser, steps):
                     """const t = window.strativaPage.metrics.ticks; delete document.hidden;
                        document.dispatchEvent(new Event('visibilitychange')); return t;"""
                 )
-                check(still == ticks, f"{label}: {still - ticks} ticks ran while the page was hidden")
+                ws.check(still == ticks, f"{label}: {still - ticks} ticks ran while the page was hidden")
             elif how == "stall":
                 time.sleep(0.4)
                 browser.js("const until = performance.now() + 300; while (performance.now() < until);")
@@ -216,13 +206,13 @@ def run_lesson(browser, steps):
         compare_step(browser, step, label)
         if word == "uplift" and not step["caution"]:
             files = [frame[0] for frame in creature(browser)]
-            check(files == ["カラス１.ICO", "カラス２.ICO"], f"the creature over land is {files}")
+            ws.check(files == ["カラス１.ICO", "カラス２.ICO"], f"the creature over land is {files}")
         if word == "back":
             sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
-            check(sounds == ["boyon.wav"], f"{label}: the step back asked for {sounds}")
+            ws.check(sounds == ["boyon.wav"], f"{label}: the step back asked for {sounds}")
         if index == 1:
             sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
-            check(sounds == ["back.wav"] * 45, f"the flat deposition asked for {len(sounds)} sounds")
+            ws.check(sounds == ["back.wav"] * 45, f"the flat deposition asked for {len(sounds)} sounds")
     return animations
 
 
@@ -231,12 +221,12 @@ def check_timing(browser, animations):
     late = browser.js("return window.strativaPage.metrics.latestTickMs")
     print("animation durations in the page (wall / ticks x interval):")
     by_timer = [a for a in measured]
-    check(len(by_timer) == len(animations), f"{len(by_timer)} animations measured, {len(animations)} run")
+    ws.check(len(by_timer) == len(animations), f"{len(by_timer)} animations measured, {len(animations)} run")
     ratios = []
     for (index, word, how, ticks), a in zip(animations, by_timer):
         nominal = ticks * a["interval"]
-        check(a["ticks"] == ticks, f"step {index} ({word}): {a['ticks']} ticks, the desktop's core takes {ticks}")
-        check(abs(a["virtualMs"] - nominal) < 0.01, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
+        ws.check(a["ticks"] == ticks, f"step {index} ({word}): {a['ticks']} ticks, the desktop's core takes {ticks}")
+        ws.check(abs(a["virtualMs"] - nominal) < 0.01, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
         ratio = a["wallMs"] / nominal
         ratios.append(ratio)
         print(
@@ -254,29 +244,29 @@ def check_boxes_and_help(browser):
         return browser.js(f"return !document.getElementById('{box_id}').hidden")
 
     ws.click_menu(browser, "HELP", "VER")
-    check(visible("Form2"), "VER shows the version box")
-    check(browser.js("return document.getElementById('Form2-Label3').textContent") == "Ver.1.06", "the version")
+    ws.check(visible("Form2"), "VER shows the version box")
+    ws.check(browser.js("return document.getElementById('Form2-Label3').textContent") == "Ver.1.06", "the version")
     ws.click_menu(browser, "HELP", "VER")
-    check(browser.js("return document.querySelectorAll('#Form2').length") == 1, "one version box")
+    ws.check(browser.js("return document.querySelectorAll('#Form2').length") == 1, "one version box")
     browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
-    check(not visible("Form2"), "Enter on ＯＫ hides the version box")
+    ws.check(not visible("Form2"), "Enter on ＯＫ hides the version box")
 
     ws.click_menu(browser, "HELP", "YOUGO")
-    check(visible("Form3"), "YOUGO shows the help prompt")
-    check(browser.js("return document.getElementById('Form3-caption').textContent") == "用語解説", "prompt caption")
+    ws.check(visible("Form3"), "YOUGO shows the help prompt")
+    ws.check(browser.js("return document.getElementById('Form3-caption').textContent") == "用語解説", "prompt caption")
     browser.driver.switch_to.active_element.send_keys("a")
-    check(visible("Form3"), "a key other than F1 leaves the prompt")
+    ws.check(visible("Form3"), "a key other than F1 leaves the prompt")
     browser.driver.switch_to.active_element.send_keys(Keys.F1)
-    check(not visible("Form3"), "F1 in the prompt hides it")
+    ws.check(not visible("Form3"), "F1 in the prompt hides it")
     browser.wait_for("return document.getElementById('help-title').textContent.includes('用語解説')", 10, "the terms help page")
-    check(visible("helpViewer"), "F1 opens the help")
+    ws.check(visible("helpViewer"), "F1 opens the help")
     page = browser.js("return document.getElementById('help-page').contentWindow.location.pathname")
-    check(page.endswith("/Strativa.html"), f"the terms help is {page}")
+    ws.check(page.endswith("/Strativa.html"), f"the terms help is {page}")
     pictures = browser.js(
         """return [...document.getElementById('help-page').contentDocument.images]
              .filter(i => !(i.complete && i.naturalWidth > 0)).map(i => i.src)"""
     )
-    check(pictures == [], f"help pictures not shown: {pictures}")
+    ws.check(pictures == [], f"help pictures not shown: {pictures}")
 
     browser.driver.find_element("css selector", "#helpViewer .close").click()
     ws.click_menu(browser, "HELP", "SOUSA")
@@ -287,8 +277,8 @@ def check_boxes_and_help(browser):
         10,
         "the operation help",
     )
-    check(visible("Form3"), "F1 in the main window leaves the prompt open")
-    check(browser.js("return document.getElementById('Form3-caption').textContent") == "操作解説", "prompt caption")
+    ws.check(visible("Form3"), "F1 in the main window leaves the prompt open")
+    ws.check(browser.js("return document.getElementById('Form3-caption').textContent") == "操作解説", "prompt caption")
     browser.driver.switch_to.frame(browser.driver.find_element("id", "help-page"))
     browser.driver.find_element("css selector", "a[href^='Strativa.html']").click()
     browser.driver.switch_to.default_content()
@@ -303,7 +293,7 @@ def check_boxes_and_help(browser):
         10,
         "back to the operation help",
     )
-    check(not browser.js("return document.getElementById('help-forward').disabled"), "forward after back")
+    ws.check(not browser.js("return document.getElementById('help-forward').disabled"), "forward after back")
     browser.js("document.querySelector('#helpViewer .close').click(); document.querySelector('#Form3 .close').click()")
 
 
@@ -312,7 +302,7 @@ def check_exit(browser):
     ws.click_menu(browser, "game", "EXIT")
     browser.wait_for("return !document.getElementById('ended').hidden", 10, "the end screen")
     sounds = browser.js("return window.strativaPage.metrics.sounds")[before:]
-    check([(s["file"], s["wait"]) for s in sounds] == [("owari.wav", True)], f"EXIT asked for {sounds}")
+    ws.check([(s["file"], s["wait"]) for s in sounds] == [("owari.wav", True)], f"EXIT asked for {sounds}")
     played = [s for s in sounds if s["played"]]
     if played:
         waited = browser.js("return performance.now()") - played[0]["at"]
@@ -337,11 +327,11 @@ def check_offline(browser, server, steps):
     browser.wait_for("return document.getElementById('help-title').textContent.includes('用語解説')", 10, "the help offline")
     browser.js("return new Promise(r => setTimeout(r, 300))")
     failed = browser.network_failures()
-    check(failed == [], f"requests failed without a network: {failed}")
+    ws.check(failed == [], f"requests failed without a network: {failed}")
     stored = browser.js(
         "return [localStorage.length, sessionStorage.length, document.cookie]"
     )
-    check(stored == [0, 0, ""], f"the page stored {stored}")
+    ws.check(stored == [0, 0, ""], f"the page stored {stored}")
 
 
 def check_local_file(browser, web_dir, steps):
@@ -356,9 +346,9 @@ def check_local_file(browser, web_dir, steps):
     wait_idle(browser)
     compare_step(browser, steps[1], "a deposition from a file")
     played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
-    check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
+    ws.check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
     failed = browser.network_failures()
-    check(failed == [], f"requests failed from a file: {failed}")
+    ws.check(failed == [], f"requests failed from a file: {failed}")
 
 
 def figures(browser, web_dir):
@@ -385,20 +375,20 @@ def main():
         browser.open(server.url)
         figures(browser, args.web)
         zoom = check_layout(browser)
-        check(zoom == 1, f"a 900 x 700 window shows the page at scale {zoom}")
+        ws.check(zoom == 1, f"a 900 x 700 window shows the page at scale {zoom}")
         check_whole_number_scale(browser)
         initial = state(browser)
-        check(not any(initial["enabled"]), "the buttons are greyed before START")
+        ws.check(not any(initial["enabled"]), "the buttons are greyed before START")
         blue = (357, 357, bytes([0, 0, 255]) * 357 * 357)
         count, _ = ws.differing_pixels(ws.canvas_pixels(browser), blue)
-        check(count == 0, f"before START {count} pixels are not the plain blue")
+        ws.check(count == 0, f"before START {count} pixels are not the plain blue")
         from selenium.webdriver.common.keys import Keys
 
         browser.driver.find_element("id", "Picture1").send_keys(Keys.F1)
-        check(browser.js("return document.getElementById('helpViewer').hidden"), "F1 before any help does nothing")
+        ws.check(browser.js("return document.getElementById('helpViewer').hidden"), "F1 before any help does nothing")
 
         ws.click_menu(browser, "KOUKA", "NARU")
-        check(browser.js("return document.getElementById('NARU').getAttribute('aria-checked')") == "true", "NARU checked")
+        ws.check(browser.js("return document.getElementById('NARU').getAttribute('aria-checked')") == "true", "NARU checked")
         animations = run_lesson(browser, steps)
         ratios = check_timing(browser, animations)
         check_boxes_and_help(browser)
@@ -406,13 +396,13 @@ def main():
         check_offline(browser, server, steps)
         check_local_file(browser, args.web, steps)
         unexpected = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
-        check(unexpected == [], f"the console reported {unexpected}")
+        ws.check(unexpected == [], f"the console reported {unexpected}")
         print(f"animation ratios: min {min(ratios):.3f}, max {max(ratios):.3f}")
     finally:
         browser.quit()
         server.stop()
-    if failures:
-        print(f"{len(failures)} checks failed")
+    if ws.failures:
+        print(f"{len(ws.failures)} checks failed")
         return 1
     print("the web page behaves as the desktop program")
     return 0

@@ -171,6 +171,18 @@ class Browser:
         return found
 
 
+# Every check of a test run, failed or not, goes on to the end; the failed
+# ones are listed and make the run fail then.
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
 def click_menu(browser, menu, item):
     """Opens a menu of the page by its title and chooses one of its items."""
     browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
