@@ -99,20 +99,18 @@ void Lesson::finishStep() {
         buttonsEnabled_ = true;
 }
 
-// What is shown afterwards is exactly the picture saved; its file is written
-// and checked meanwhile, away from the event loop. While it is, the picture
-// shown is a copy of the one drawn, and only what the last tick drew needs
-// repainting.
+// What is shown afterwards is exactly the picture saved: the very pixels
+// drawn, shared with the kept snapshot and with the writer thread, which
+// writes and checks its file meanwhile, away from the event loop. Nothing is
+// copied or repainted for it here; the next pixel drawn copies the picture
+// into spare memory first (a step back or START shows another one instead).
 void Lesson::saveSnapshot() {
     const int n = stepCount();
     if (n < 2)
         return; // the initial section is delivered, never written
     snapshots_.save(n, surface_.image());
-    const Picture saved = snapshots_.load(n, colours_);
-    if (snapshots_.lastLoadWasKept())
-        surface_.setCopyOfImage(saved);
-    else
-        surface_.setImage(saved);
+    if (!surface_.hasSpare())
+        surface_.setSpare(snapshots_.takeSpare());
 }
 
 void Lesson::deleteSnapshots() {
@@ -132,8 +130,12 @@ EventCode Lesson::stepEvent(int step) const {
     return EventCode(history_.stepEvent[step]);
 }
 
+// The picture shown until now gives its memory back to the store once no
+// one else holds it, so that step backs do not use up the spare pictures.
 void Lesson::showPicture(int step) {
+    Picture dropped = surface_.image();
     surface_.setImage(snapshots_.load(step, colours_));
+    snapshots_.keepSpare(std::move(dropped));
 }
 
 } // namespace strativa

@@ -185,8 +185,9 @@ std::string SnapshotStore::path(int step) const {
 
 // A file that could not be replaced may still hold the picture of an older
 // lesson (one that ended without EXIT): it goes if it can, and is never
-// read for this step. The thread shares the picture's pixels; the surface
-// copies them before it draws again.
+// read for this step. The thread and the kept picture share the pixels of the
+// one saved, and so may whoever shows it; the first of them to write gets
+// pixels of its own, so none of them copies anything here.
 void SnapshotStore::save(int step, const Picture& picture) {
     if (step < 2 || step > maxSteps)
         return;
@@ -197,10 +198,6 @@ void SnapshotStore::save(int step, const Picture& picture) {
         return;
     if (!writer_)
         writer_ = std::make_unique<Writer>();
-    // The copy to show is made before the writer starts reading the same
-    // pixels: read by both threads at once, they took twice as long.
-    keepSpare(std::exchange(shownCopy_, copyOfKept(step)));
-    shownCopyStep_ = step;
     writes_[step] = writer_->write(path(step), picture);
 }
 
@@ -231,17 +228,7 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
     // A file still being written holds the very picture kept in memory. The
     // copy shown gets spare pixels, so that drawing on it next needs neither
     // fresh memory nor the write to end; so does the copy shown in place of
-    // a file. Right after its save the copy is shown whether or not the
-    // writer has ended: a file it has checked holds exactly that picture.
-    Picture copy = std::exchange(shownCopy_, {});
-    if (std::exchange(shownCopyStep_, 0) == step && !copy.isNull()) {
-        if (writes_[step].valid() &&
-            writes_[step].wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            lastLoadFellBack_ = !finishWrite(step);
-        lastLoadWasKept_ = true;
-        return copy;
-    }
-    keepSpare(std::move(copy));
+    // a file.
     if (step >= 2 && step <= maxSteps && writing(step)) {
         if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             lastLoadWasKept_ = true;
@@ -272,10 +259,6 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
-    if (shownCopyStep_ == step) {
-        keepSpare(std::exchange(shownCopy_, {}));
-        shownCopyStep_ = 0;
-    }
     if (writing(step))
         writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);

@@ -66,13 +66,16 @@ public:
     // of it, rather than its file.
     bool lastLoadWasKept() const { return lastLoadWasKept_; }
 
-private:
     // Pictures no step holds any more keep their memory for the next pictures
-    // read: on this kind of machine fresh memory for a whole picture costs
-    // more than a tick. The start of a lesson makes enough for all its steps.
+    // read and drawn: on this kind of machine fresh memory for a whole picture
+    // costs more than a tick. The start of a lesson makes enough for all its
+    // steps; a picture the lesson no longer shows comes back here. A null
+    // picture when none is left; one someone else still holds is not kept.
     Picture takeSpare();
-    Picture copyOfKept(int step);
     void keepSpare(Picture picture);
+
+private:
+    Picture copyOfKept(int step);
     void readySpares();
 
     // Whether the step's file is written, once its write has ended.
@@ -89,10 +92,6 @@ private:
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
     std::vector<Picture> spares_;
-    // The copy of the picture just saved that its load shows while the file
-    // is written, made before the writer starts.
-    Picture shownCopy_;
-    int shownCopyStep_ = 0;
     bool lastLoadFellBack_ = false;
     bool lastLoadWasKept_ = false;
 };

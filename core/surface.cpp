@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace strativa {
 
@@ -13,8 +14,15 @@ Surface::Surface() : image_(size, size) {
 }
 
 // bits() gives the image pixels no one else shares, so writing through the pointer never reaches a
-// copy.
+// copy. The isDetached() before every write is what keeps a picture shared with
+// the snapshots and the writer thread as it was.
 void Surface::adoptPixels() {
+    if (!image_.isDetached() && spare_.size() == image_.size() && spare_.isDetached()) {
+        std::memcpy(spare_.bits(), image_.constBits(), image_.sizeInBytes());
+        spare_.setDotsPerMeterX(image_.dotsPerMeterX());
+        spare_.setDotsPerMeterY(image_.dotsPerMeterY());
+        image_ = std::move(spare_);
+    }
     writable_ = image_.bits();
     pixels_ = writable_;
     stride_ = image_.width();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace strativa {
 
@@ -69,6 +70,12 @@ public:
     bool setCopyOfImage(const Picture& copy);
     void clear();
     const Picture& image() const { return image_; }
+    // Memory for pixels of this surface's own: the first write over a picture
+    // still shared copies it there rather than into fresh memory. The picture
+    // just saved stays shown where it lies, and its copy is made only when
+    // something is drawn on it.
+    void setSpare(Picture spare) { spare_ = std::move(spare); }
+    bool hasSpare() const { return !spare_.isNull(); }
 
     // The part changed since the last call, for repainting only that.
     PixelBox takeChanged();
@@ -96,6 +103,7 @@ private:
     void touchAll() { touch(0, 0, size - 1, size - 1); }
 
     Picture image_;
+    Picture spare_;
     const Rgb* pixels_ = nullptr;
     Rgb* writable_ = nullptr;      // null until the pixels are this surface's own
     std::ptrdiff_t stride_ = size; // pixels from one row to the next

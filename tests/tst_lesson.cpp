@@ -76,6 +76,8 @@ private slots:
 
     void snapshotOfStepTenHasTwoDigitName();
     void savedPictureIsShownWithoutRepaintingItWhole();
+    void savedPictureIsShownWithoutCopyingIt();
+    void stepBacksGiveTheirPicturesBack();
     void failedSnapshotWriteKeepsThePictureForStepBack();
     void damagedSnapshotFallsBackOnThePictureThePupilSaw();
     void missingInitialSectionIsRebuiltFromTheColourTable();
@@ -297,6 +299,55 @@ void LessonTest::snapshotOfStepTenHasTwoDigitName() {
     const auto saved = readBitmap(toUtf8(rig.folder.file(u"10TISOU.BMP"_s)), {357, 357});
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
+}
+
+// The last tick shows the very pixels saved, shared with the kept snapshot
+// (and the writer); the next drawing copies them into spare memory first and
+// leaves the kept picture, and so the step back, as it was.
+void LessonTest::savedPictureIsShownWithoutCopyingIt() {
+    Rig rig;
+    rig.simulation.start();
+    quickStep(rig, EventCode::Deposition);
+    const Rgb* saved = rig.surface().image().constBits();
+    QVERIFY(!rig.surface().image().isDetached());
+    QVERIFY(rig.surface().hasSpare());
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
+    QVERIFY(!rig.surface().image().isDetached()); // the kept picture still holds it
+    const Picture second = rig.surface().image().copy();
+
+    quickStep(rig, EventCode::Deposition);
+    const Picture third = rig.surface().image().copy();
+    QVERIFY(rig.surface().image().constBits() != saved);
+    rig.simulation.stepBack();
+    QCOMPARE(rig.surface().image(), second);
+    QVERIFY(rig.surface().image() != third);
+}
+
+// A step back shows another picture; the one it drops, once no step holds it,
+// is memory for the next, so that going back and forth never runs out of it.
+void LessonTest::stepBacksGiveTheirPicturesBack() {
+    const auto spares = [](SnapshotStore& store) {
+        std::vector<Picture> taken;
+        for (Picture p = store.takeSpare(); !p.isNull(); p = store.takeSpare())
+            taken.push_back(std::move(p));
+        const std::size_t count = taken.size();
+        for (Picture& p : taken)
+            store.keepSpare(std::move(p));
+        return count;
+    };
+    Rig rig;
+    rig.simulation.start();
+    quickStep(rig, EventCode::Deposition);
+    quickStep(rig, EventCode::Deposition);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
+    const std::size_t before = spares(rig.lesson().snapshots());
+    QVERIFY(before > 0);
+    for (int round = 0; round < 5; ++round) {
+        rig.simulation.stepBack();
+        quickStep(rig, EventCode::Deposition);
+        QVERIFY(rig.lesson().snapshots().waitForWrites());
+    }
+    QCOMPARE(spares(rig.lesson().snapshots()), before);
 }
 
 void LessonTest::failedSnapshotWriteKeepsThePictureForStepBack() {

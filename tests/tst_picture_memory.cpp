@@ -45,7 +45,8 @@ private slots:
     void readOnlyPictureHandedInStaysAsItWas();
     void imageOverTheSurfaceStaysAsItWas();
     void pictureReadIntoReusedMemorySparesEveryHeldPicture();
-    void pictureShownRightAfterItsSaveIsTheSavedOne();
+    void sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite();
+    void stepRemovedRightAfterItsSaveIsGone();
 };
 
 void PictureMemoryTest::copyOfTheSurfaceStaysAsItWas() {
@@ -119,23 +120,40 @@ void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
     QCOMPARE(shown, plain(green));
 }
 
-// The copy made for showing while the file is written is shown right after
-// its save whether or not the writer has ended, in memory of its own; a step
-// removed before it is shown never comes back from that copy.
-void PictureMemoryTest::pictureShownRightAfterItsSaveIsTheSavedOne() {
+// The surface shows a picture it shares where it lies, and its first write
+// copies it into the spare memory it was given, never into the shared
+// picture nor into a spare someone else still holds.
+void PictureMemoryTest::sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite() {
+    Surface surface;
+    const Picture shown = plain(green);
+    QVERIFY(surface.setCopyOfImage(shown));
+    Picture spare = plain(red);
+    const Rgb* spareBits = spare.constBits();
+    surface.setSpare(std::move(spare));
+    QCOMPARE(surface.image().constBits(), shown.constBits());
+    drawOnEveryWay(surface);
+    QCOMPARE(surface.image().constBits(), spareBits);
+    QVERIFY(!surface.hasSpare());
+    QCOMPARE(surface.pixel(10, 10), red);
+    QCOMPARE(surface.pixel(11, 10), green);
+    QCOMPARE(shown, plain(green));
+
+    const Picture held = plain(red);
+    QVERIFY(surface.setCopyOfImage(shown));
+    surface.setSpare(held);
+    surface.setPixel(10, 10, red);
+    QVERIFY(surface.image().constBits() != held.constBits());
+    QCOMPARE(held, plain(red));
+    QCOMPARE(shown, plain(green));
+    QCOMPARE(surface.pixel(11, 10), green);
+}
+
+// A step removed soon after its save never comes back from memory.
+void PictureMemoryTest::stepRemovedRightAfterItsSaveIsGone() {
     QTemporaryDir dir;
     SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
     const LayerColours colours;
     store.load(1, colours);
-    const Picture saved = plain(green);
-    store.save(2, saved);
-    QVERIFY(store.waitForWrites());
-    Picture shown = store.load(2, colours);
-    QVERIFY(store.lastLoadWasKept());
-    QVERIFY(!store.lastLoadFellBack());
-    QCOMPARE(shown, saved);
-    QVERIFY(shown.isDetached());
-
     store.save(3, plain(red));
     store.remove(3);
     QVERIFY(store.load(3, colours) != plain(red));
