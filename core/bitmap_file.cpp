@@ -4,6 +4,7 @@
 #include "bitmap_file.h"
 
 #include "file_descriptor.h"
+#include "unguessable_file.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -151,37 +150,6 @@ void encode(const Picture& picture, Bytes& bytes) {
         encodeRow(picture.constScanLine(y), width, stride, out);
 }
 
-// A name of its own beside `path` that no one can have guessed, made
-// exclusively and never through a link: in a folder others may write, a
-// link planted under a predictable name would otherwise turn the write onto
-// a file of the pupil's.
-int createPart(const std::string& path, std::string& partPath) {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    // Opening the source of randomness costs more than a tenth of a file's
-    // write: each thread opens it once, and draws fresh numbers every time.
-    thread_local std::optional<std::random_device> device;
-    if (!device) {
-        try {
-            device.emplace();
-        } catch (const std::exception&) {
-            return -1; // no source of randomness: no file, and the copy in memory stands
-        }
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t random = (std::uint64_t((*device)()) << 32) | (*device)();
-        std::string tag;
-        for (int i = 0; i < 8; ++i, random /= sizeof letters - 1)
-            tag += letters[random % (sizeof letters - 1)];
-        partPath = path + '.' + tag + bitmapPartSuffix();
-        const int fd =
-            ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Replaces `to` in one step (a link of that name itself, never its target);
 // false when `to` cannot be replaced (a folder of that name, say).
 bool replaceFile(const std::string& from, const std::string& to) {
@@ -208,7 +176,8 @@ bool writeBitmap(const std::string& path, const Picture& picture, Bytes& bytes) 
         return false;
     encode(picture, bytes);
     std::string partPath;
-    FileDescriptor part(createPart(path, partPath));
+    FileDescriptor part(
+        createUnguessableBeside(path, bitmapPartSuffix(), 0666, WithoutRandomness::Fail, partPath));
     if (part.get() < 0)
         return false;
     const bool written = writeFully(part.get(), bytes.data(), bytes.size());

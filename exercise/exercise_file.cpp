@@ -8,13 +8,11 @@
 #include "exercise_words.h"
 #include "file_descriptor.h"
 #include "json.h"
+#include "unguessable_file.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -171,35 +169,6 @@ mode_t keptMode(const std::string& path, const struct stat& existing) {
     if (::access(path.c_str(), X_OK) == 0)
         mode |= S_IXUSR;
     return mode;
-}
-
-// A name of its own beside `path` that no one can have guessed, made
-// exclusively and never through a link.
-int createTemporary(const std::string& path, mode_t mode, std::string& temporary) {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uint64_t seed = 0;
-    try {
-        std::random_device device;
-        seed = (std::uint64_t(device()) << 32) | device();
-    } catch (const std::exception&) {
-        // Without a source of randomness the exclusive create still keeps
-        // the write safe; the name is only easier to guess.
-        seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (std::uint64_t(::getpid()) << 40);
-    }
-    std::mt19937_64 random(seed);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string tag;
-        for (int i = 0; i < 6; ++i)
-            tag += letters[random() % (sizeof letters - 1)];
-        temporary = path + '.' + tag;
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace
@@ -378,7 +347,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 
     const std::string target = writtenPath(path);
     std::string temporary;
-    FileDescriptor file(createTemporary(target, exists ? 0600 : 0666, temporary));
+    // Without a source of randomness the exclusive create still keeps the
+    // write safe; the name is only easier to guess.
+    FileDescriptor file(createUnguessableBeside(target, {}, exists ? 0600 : 0666,
+                                                WithoutRandomness::UseClock, temporary));
     if (file.get() < 0)
         return fail({FileFailure::Kind::System, errno, {}});
     if (exists)
