@@ -95,17 +95,11 @@ void Surface::recolourRow(int y, Rgb from, Rgb to) {
 }
 
 bool Surface::setImage(const Picture& image) {
-    if (!setCopyOfImage(image))
+    if (image.size() != image_.size())
         return false;
-    touchAll();
-    return true;
-}
-
-bool Surface::setCopyOfImage(const Picture& copy) {
-    if (copy.size() != image_.size())
-        return false;
-    image_ = copy;
+    image_ = image;
     sharePixels();
+    touchAll();
     return true;
 }
 

@@ -63,11 +63,9 @@ public:
     void setFillColour(Rgb colour) { fillColour_ = colour; }
     Rgb fillColour() const { return fillColour_; }
 
-    // Replaces the whole content; a picture of another size is refused.
+    // Replaces the whole content, sharing the picture's pixels until the next
+    // write; a picture of another size is refused.
     bool setImage(const Picture& image);
-    // The same with a copy of the very picture shown: nothing is to be
-    // repainted for it.
-    bool setCopyOfImage(const Picture& copy);
     void clear();
     const Picture& image() const { return image_; }
     // Memory for pixels of this surface's own: the first write over a picture

@@ -126,7 +126,7 @@ void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
 void PictureMemoryTest::sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite() {
     Surface surface;
     const Picture shown = plain(green);
-    QVERIFY(surface.setCopyOfImage(shown));
+    QVERIFY(surface.setImage(shown));
     Picture spare = plain(red);
     const Rgb* spareBits = spare.constBits();
     surface.setSpare(std::move(spare));
@@ -139,7 +139,7 @@ void PictureMemoryTest::sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite() {
     QCOMPARE(shown, plain(green));
 
     const Picture held = plain(red);
-    QVERIFY(surface.setCopyOfImage(shown));
+    QVERIFY(surface.setImage(shown));
     surface.setSpare(held);
     surface.setPixel(10, 10, red);
     QVERIFY(surface.image().constBits() != held.constBits());
