@@ -440,11 +440,7 @@ def main():
         browser.quit()
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)
-    if ws.failures:
-        print(f"{len(ws.failures)} checks failed")
-        return 1
-    print("the exercises behave as the desktop's")
-    return 0
+    return ws.outcome("the exercises behave as the desktop's")
 
 
 if __name__ == "__main__":

@@ -401,11 +401,7 @@ def main():
     finally:
         browser.quit()
         server.stop()
-    if ws.failures:
-        print(f"{len(ws.failures)} checks failed")
-        return 1
-    print("the web page behaves as the desktop program")
-    return 0
+    return ws.outcome("the web page behaves as the desktop program")
 
 
 if __name__ == "__main__":

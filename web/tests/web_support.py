@@ -183,6 +183,15 @@ def check(condition, message):
     return condition
 
 
+def outcome(success):
+    """The run's exit status: the failed checks counted, or `success` said."""
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print(success)
+    return 0
+
+
 def click_menu(browser, menu, item):
     """Opens a menu of the page by its title and chooses one of its items."""
     browser.driver.find_element("css selector", f"#{menu} .menu-title").click()
