@@ -558,6 +558,10 @@
 
   // index.html?exercise=URL: a file of the same site only, so that a link
   // cannot make the page fetch from anywhere else.
+  function refuseOtherSite(given) {
+    pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+  }
+
   async function openExerciseUrl(given) {
     let url = null;
     try {
@@ -571,7 +575,7 @@
       return;
     }
     if (!url || url.origin !== location.origin) {
-      pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+      refuseOtherSite(given);
       return;
     }
     const limit = core.largestExerciseFile();
@@ -579,7 +583,7 @@
     try {
       const response = await fetch(url.href, { credentials: "same-origin", cache: "no-cache" });
       if (new URL(response.url || url.href).origin !== location.origin) {
-        pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+        refuseOtherSite(given);
         return;
       }
       if (!response.ok) {
