@@ -240,7 +240,7 @@
       const ran = runDueTicks(performance.now());
       if (ran) ++metrics.framesWithTicks;
     }
-    syncView();
+    syncView(true);
     schedule();
   }
 
@@ -397,7 +397,9 @@
     return list;
   }
 
-  function syncView() {
+  // After ticks alone only what an animation changes is read again: the list
+  // of past events changes only by a command, never by a tick.
+  function syncView(afterTicksOnly = false) {
     if (!core) return;
     const enabled = core.buttonsEnabled() === 1 && !$("caution").open;
     const commandButtons = buttons();
@@ -416,7 +418,7 @@
       $("Label1").textContent = explanation;
       view.explanation = explanation;
     }
-    syncList();
+    if (!afterTicksOnly || core.lineCount() !== $("List1").children.length) syncList();
     const soundOn = core.soundOn() === 1;
     if (soundOn !== view.soundOn) {
       $("NARU").setAttribute("aria-checked", String(soundOn));
