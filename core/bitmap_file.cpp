@@ -138,16 +138,18 @@ void encodeRow(const Rgb* p, int width, std::ptrdiff_t stride, std::uint8_t* b) 
 }
 
 // A 24-bit bottom-up bitmap, byte for byte as the bitmaps have always been
-// written.
+// written. The picture is read from its top row down, in the order of its
+// memory: it was drawn on another core, and read backwards its rows reach
+// this one more than twice as slowly.
 void encode(const Picture& picture, Bytes& bytes) {
     const int width = picture.width(), height = picture.height();
     const std::ptrdiff_t stride = rowBytes(width, 24);
     bytes.resize(std::size_t(plainPixelOffset + stride * height));
-    std::uint8_t* out = bytes.data();
-    putHeader(out, picture, stride * height);
-    out += plainPixelOffset;
-    for (int y = height - 1; y >= 0; --y, out += stride)
-        encodeRow(picture.constScanLine(y), width, stride, out);
+    putHeader(bytes.data(), picture, stride * height);
+    std::uint8_t* const bottomRow = bytes.data() + plainPixelOffset;
+    for (int y = 0; y < height; ++y)
+        encodeRow(picture.constScanLine(y), width, stride,
+                  bottomRow + std::ptrdiff_t(height - 1 - y) * stride);
 }
 
 // Replaces `to` in one step (a link of that name itself, never its target);
