@@ -68,7 +68,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 } // namespace
 
-// One thread for all the files of a store, taking them in the order given.
+// One thread for all the files of a store, taking them in the order given:
+// the files to write and the files to remove, so that a file removed is gone
+// before the next one of its name is written, and the room it leaves is there
+// for the files after it.
 class SnapshotStore::Writer {
 public:
     Writer() : thread_([this] { run(); }) {}
@@ -84,19 +87,17 @@ public:
     std::future<bool> write(std::string path, Picture picture) {
         Job job{std::move(path), std::move(picture), {}};
         std::future<bool> done = job.done.get_future();
-        {
-            const std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_one();
+        queue(std::move(job));
         return done;
     }
+
+    void remove(std::string path) { queue(Job{std::move(path), {}, {}}); }
 
     // A file not yet begun is dropped, its write reported as failed.
     void withdraw(const std::string& path) {
         const std::lock_guard lock(mutex_);
         for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
-            if (job->path == path) {
+            if (job->path == path && !job->picture.isNull()) {
                 job->done.set_value(false);
                 jobs_.erase(job);
                 return;
@@ -104,32 +105,58 @@ public:
         }
     }
 
+    // Until every file given so far is written or removed.
+    void drain() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
 private:
+    // A job without a picture removes its file.
     struct Job {
         std::string path;
         Picture picture;
         std::promise<bool> done;
     };
 
+    void queue(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
     void run() {
         CheckedWrite writeChecked;
+        std::unique_lock lock(mutex_);
         for (;;) {
-            std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (jobs_.empty())
                 return;
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
+            busy_ = true;
             lock.unlock();
-            const bool written = writeChecked(job.path, job.picture);
-            job.picture = Picture(); // the picture is no longer held once its file is done
-            job.done.set_value(written);
+            if (job.picture.isNull()) {
+                removeFile(job.path);
+            } else {
+                const bool written = writeChecked(job.path, job.picture);
+                job.picture = Picture(); // the picture is no longer held once its file is done
+                job.done.set_value(written);
+            }
+            lock.lock();
+            busy_ = false;
+            if (jobs_.empty())
+                idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
+    bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };
@@ -196,9 +223,7 @@ void SnapshotStore::save(int step, const Picture& picture) {
     written_[step] = false;
     if (memoryOnly())
         return;
-    if (!writer_)
-        writer_ = std::make_unique<Writer>();
-    writes_[step] = writer_->write(path(step), picture);
+    writes_[step] = writer().write(path(step), picture);
 }
 
 bool SnapshotStore::waitForWrites() {
@@ -207,6 +232,8 @@ bool SnapshotStore::waitForWrites() {
         if (writing(step))
             all = finishWrite(step) && all;
     }
+    if (writer_)
+        writer_->drain();
     return all;
 }
 
@@ -256,6 +283,10 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
     return blank.image();
 }
 
+// The file goes on the writer's thread, after whatever it writes already:
+// removing a whole picture's file costs about as much as a tick, and START
+// removes a whole lesson's. A write already begun is waited for, so that its
+// picture comes back as a spare.
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
@@ -264,8 +295,15 @@ void SnapshotStore::remove(int step) {
     finishWrite(step);
     keepSpare(std::exchange(kept_[step], Picture()));
     written_[step] = false;
-    if (!memoryOnly())
-        removeFile(path(step));
+    if (memoryOnly())
+        return;
+    writer().remove(path(step));
+}
+
+SnapshotStore::Writer& SnapshotStore::writer() {
+    if (!writer_)
+        writer_ = std::make_unique<Writer>();
+    return *writer_;
 }
 
 Picture SnapshotStore::copyOfKept(int step) {

@@ -20,11 +20,11 @@ class LayerColours;
 // is the delivered initial section: it is read, never written or deleted.
 // Every saved picture is also kept in memory, so that a file that could not
 // be written, or was removed or damaged from outside, never loses a step the
-// pupil has seen. A file is written and checked on a thread of its own, so
-// that the last tick of an animation does not wait for the disk; whatever
-// needs the file itself waits for it. The thread is started by the first
-// file to be written: a store in memory only has none. Names and paths are
-// UTF-8.
+// pupil has seen. A file is written and checked, or removed, on a thread of
+// its own, so that neither the last tick of an animation nor START waits for
+// the disk; whatever needs the file itself waits for it. The thread is
+// started by the first file to be written or removed: a store in memory only
+// has none. Names and paths are UTF-8.
 class SnapshotStore {
 public:
     // Snapshots of steps 2 and up go to `snapshotDir`; the initial section is
@@ -51,13 +51,15 @@ public:
     // whether or not the file can be written.
     void save(int step, const Picture& picture);
     // Waits until every file started is written and checked (or removed
-    // again because it could not be); returns whether all were written.
+    // again because it could not be) and every file to remove is gone;
+    // returns whether all were written.
     bool waitForWrites();
     // The file when this store wrote it (step 1: when it holds a picture a
     // lesson can start from) and it is complete and of the right size, else
     // the copy kept in memory, else (step 1) the initial section built from
     // the colours.
     Picture load(int step, const LayerColours& colours);
+    // Forgets the step; its file is removed on the writer's thread.
     void remove(int step);
 
     // Whether the latest load had to fall back on a copy kept in memory.
@@ -81,6 +83,8 @@ private:
     // Whether the step's file is written, once its write has ended.
     bool finishWrite(int step);
     bool writing(int step) const;
+    class Writer;
+    Writer& writer();
 
     std::string programDir_;
     std::string snapshotDir_;
@@ -88,7 +92,6 @@ private:
     std::array<bool, maxSteps + 1> written_{};
     // One file at a time, in the order the steps were saved: on a nearly
     // full disk the earlier step gets the room.
-    class Writer;
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
     std::vector<Picture> spares_;

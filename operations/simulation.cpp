@@ -113,14 +113,17 @@ void Simulation::stopEverything() {
         lesson_.timers().stop(TimerId(t));
 }
 
+// The lesson's files are gone before the program says goodbye.
 void Simulation::exitProgram() {
     lesson_.deleteSnapshots();
+    lesson_.snapshots().waitForWrites();
     stopEverything();
     lesson_.playSound("owari.wav", true);
 }
 
 void Simulation::closeProgram() {
     lesson_.deleteSnapshots();
+    lesson_.snapshots().waitForWrites();
     stopEverything();
 }
 

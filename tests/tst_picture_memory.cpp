@@ -47,6 +47,7 @@ private slots:
     void pictureReadIntoReusedMemorySparesEveryHeldPicture();
     void sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite();
     void stepRemovedRightAfterItsSaveIsGone();
+    void filesRemovedAndWrittenAgainKeepTheirOrder();
 };
 
 void PictureMemoryTest::copyOfTheSurfaceStaysAsItWas() {
@@ -158,7 +159,34 @@ void PictureMemoryTest::stepRemovedRightAfterItsSaveIsGone() {
     store.remove(3);
     QVERIFY(store.load(3, colours) != plain(red));
     QVERIFY(store.lastLoadFellBack());
+    QVERIFY(store.waitForWrites());
     QVERIFY(!QFile::exists(toQString(store.path(3))));
+}
+
+// A new lesson's first steps are saved while the old lesson's files are
+// still being removed behind them: each removal comes before the next file
+// of its name, so the new files stay and the old ones go.
+void PictureMemoryTest::filesRemovedAndWrittenAgainKeepTheirOrder() {
+    QTemporaryDir dir;
+    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
+    const LayerColours colours;
+    store.load(1, colours);
+    for (int step = 2; step <= 6; ++step)
+        store.save(step, plain(red));
+    for (int step = 2; step <= 6; ++step)
+        store.remove(step);
+    store.save(2, plain(green));
+    store.save(3, plain(green));
+    store.remove(3);
+    store.save(3, plain(Surface::background));
+    QVERIFY(store.waitForWrites());
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
+    QCOMPARE(store.load(2, colours), plain(green));
+    QVERIFY(!store.lastLoadWasKept());
+    QCOMPARE(store.load(3, colours), plain(Surface::background));
+    QVERIFY(!store.lastLoadWasKept());
 }
 
 QTEST_GUILESS_MAIN(PictureMemoryTest)

@@ -121,6 +121,7 @@ void InstalledLessonTest::lessonKeepsItsSnapshotsInAPrivateRuntimeFolder() {
                                                   u"5TISOU.BMP"_s, u"6TISOU.BMP"_s}));
 
         simulation.stepBack();
+        QVERIFY(simulation.lesson().snapshots().waitForWrites());
         QVERIFY(!QFile::exists(QDir(own).filePath(u"6TISOU.BMP"_s)));
         QCOMPARE(shown(simulation), picture(QDir(own).filePath(u"5TISOU.BMP"_s)));
 
@@ -154,6 +155,7 @@ void InstalledLessonTest::twoInstancesKeepTheirLessonsApart() {
     QCOMPARE(snapshotFiles(second.path()), QStringList{u"2TISOU.BMP"_s});
 
     other.start();
+    QVERIFY(other.lesson().snapshots().waitForWrites());
     QCOMPARE(snapshotFiles(second.path()), QStringList());
     QCOMPARE(snapshotFiles(first.path()), (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
     one.stepBack();
