@@ -10,7 +10,12 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -122,61 +127,154 @@ bool monoInk(MonoFill fill, int u, int v) {
     return false;
 }
 
+namespace {
+
+// Every fill repeats itself every 48 raster pixels across and 96 down (the
+// least common multiple of its patterns' periods). A class set has hundreds
+// of millions of raster pixels, but a picture row is a few runs of one rock
+// each: a run is copied from its fill's row in this table, two periods long
+// so that a copy of up to one period may start anywhere in the first.
+constexpr int fillCount = int(MonoFill::Black) + 1;
+constexpr int periodAcross = 48;
+constexpr int periodDown = 96;
+
+using FillRow = std::array<std::uint8_t, 2 * periodAcross>; // 1 where there is ink
+using FillTable = std::array<std::array<FillRow, fillCount>, periodDown>;
+
+const FillTable& fillTable() {
+    static const FillTable table = [] {
+        FillTable t{};
+        for (int v = 0; v < periodDown; ++v) {
+            for (int f = 0; f < fillCount; ++f) {
+                for (int u = 0; u < 2 * periodAcross; ++u)
+                    t[std::size_t(v)][std::size_t(f)][std::size_t(u)] =
+                        monoInk(MonoFill(f), u, v) ? 1 : 0;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+void copyFill(std::uint8_t* row, const FillRow& fill, int from, int to) {
+    for (int u = from; u < to;) {
+        const int count = std::min(to - u, periodAcross);
+        std::memcpy(row + u, fill.data() + u % periodAcross, std::size_t(count));
+        u += count;
+    }
+}
+
+// Whether two neighbouring colours are parted by a line: all but sea and sky.
+bool parted(QRgb a, QRgb b) {
+    return a != b && !(exercise::isOpenSpace(a) && exercise::isOpenSpace(b));
+}
+
+// A pixel of a picture row with a line or the wave to draw over its fill,
+// along its raster columns.
+struct Mark {
+    int from = 0, to = 0;
+    bool partedFromAbove = false;
+    bool partedFromLeft = false;
+    int waveRow = -1; // the raster row of the sea's surface above open space
+};
+
+// Eight raster pixels a byte, the first the highest bit, ink 0.
+void packRow(const std::uint8_t* inked, int width, uchar* out) {
+    for (int u = 0; u < width; u += 8) {
+        unsigned bits = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Each byte's 0 or 1 lands on its own bit of the highest byte:
+            // the products of the other bytes all fall on other bits.
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, inked + u, sizeof eight);
+            bits = unsigned((eight * 0x8040201008040201u) >> 56);
+        } else {
+            for (int i = 0; i < 8; ++i)
+                bits = (bits << 1) | inked[u + i];
+        }
+        out[u >> 3] = uchar(~bits);
+    }
+}
+
+} // namespace
+
 QImage monoPicture(const QImage& source, QSize size) {
     const QImage picture = source.format() == QImage::Format_RGB32
                                ? source
                                : source.convertToFormat(QImage::Format_RGB32);
     QImage image = blankMono(size);
     const int width = picture.width();
-    const int height = picture.height();
-    const std::vector<int> xs = pictureCoordinates(size.width(), width);
-    const std::vector<int> ys = pictureCoordinates(size.height(), height);
-    const std::vector<int> left = rasterStarts(size.width(), width);
-    const std::vector<int> top = rasterStarts(size.height(), height);
+    const int rasterWidth = size.width();
+    const std::vector<int> ys = pictureCoordinates(size.height(), picture.height());
+    const std::vector<int> left = rasterStarts(rasterWidth, width);
+    const std::vector<int> top = rasterStarts(size.height(), picture.height());
     const std::vector<int> seaRows = seaSurfaceRows(picture);
+    const FillTable& fills = fillTable();
 
-    QHash<QRgb, MonoFill> fills;
-    std::vector<MonoFill> rowFills(static_cast<std::size_t>(width));
-    int filledRow = -1;
+    std::vector<double> waveOffset(static_cast<std::size_t>(rasterWidth));
+    for (int u = 0; u < rasterWidth; ++u)
+        waveOffset[std::size_t(u)] = 2.5 * std::sin(2 * std::numbers::pi * u / 40.0);
+
+    QHash<QRgb, MonoFill> fillOf;
+    std::vector<std::uint8_t> rowFills(static_cast<std::size_t>(width));
+    std::vector<Mark> marks;
+    // Past the right edge up to the next whole byte: never inked, so white.
+    std::vector<std::uint8_t> inked(static_cast<std::size_t>(rasterWidth) + 8, 0);
+    int rowOf = -1;
     for (int v = 0; v < size.height(); ++v) {
         const int y = ys[std::size_t(v)];
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        const auto* above =
-            y > 0 ? reinterpret_cast<const QRgb*>(picture.constScanLine(y - 1)) : nullptr;
-        if (filledRow != y) {
+        if (rowOf != y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            const auto* above =
+                y > 0 ? reinterpret_cast<const QRgb*>(picture.constScanLine(y - 1)) : nullptr;
+            // The wave swings 2.5 rows either side of the sea's surface.
+            const int waveFrom = top[std::size_t(y)] - 3, waveTo = top[std::size_t(y) + 1] + 2;
+            marks.clear();
             for (int x = 0; x < width; ++x) {
                 const QRgb colour = line[x] | 0xff000000u;
-                auto known = fills.constFind(colour);
-                if (known == fills.cend())
-                    known = fills.insert(colour, monoFillOf(colour));
-                rowFills[std::size_t(x)] = *known;
+                auto known = fillOf.constFind(colour);
+                if (known == fillOf.cend())
+                    known = fillOf.insert(colour, monoFillOf(colour));
+                rowFills[std::size_t(x)] = std::uint8_t(*known);
+                Mark mark{left[std::size_t(x)], left[std::size_t(x) + 1]};
+                mark.partedFromAbove = above && parted(above[x] | 0xff000000u, colour);
+                mark.partedFromLeft = x > 0 && parted(line[x - 1] | 0xff000000u, colour);
+                const int sea = seaRows[std::size_t(x)];
+                if (exercise::isOpenSpace(colour) && sea >= 0 &&
+                    top[std::size_t(sea)] >= waveFrom && top[std::size_t(sea)] <= waveTo)
+                    mark.waveRow = top[std::size_t(sea)];
+                if (mark.partedFromAbove || mark.partedFromLeft || mark.waveRow >= 0)
+                    marks.push_back(mark);
             }
-            filledRow = y;
+            rowOf = y;
         }
-        const bool topEdge = v - top[std::size_t(y)] < lineWidth && above;
-        uchar* row = image.scanLine(v);
-        for (int u = 0; u < size.width(); ++u) {
-            const int x = xs[std::size_t(u)];
-            const QRgb colour = line[x] | 0xff000000u;
-            bool inked = monoInk(rowFills[std::size_t(x)], u, v);
-            if (!inked && topEdge) {
-                const QRgb up = above[x] | 0xff000000u;
-                inked =
-                    up != colour && !(exercise::isOpenSpace(up) && exercise::isOpenSpace(colour));
-            }
-            if (!inked && x > 0 && u - left[std::size_t(x)] < lineWidth) {
-                const QRgb before = line[x - 1] | 0xff000000u;
-                inked = before != colour &&
-                        !(exercise::isOpenSpace(before) && exercise::isOpenSpace(colour));
-            }
-            if (!inked && exercise::isOpenSpace(colour) && seaRows[std::size_t(x)] >= 0) {
-                const double wave = top[std::size_t(seaRows[std::size_t(x)])] +
-                                    2.5 * std::sin(2 * std::numbers::pi * u / 40.0);
-                inked = std::abs(v - wave) < 1.0;
-            }
-            if (inked)
-                ink(row, u);
+
+        const auto& fillRows = fills[std::size_t(v % periodDown)];
+        for (int x = 0; x < width;) {
+            int end = x + 1;
+            while (end < width && rowFills[std::size_t(end)] == rowFills[std::size_t(x)])
+                ++end;
+            copyFill(inked.data(), fillRows[rowFills[std::size_t(x)]], left[std::size_t(x)],
+                     left[std::size_t(end)]);
+            x = end;
         }
+        // A line along the top and the left side where two rocks meet.
+        const bool topLine = v - top[std::size_t(y)] < lineWidth;
+        for (const Mark& mark : marks) {
+            if (topLine && mark.partedFromAbove)
+                std::fill(inked.begin() + mark.from, inked.begin() + mark.to, std::uint8_t(1));
+            else if (mark.partedFromLeft)
+                std::fill(inked.begin() + mark.from,
+                          inked.begin() + std::min(mark.to, mark.from + lineWidth),
+                          std::uint8_t(1));
+            if (mark.waveRow >= 0) {
+                for (int u = mark.from; u < mark.to; ++u) {
+                    if (std::abs(v - (mark.waveRow + waveOffset[std::size_t(u)])) < 1.0)
+                        inked[std::size_t(u)] = 1;
+                }
+            }
+        }
+        packRow(inked.data(), rasterWidth, image.scanLine(v));
     }
     return image;
 }
