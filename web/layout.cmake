@@ -20,8 +20,8 @@ endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
-set(files index.html strativa.css strativa.js strativa-core.js strativa-core.wasm)
-file(COPY "${PAGE_DIR}/strativa.css" "${PAGE_DIR}/strativa.js"
+set(files index.html strativa.css strativa.js strativa-core.js strativa-core.wasm help-links.js)
+file(COPY "${PAGE_DIR}/strativa.css" "${PAGE_DIR}/strativa.js" "${PAGE_DIR}/help-links.js"
           "${WASM_DIR}/strativa-core.js" "${WASM_DIR}/strativa-core.wasm"
      DESTINATION "${OUT_DIR}")
 configure_file("${PAGE_DIR}/index.html" "${OUT_DIR}/index.html" @ONLY)
@@ -44,6 +44,8 @@ endforeach()
 
 # The help files are HTML under another suffix; a browser shows a page only
 # under .html, so each becomes NAME.html and the links between them follow.
+# Each also loads help-links.js, which tells the viewer what is followed in
+# it where the viewer cannot look into it (the folder opened from a file).
 file(GLOB help_files LIST_DIRECTORIES false RELATIVE "${PROGRAM_DIR}" "${PROGRAM_DIR}/*.hlp")
 list(SORT help_files)
 set(help_names)
@@ -56,6 +58,11 @@ foreach(stem ${help_names})
   foreach(other ${help_names})
     string(REPLACE "href=\"${other}.hlp" "href=\"${other}.html" page "${page}")
   endforeach()
+  string(FIND "${page}" "</body>" body_end)
+  if(body_end LESS 0)
+    message(FATAL_ERROR "${stem}.hlp has no </body>")
+  endif()
+  string(REPLACE "</body>" "<script src=\"help-links.js\"></script>\n</body>" page "${page}")
   file(WRITE "${OUT_DIR}/${stem}.html" "${page}")
   list(APPEND files "${stem}.html")
 endforeach()

@@ -1039,6 +1039,24 @@
       });
       page.addEventListener("keydown", onKeyDown, true);
     });
+    // A page opened from a file is closed to the viewer: it tells what was
+    // followed or pressed in it (help-links.js). Only the viewer's own frame
+    // is heard, and only a link to a help page of this folder is followed.
+    window.addEventListener("message", (event) => {
+      const told = event.data && event.data.strativaHelp;
+      if (event.source !== frame.contentWindow || !told || typeof told !== "object") return;
+      if (typeof told.title === "string") $("help-title").textContent = told.title || "説明";
+      if (typeof told.link === "string") {
+        const target = new URL(told.link, location.href);
+        const folder = new URL(".", location.href);
+        const name = target.pathname.slice(folder.pathname.length);
+        if (target.protocol === folder.protocol && target.host === folder.host &&
+            target.pathname.startsWith(folder.pathname) && /^[A-Za-z]+\.html$/.test(name))
+          goHelp(target.href, true);
+      }
+      if (told.key === "F1" || told.key === "F10")
+        onKeyDown({ key: told.key, repeat: Boolean(told.repeat), preventDefault() {} });
+    });
     $("help-back").addEventListener("click", () => {
       if (help.index > 0) goHelp(help.history[--help.index], false);
     });

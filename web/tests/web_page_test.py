@@ -347,8 +347,40 @@ def check_local_file(browser, web_dir, steps):
     compare_step(browser, steps[1], "a deposition from a file")
     played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
     ws.check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
+    check_help_from_a_file(browser)
     failed = browser.network_failures()
     ws.check(failed == [], f"requests failed from a file: {failed}")
+
+
+def check_help_from_a_file(browser):
+    """A help page opened from a file is closed to the page around it: it
+    tells the viewer its title, the links followed and F1 itself."""
+    from selenium.webdriver.common.keys import Keys
+
+    def title_is(words, what):
+        browser.wait_for(f"return document.getElementById('help-title').textContent.includes('{words}')", 10, what)
+
+    def disabled(button_id):
+        return browser.js(f"return document.getElementById('{button_id}').disabled")
+
+    def in_the_page(act):
+        browser.driver.switch_to.frame(browser.driver.find_element("id", "help-page"))
+        act()
+        browser.driver.switch_to.default_content()
+
+    ws.click_menu(browser, "HELP", "SOUSA")
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    title_is("操作解説", "the operation help's title from a file")
+    in_the_page(lambda: browser.driver.find_element("css selector", "a[href^='Strativa.html']").click())
+    title_is("用語解説", "the link to the terms help from a file")
+    ws.check(not disabled("help-back"), "back after a link followed in a page from a file")
+    browser.driver.find_element("id", "help-back").click()
+    title_is("操作解説", "back to the operation help from a file")
+    ws.check(not disabled("help-forward"), "forward after back from a file")
+    in_the_page(lambda: browser.driver.find_element("tag name", "body").send_keys(Keys.F1))
+    browser.wait_for("return document.getElementById('help-forward').disabled", 10, "F1 in a page from a file")
+    ws.check(not disabled("help-back"), "F1 in a page from a file opens the help anew")
+    browser.js("document.querySelector('#helpViewer .close').click(); document.querySelector('#Form3 .close').click()")
 
 
 def figures(browser, web_dir):
