@@ -70,36 +70,6 @@ std::uint32_t get32(const std::uint8_t* at) {
     }
 }
 
-// Reads exactly `count` bytes unless the file ends first; false on an error
-// or a short file.
-bool readFully(int fd, void* into, std::size_t count) {
-    auto* at = static_cast<std::uint8_t*>(into);
-    while (count > 0) {
-        const ssize_t got = ::read(fd, at, count);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        count -= std::size_t(got);
-    }
-    return true;
-}
-
-bool writeFully(int fd, const void* from, std::size_t count) {
-    const auto* at = static_cast<const std::uint8_t*>(from);
-    while (count > 0) {
-        const ssize_t done = ::write(fd, at, count);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        at += done;
-        count -= std::size_t(done);
-    }
-    return true;
-}
-
 void putHeader(std::uint8_t* out, const Picture& picture, std::ptrdiff_t pixelBytes) {
     std::fill(out, out + plainPixelOffset, std::uint8_t(0));
     out[0] = 'B';

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <utility>
 
 namespace strativa {
@@ -31,5 +32,11 @@ public:
 private:
     int fd_;
 };
+
+// Reads exactly `count` bytes unless the file ends first; false on an error
+// or a short file. Interrupted calls are retried.
+bool readFully(int fd, void* into, std::size_t count);
+// Writes all `count` bytes; false with errno set when the file takes no more.
+bool writeFully(int fd, const void* from, std::size_t count);
 
 } // namespace strativa

@@ -18,4 +18,9 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return path + name;
 }
 
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace strativa

@@ -12,4 +12,7 @@ namespace strativa {
 // are dropped, so that "dir/" and "dir" give the same path.
 std::string joinPath(const std::string& dir, const std::string& name);
 
+// The last part of a path: the file's name without its folder.
+std::string fileNameOf(const std::string& path);
+
 } // namespace strativa

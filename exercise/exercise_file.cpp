@@ -8,6 +8,7 @@
 #include "exercise_words.h"
 #include "file_descriptor.h"
 #include "json.h"
+#include "paths.h"
 #include "unguessable_file.h"
 
 #include <cerrno>
@@ -101,12 +102,6 @@ std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitl
     return members;
 }
 
-// The last part of the path, as a message names the file.
-std::string fileNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Up to `limit` bytes; false on a read error, with what came before it kept.
 bool readUpTo(int fd, std::string& into, std::size_t limit) {
     into.resize(limit);
@@ -124,21 +119,6 @@ bool readUpTo(int fd, std::string& into, std::size_t limit) {
     }
     into.resize(got);
     return ok;
-}
-
-bool writeFully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(done));
-    }
-    return true;
 }
 
 // A link is written through to the file it names, however many links lead
@@ -355,7 +335,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         return fail({FileFailure::Kind::System, errno, {}});
     if (exists)
         ::fchmod(file.get(), keptMode(target, existing));
-    bool written = writeFully(file.get(), bytes);
+    bool written = writeFully(file.get(), bytes.data(), bytes.size());
     int failure = written ? 0 : errno;
     if (written)
         ::fsync(file.get());
