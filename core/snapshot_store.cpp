@@ -85,19 +85,19 @@ public:
     }
 
     std::future<bool> write(std::string path, Picture picture) {
-        Job job{std::move(path), std::move(picture), {}};
+        Job job{Job::Write, std::move(path), std::move(picture), {}};
         std::future<bool> done = job.done.get_future();
         queue(std::move(job));
         return done;
     }
 
-    void remove(std::string path) { queue(Job{std::move(path), {}, {}}); }
+    void remove(std::string path) { queue(Job{Job::Remove, std::move(path), {}, {}}); }
 
     // A file not yet begun is dropped, its write reported as failed.
     void withdraw(const std::string& path) {
         const std::lock_guard lock(mutex_);
         for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
-            if (job->path == path && !job->picture.isNull()) {
+            if (job->kind == Job::Write && job->path == path) {
                 job->done.set_value(false);
                 jobs_.erase(job);
                 return;
@@ -112,8 +112,8 @@ public:
     }
 
 private:
-    // A job without a picture removes its file.
     struct Job {
+        enum Kind { Write, Remove } kind;
         std::string path;
         Picture picture;
         std::promise<bool> done;
@@ -138,7 +138,7 @@ private:
             jobs_.pop_front();
             busy_ = true;
             lock.unlock();
-            if (job.picture.isNull()) {
+            if (job.kind == Job::Remove) {
                 removeFile(job.path);
             } else {
                 const bool written = writeChecked(job.path, job.picture);
