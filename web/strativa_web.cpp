@@ -24,6 +24,7 @@
 #include "exercise_texts.h"
 #include "generator.h"
 #include "icon_animation.h"
+#include "paths.h"
 #include "section_description.h"
 #include "simulation.h"
 #include "surface.h"
@@ -56,8 +57,7 @@ struct Sound {
 class WebEffects final : public Effects {
 public:
     void playSound(const std::string& path, bool wait) override {
-        const std::size_t slash = path.find_last_of('/');
-        sounds.push_back({slash == std::string::npos ? path : path.substr(slash + 1), wait});
+        sounds.push_back({fileNameOf(path), wait});
     }
     void caution(const std::string& message) override { cautions.push_back(message); }
 
@@ -183,10 +183,6 @@ EMSCRIPTEN_KEEPALIVE void strativa_press(int button) {
         shell->simulation.press(button);
 }
 
-EMSCRIPTEN_KEEPALIVE void strativa_step_back() {
-    shell->simulation.stepBack();
-}
-
 EMSCRIPTEN_KEEPALIVE void strativa_tick(int timer) {
     if (validTimer(timer))
         shell->simulation.tick(timerOf(timer));
@@ -224,11 +220,6 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_changed() {
         copyRows(part.left, part.top, part.width(), part.height());
     }
     return shell->changed.data();
-}
-
-// The whole picture again, as after a new page.
-EMSCRIPTEN_KEEPALIVE void strativa_copy_all() {
-    copyRows(0, 0, pictureSize, pictureSize);
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_line_count() {
@@ -323,10 +314,6 @@ EMSCRIPTEN_KEEPALIVE int strativa_creature_left() {
 
 EMSCRIPTEN_KEEPALIVE int strativa_creature_top() {
     return IconAnimation::top;
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_creature_size() {
-    return IconAnimation::iconSize;
 }
 
 // Frames 1 and 2.

@@ -9,8 +9,9 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const buttonCount = 9;
-  const pictureSize = 357;
+  // The core's, once it is loaded.
+  let buttonCount = 0;
+  let pictureSize = 0;
   const creatureTimer = 1;
   // The desktop waits for a waiting sound this long at most, whatever its length.
   const longestWaitMs = 3000;
@@ -49,6 +50,8 @@
       toggleSound: number("toggle_sound"),
       exit: number("exit"),
       pixels: number("pixels"),
+      pictureSize: number("picture_size"),
+      buttonCount: number("button_count"),
       takeChanged: number("take_changed"),
       lineCount: number("line_count"),
       line: text("line"),
@@ -1217,6 +1220,8 @@
     }
     core = wrapCore(module);
     core.create();
+    buttonCount = core.buttonCount();
+    pictureSize = core.pictureSize();
     buttons().forEach((button, i) => {
       button.textContent = core.caption(i + 1);
     });

@@ -22,11 +22,12 @@
 // reader's message (empty when the file was read), the title, the number of
 // events, the answer as 「こたえを見る」 shows it and the exercise's file.
 
-#include "effects.h"
 #include "event_code.h"
 #include "exercise_file.h"
 #include "exercise_session.h"
 #include "generator.h"
+#include "headless_effects.h"
+#include "json.h"
 #include "simulation.h"
 #include "surface.h"
 
@@ -42,27 +43,6 @@
 namespace {
 
 using namespace strativa;
-
-class Recording final : public Effects {
-public:
-    void playSound(const std::string&, bool) override {}
-    void caution(const std::string& message) override { cautions.push_back(message); }
-    std::vector<std::string> cautions;
-};
-
-std::string json(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
-    return out + "\"";
-}
 
 bool writePicture(const Picture& picture, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary);
@@ -94,12 +74,12 @@ int writeExercise(const std::filesystem::path& out, const std::string& message,
         return 1;
     }
     std::ofstream(out / "exercise.json")
-        << "{\"message\": " << json(message)
-        << ", \"title\": " << json(exercise ? exercise->title : std::string())
-        << ", \"events\": " << (exercise ? exercise->events.size() : 0)
-        << ", \"answer\": " << json(exercise ? exercise::answerText(*exercise) : std::string())
-        << ", \"file\": " << json(exercise ? exercise::exerciseJson(*exercise) : std::string())
-        << "}\n";
+        << "{\"message\": " << json::quoted(message)
+        << ", \"title\": " << json::quoted(exercise ? exercise->title : std::string())
+        << ", \"events\": " << (exercise ? exercise->events.size() : 0) << ", \"answer\": "
+        << json::quoted(exercise ? exercise::answerText(*exercise) : std::string())
+        << ", \"file\": "
+        << json::quoted(exercise ? exercise::exerciseJson(*exercise) : std::string()) << "}\n";
     return 0;
 }
 
@@ -137,7 +117,7 @@ int main(int argc, char* argv[]) {
         return readExercise(argv[1], out, argv[4]);
     if (argc == 6 && std::strcmp(argv[3], "--practice") == 0)
         return practice(argv[1], out, std::atoi(argv[4]), std::strtoull(argv[5], nullptr, 10));
-    Recording effects;
+    QuietEffects effects;
     Simulation simulation(effects, argv[1], {});
     std::string report = "[\n";
     for (int i = 3; i < argc; ++i) {
@@ -162,13 +142,14 @@ int main(int argc, char* argv[]) {
         }
         const std::string caution =
             effects.cautions.size() > cautionsBefore ? effects.cautions.back() : std::string();
-        report += "  {\"word\": " + json(word) + ", \"ticks\": " + std::to_string(ticks) +
-                  ", \"caution\": " + json(caution) + ", \"picture\": " + json(name) +
-                  ", \"explanation\": " + json(simulation.lesson().explanation()) +
+        report += "  {\"word\": " + json::quoted(word) + ", \"ticks\": " + std::to_string(ticks) +
+                  ", \"caution\": " + json::quoted(caution) +
+                  ", \"picture\": " + json::quoted(name) +
+                  ", \"explanation\": " + json::quoted(simulation.lesson().explanation()) +
                   ", \"lines\": [";
         const char* separator = "";
         for (const auto& line : simulation.lesson().pastEvents().lines()) {
-            report += separator + json(line);
+            report += separator + json::quoted(line);
             separator = ", ";
         }
         report += "]}";
