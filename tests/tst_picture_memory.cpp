@@ -35,6 +35,15 @@ void drawOnEveryWay(Surface& surface) {
     surface.drawCircle(100, 100, 10, red);
 }
 
+// A store writing to a folder of its own, with a lesson started on it: the
+// memory for the lesson's steps is made ready.
+struct StartedStore {
+    QTemporaryDir dir;
+    SnapshotStore store{toUtf8(dir.path()), toUtf8(dir.path())};
+    const LayerColours colours;
+    StartedStore() { store.load(1, colours); }
+};
+
 } // namespace
 
 class PictureMemoryTest : public QObject {
@@ -100,10 +109,9 @@ void PictureMemoryTest::imageOverTheSurfaceStaysAsItWas() {
 // stays shared with the one who loaded it; dropping step 3 must not hand that
 // memory out for the next picture read.
 void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
-    QTemporaryDir dir;
-    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
-    const LayerColours colours;
-    store.load(1, colours); // a lesson starts: memory for its steps is made ready
+    StartedStore started;
+    SnapshotStore& store = started.store;
+    const LayerColours& colours = started.colours;
     store.save(2, plain(green));
     store.save(3, plain(red));
     QVERIFY(store.waitForWrites());
@@ -151,10 +159,9 @@ void PictureMemoryTest::sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite() {
 
 // A step removed soon after its save never comes back from memory.
 void PictureMemoryTest::stepRemovedRightAfterItsSaveIsGone() {
-    QTemporaryDir dir;
-    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
-    const LayerColours colours;
-    store.load(1, colours);
+    StartedStore started;
+    SnapshotStore& store = started.store;
+    const LayerColours& colours = started.colours;
     store.save(3, plain(red));
     store.remove(3);
     QVERIFY(store.load(3, colours) != plain(red));
@@ -167,10 +174,9 @@ void PictureMemoryTest::stepRemovedRightAfterItsSaveIsGone() {
 // still being removed behind them: each removal comes before the next file
 // of its name, so the new files stay and the old ones go.
 void PictureMemoryTest::filesRemovedAndWrittenAgainKeepTheirOrder() {
-    QTemporaryDir dir;
-    SnapshotStore store(toUtf8(dir.path()), toUtf8(dir.path()));
-    const LayerColours colours;
-    store.load(1, colours);
+    StartedStore started;
+    SnapshotStore& store = started.store;
+    const LayerColours& colours = started.colours;
     for (int step = 2; step <= 6; ++step)
         store.save(step, plain(red));
     for (int step = 2; step <= 6; ++step)
@@ -181,7 +187,7 @@ void PictureMemoryTest::filesRemovedAndWrittenAgainKeepTheirOrder() {
     store.save(3, plain(Surface::background));
     QVERIFY(store.waitForWrites());
 
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(started.dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
     QCOMPARE(store.load(2, colours), plain(green));
     QVERIFY(!store.lastLoadWasKept());

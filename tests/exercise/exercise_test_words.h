@@ -5,6 +5,7 @@
 
 #include "exercise_words.h"
 #include "history_replayer.h"
+#include "picture_to_string.h"
 #include "qt_bridge.h"
 
 #include <QString>
@@ -32,11 +33,3 @@ inline bool mentions(const std::string& message, const QString& text) {
 template <typename List, typename Item> bool holds(const List& list, const Item& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
-
-// How QCOMPARE shows a picture that differs.
-namespace strativa {
-inline char* toString(const Picture& picture) {
-    return qstrdup(QByteArray("Picture ") + QByteArray::number(picture.width()) + " x " +
-                   QByteArray::number(picture.height()));
-}
-} // namespace strativa

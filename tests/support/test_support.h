@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "picture_to_string.h"
 #include "qt_bridge.h"
 #include "recording_effects.h"
 #include "scratch_program_folder.h"
@@ -13,16 +14,6 @@
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
-
-namespace strativa {
-
-// How QCOMPARE shows a picture that differs.
-inline char* toString(const Picture& picture) {
-    return qstrdup(QByteArray("Picture ") + QByteArray::number(picture.width()) + " x " +
-                   QByteArray::number(picture.height()));
-}
-
-} // namespace strativa
 
 namespace strativa::test {
 

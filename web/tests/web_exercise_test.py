@@ -60,21 +60,6 @@ def panel(browser):
     return browser.js(PANEL_JS)
 
 
-def wait_rest(browser, timeout=60):
-    """Until the animation has ended and the page has compared the step."""
-    browser.wait_for(
-        "return window.strativaPage.core.animating() === 0 && window.strativaPage.core.buttonsEnabled() === 1",
-        timeout,
-        "the animation to end",
-    )
-    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
-
-
-def press(browser, button):
-    browser.driver.find_element("id", f"Command{button}").click()
-    wait_rest(browser)
-
-
 def open_file(browser, path):
     browser.driver.find_element("id", "exercise-file").send_keys(path)
 
@@ -190,10 +175,10 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     ws.check(shown == [357, 357, 357, 357], f"the target canvas is {shown}")
 
     for done, button in enumerate((1, 2, 3), 1):
-        press(browser, button)
+        ws.press_and_wait(browser, button)
         now = panel(browser)
         ws.check(now["count"] == COUNT.format(4, done) and now["status"] == "", f"after {done} events: {now['count']!r} {now['status']!r}")
-    press(browser, 1)
+    ws.press_and_wait(browser, 1)
     now = panel(browser)
     ws.check(now["count"] == COUNT.format(4, 4), f"a wrong fourth event: {now['count']!r}")
     ws.check(now["status"] == DIFFERS, f"a wrong fourth event: {now['status']!r}")
@@ -207,12 +192,12 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     check_target(browser, sheet_reference["pixels"], "the target under its outline")
 
     for back in range(2):
-        press(browser, 9)
+        ws.press_and_wait(browser, 9)
     now = panel(browser)
     ws.check(now["count"] == COUNT.format(4, 2) and now["status"] == "", f"two steps back: {now['count']!r} {now['status']!r}")
     check_outline(browser, None, "two steps back")
     before = len(sounds(browser))
-    press(browser, 4)
+    ws.press_and_wait(browser, 4)
     browser.driver.find_element("id", "Command3").click()
     browser.wait_for("return document.getElementById('solved').open", 60, "せいかい！")
     now = panel(browser)
@@ -230,7 +215,7 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     browser.driver.find_element("id", "exercise-close").click()
     ws.check(not panel(browser)["shown"] and not panel(browser)["active"], "closing the window ends the exercise")
     ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "Form1 alone again")
-    press(browser, 1)
+    ws.press_and_wait(browser, 1)
     ws.check(browser.js("return window.strativaPage.metrics.comparisons.length") == compared, "a step after closing is compared")
     ws.check(len(panel(browser)["lines"]) == 6, "the lesson went on after closing")
     ws.click_menu(browser, "KOUKA", "NARU")
@@ -348,7 +333,7 @@ def check_save(browser, downloads, saved):
     """The lesson saved through a download, byte for byte the desktop's file."""
     ws.click_menu(browser, "game", "START")
     for button in (1, 2, 4):
-        press(browser, button)
+        ws.press_and_wait(browser, button)
     ws.click_menu(browser, "MONDAI", "HOZON")
     target = os.path.join(downloads, "もんだい.strativa")
     deadline = time.monotonic() + 20

@@ -30,17 +30,6 @@ def start_lesson(browser):
     browser.driver.find_element("id", "START").click()
 
 
-def wait_idle(browser):
-    browser.wait_for(
-        "return window.strativaPage.core.animating() === 0 && !document.getElementById('Command1').disabled", 60
-    )
-
-
-def press(browser, button):
-    browser.driver.find_element("id", f"Command{button}").click()
-    wait_idle(browser)
-
-
 def first_visit(web_dir, server):
     browser = ws.Browser()
     try:
@@ -74,7 +63,7 @@ def animations(server, runs):
             for word, button in ANIMATED:
                 pids = browser.browser_pids()
                 before, wall = ws.cpu_seconds(pids), time.monotonic()
-                press(browser, button)
+                ws.press_and_wait(browser, button)
                 if word == "fold":
                     cpu_busy.append((ws.cpu_seconds(pids) - before) / (time.monotonic() - wall))
             for a, (word, _) in zip(browser.js("return window.strativaPage.metrics.animations"), ANIMATED):
@@ -90,7 +79,7 @@ def screenshot(server, path):
         browser.open(server.url)
         start_lesson(browser)
         for button in (1, 2, 4, 3, 1, 7, 5):
-            press(browser, button)
+            ws.press_and_wait(browser, button)
         time.sleep(1.2)  # the creature shows
         with open(path, "wb") as f:
             f.write(browser.driver.find_element("id", "Form1").screenshot_as_png)
@@ -132,7 +121,7 @@ def exercise_screenshot(server, path):
         browser.driver.find_element("id", "exercise-file").send_keys(file)
         browser.wait_for("return window.strativaPage.core.exerciseActive() === 1", 10)
         for button in (1, 2, 3, 1):
-            press(browser, button)
+            ws.press_and_wait(browser, button)
         browser.wait_for("return document.getElementById('status').textContent !== ''", 10)
         time.sleep(1.2)  # the creature shows
         with open(path, "wb") as f:

@@ -81,17 +81,6 @@ def state(browser):
     return browser.js(STATE_JS)
 
 
-def wait_idle(browser, timeout=60):
-    browser.wait_for(
-        "const p = window.strativaPage; return p.core.animating() === 0 && !document.getElementById('Command1').disabled"
-        " && !document.getElementById('caution').open",
-        timeout,
-        "the animation to end",
-    )
-    # one frame more, so that the last tick's picture is on the canvas
-    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
-
-
 def compare_step(browser, step, label):
     got = ws.canvas_pixels(browser)
     count, first = ws.differing_pixels(got, step["pixels"])
@@ -179,7 +168,7 @@ def run_lesson(browser, steps):
             sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
             ws.check(sounds == [], f"{label}: a refused event asked for {sounds}")
             browser.driver.find_element("id", "caution-ok").click()
-            wait_idle(browser)
+            ws.wait_idle(browser)
             ws.check(state(browser)["focused"] == f"Command{button}", f"{label}: the focus came back")
         elif step["ticks"]:
             ws.check(not any(state(browser)["enabled"]), f"{label}: the buttons are greyed while it runs")
@@ -199,10 +188,10 @@ def run_lesson(browser, steps):
             elif how == "stall":
                 time.sleep(0.4)
                 browser.js("const until = performance.now() + 300; while (performance.now() < until);")
-            wait_idle(browser)
+            ws.wait_idle(browser)
             animations.append((index, word, how, step["ticks"]))
         else:
-            wait_idle(browser)
+            ws.wait_idle(browser)
         compare_step(browser, step, label)
         if word == "uplift" and not step["caution"]:
             files = [frame[0] for frame in creature(browser)]
@@ -317,8 +306,7 @@ def check_offline(browser, server, steps):
     browser.wait_for("return document.documentElement.dataset.ready === '1'", 30, "the page without a network")
     ws.click_menu(browser, "game", "START")
     compare_step(browser, steps[0], "START without a network")
-    browser.driver.find_element("id", "Command1").click()
-    wait_idle(browser)
+    ws.press_and_wait(browser, 1)
     compare_step(browser, steps[1], "a deposition without a network")
     ws.click_menu(browser, "HELP", "YOUGO")
     from selenium.webdriver.common.keys import Keys
@@ -342,8 +330,7 @@ def check_local_file(browser, web_dir, steps):
     ws.click_menu(browser, "KOUKA", "NARU")
     ws.click_menu(browser, "game", "START")
     compare_step(browser, steps[0], "START from a file")
-    browser.driver.find_element("id", "Command1").click()
-    wait_idle(browser)
+    ws.press_and_wait(browser, 1)
     compare_step(browser, steps[1], "a deposition from a file")
     played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
     ws.check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")

@@ -198,6 +198,25 @@ def click_menu(browser, menu, item):
     browser.driver.find_element("id", item).click()
 
 
+def wait_idle(browser, timeout=60):
+    """Until the animation has ended and the buttons are back (no caution box
+    open), then one frame more, so that the last tick's picture is on the
+    canvas."""
+    browser.wait_for(
+        "const p = window.strativaPage; return p.core.animating() === 0 && !document.getElementById('Command1').disabled"
+        " && !document.getElementById('caution').open",
+        timeout,
+        "the animation to end",
+    )
+    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+
+
+def press_and_wait(browser, button):
+    """Clicks button `button` and waits for what it started to end."""
+    browser.driver.find_element("id", f"Command{button}").click()
+    wait_idle(browser)
+
+
 def cpu_seconds(pids):
     """User and system time of the processes so far, in seconds."""
     ticks = os.sysconf("SC_CLK_TCK")
