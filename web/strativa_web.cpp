@@ -196,10 +196,6 @@ EMSCRIPTEN_KEEPALIVE void strativa_exit() {
     shell->simulation.exitProgram();
 }
 
-EMSCRIPTEN_KEEPALIVE void strativa_close() {
-    shell->simulation.closeProgram();
-}
-
 // The picture: 357 x 357 pixels of 4 bytes, R, G, B, A.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_pixels() {
     return shell->rgba.data();
