@@ -375,8 +375,9 @@ EMSCRIPTEN_KEEPALIVE void strativa_exercise_unreadable() {
     shell->flow.refuseUnreadable(taken(shell->inputName), taken(shell->input));
 }
 
-// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits),
-// generated here and now: 1 when it was opened, 0 with a caution queued.
+// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits,
+// at most 2^53 - 1), generated here and now: 1 when it was opened, 0 with a
+// caution queued when none could be made, 0 alone for another level or seed.
 EMSCRIPTEN_KEEPALIVE int strativa_practice(int level, unsigned seedHigh, unsigned seedLow) {
     return shell->flow.openPractice(level, (std::uint64_t(seedHigh) << 32) | seedLow) ? 1 : 0;
 }
