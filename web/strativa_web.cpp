@@ -11,18 +11,14 @@
 // core. Sounds and cautions asked for by the core are queued here and taken
 // by the page, which plays and shows them.
 //
-// The exercises (もんだい) are the exercise library's, as on the desktop:
-// reading a file's bytes, the generator by level from a seed the page draws,
-// the session that compares the pupil's lesson with the target after each
-// finished step, and the lesson's events written as a file's bytes. All of
-// it runs on the page's one thread; the snapshots stay in memory.
+// The exercises (もんだい) are the exercise library's flow, as on the
+// desktop: the exports below only hand bytes in and out of it. A practice
+// exercise is made on the page's one thread; the snapshots stay in memory.
 
 #include "effects.h"
 #include "event_code.h"
-#include "exercise_file.h"
-#include "exercise_session.h"
+#include "exercise_flow.h"
 #include "exercise_texts.h"
-#include "generator.h"
 #include "icon_animation.h"
 #include "paths.h"
 #include "section_description.h"
@@ -36,9 +32,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -79,11 +75,10 @@ struct Shell {
     std::string takenCaution;
     std::string answer; // the latest text made here for the page
 
+    exercise::ExerciseFlow flow{simulation, effects};
     // What the page hands in: a file's bytes and its name.
     std::string input;
     std::string inputName;
-    // The exercise being played, if any, and its target picture.
-    std::unique_ptr<exercise::ExerciseSession> session;
     Rgba target{};
     std::array<std::int32_t, 4> difference{};
     // A past step's picture, for the look back.
@@ -136,28 +131,17 @@ bool copyPicture(const Picture& picture, Rgba& rgba) {
     return true;
 }
 
-// As the desktop reads a file: nothing larger is read at all.
-constexpr std::size_t largestExerciseFile = std::size_t(1) << 20;
-
-// The file's name without its suffix, as the desktop titles an exercise
-// whose file names none.
-std::string baseName(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+// Hands over what the page put in, leaving no bytes behind.
+std::string taken(std::string& input) {
+    std::string bytes = std::move(input);
+    input = std::string();
+    return bytes;
 }
 
-// As START: a new lesson, then the exercise held against it.
-void beginExercise(const exercise::Exercise& exercise, const Picture& target) {
-    shell->simulation.start();
-    shell->session = std::make_unique<exercise::ExerciseSession>(exercise, target, lesson(),
-                                                                 lesson().programDir());
-    copyPicture(target, shell->target);
-    shell->difference = {0, 0, 0, 0};
-}
-
-const exercise::Comparison& comparison() {
-    static const exercise::Comparison none;
-    return shell->session ? shell->session->latest() : none;
+// A text for the page, valid until the next call.
+const char* answered(std::string text) {
+    shell->answer = std::move(text);
+    return shell->answer.c_str();
 }
 
 } // namespace
@@ -374,82 +358,50 @@ EMSCRIPTEN_KEEPALIVE char* strativa_input_name(int length) {
 
 // The most bytes an exercise file may have; a larger one is refused unread.
 EMSCRIPTEN_KEEPALIVE int strativa_largest_exercise_file() {
-    return int(largestExerciseFile);
+    return int(exercise::largestExerciseFile);
 }
 
 // Opens the exercise file handed in: 1 when it was opened (a new lesson has
 // started and the session is comparing), 0 when the file was refused, with
 // a caution naming the problem queued and nothing else changed.
 EMSCRIPTEN_KEEPALIVE int strativa_open_exercise() {
-    std::string bytes = std::move(shell->input);
-    shell->input = std::string();
-    const std::string name = std::move(shell->inputName);
-    shell->inputName = std::string();
-    if (bytes.size() > largestExerciseFile) {
-        shell->effects.caution(exercise::tooLargeMessage(name));
-        return 0;
-    }
-    const exercise::ExerciseRead read = exercise::parseExercise(bytes, lesson().programDir());
-    if (!read.exercise) {
-        shell->effects.caution(read.message);
-        return 0;
-    }
-    exercise::Exercise opened = *read.exercise;
-    if (opened.title.empty())
-        opened.title = baseName(name);
-    beginExercise(opened, read.target);
-    return 1;
+    return shell->flow.openBytes(taken(shell->input), taken(shell->inputName)) ? 1 : 0;
 }
 
 // A file the page could not read at all (a failed download), its reason
 // handed in as the input's bytes and its name as the name: the caution the
 // desktop gives for a file it cannot read.
 EMSCRIPTEN_KEEPALIVE void strativa_exercise_unreadable() {
-    shell->effects.caution(exercise::unreadableMessage(shell->inputName, shell->input));
-    shell->input = std::string();
-    shell->inputName = std::string();
+    shell->flow.refuseUnreadable(taken(shell->inputName), taken(shell->input));
 }
 
-// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits),
-// generated here and now: 1 when it was opened, 0 with a caution queued.
+// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits,
+// at most 2^53 - 1), generated here and now: 1 when it was opened, 0 with a
+// caution queued when none could be made, 0 alone for another level or seed.
 EMSCRIPTEN_KEEPALIVE int strativa_practice(int level, unsigned seedHigh, unsigned seedLow) {
-    if (!exercise::levelOf(level))
-        return 0;
-    const std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
-    const exercise::Generated generated =
-        exercise::generateExercise(level, seed, lesson().programDir());
-    if (!generated.exercise) {
-        shell->effects.caution(exercise::generationFailedMessage());
-        return 0;
-    }
-    exercise::Exercise drawn = *generated.exercise;
-    drawn.title = exercise::practiceTitle(level);
-    beginExercise(drawn, generated.target);
-    return 1;
+    return shell->flow.openPractice(level, (std::uint64_t(seedHigh) << 32) | seedLow) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_active() {
-    return shell->session ? 1 : 0;
+    return shell->flow.active() ? 1 : 0;
 }
 
 // Closing the 「もんだい」 window: the lesson goes on freely.
 EMSCRIPTEN_KEEPALIVE void strativa_exercise_end() {
-    shell->session.reset();
+    shell->flow.end();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_title() {
-    shell->answer = shell->session && !shell->session->exercise().title.empty()
-                        ? shell->session->exercise().title
-                        : exercise::exerciseWindowTitle();
-    return shell->answer.c_str();
+    return answered(shell->flow.title());
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_event_count() {
-    return shell->session ? shell->session->eventCount() : 0;
+    return shell->flow.eventCount();
 }
 
 // The target picture, R, G, B, A bytes as the lesson's picture.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
+    copyPicture(shell->flow.target(), shell->target);
     return shell->target.data();
 }
 
@@ -457,75 +409,52 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
 // compared yet and has just been compared, 0 otherwise. A right answer asks
 // for the chime (heard when sound is on).
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_observe() {
-    if (!shell->session)
-        return 0;
-    const auto compared = shell->session->observe(lesson(), shell->simulation.animating());
-    if (!compared)
-        return 0;
-    const PixelBox& box = compared->difference;
-    shell->difference =
-        compared->verdict == exercise::Verdict::Differs && !box.isEmpty()
-            ? std::array<std::int32_t, 4>{box.left, box.top, box.width(), box.height()}
-            : std::array<std::int32_t, 4>{0, 0, 0, 0};
-    if (compared->verdict == exercise::Verdict::Solved)
-        lesson().playSound("chime01.wav");
-    return 1;
+    return shell->flow.observe() ? 1 : 0;
 }
 
 // The latest comparison: 0 searching, 1 solved, 2 differs.
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_verdict() {
-    switch (comparison().verdict) {
-    case exercise::Verdict::Searching: return 0;
-    case exercise::Verdict::Solved: return 1;
-    case exercise::Verdict::Differs: return 2;
-    }
-    return 0;
+    return shell->flow.solved() ? 1 : shell->flow.differs() ? 2 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_steps_back() {
-    return comparison().stepsBackUsed;
+    return shell->flow.comparison().stepsBackUsed;
 }
 
 // Where the pupil's picture differs: left, top, width, height (width 0 when
 // it does not).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_exercise_difference() {
+    const PixelBox box = shell->flow.difference();
+    shell->difference =
+        box.isEmpty() ? std::array<std::int32_t, 4>{0, 0, 0, 0}
+                      : std::array<std::int32_t, 4>{box.left, box.top, box.width(), box.height()};
     return shell->difference.data();
 }
 
 // The window's lines, as the desktop's 「もんだい」 window words them.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_count_text() {
-    shell->answer = exercise::countLine(strativa_exercise_event_count(), comparison().events);
-    return shell->answer.c_str();
+    return answered(shell->flow.countText());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_status_text() {
-    shell->answer = exercise::verdictText(comparison().verdict);
-    return shell->answer.c_str();
+    return answered(shell->flow.statusText());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_solved_text() {
-    shell->answer = exercise::solvedMessage(comparison().stepsBackUsed);
-    return shell->answer.c_str();
+    return answered(shell->flow.solvedText());
 }
 
 // The answer, the swappable events marked, as 「こたえを見る」 shows it.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
-    shell->answer = shell->session ? exercise::answerText(shell->session->exercise()) : "";
-    return shell->answer.c_str();
+    return answered(shell->flow.answerText());
 }
 
 // The lesson's events as an exercise file, for 「いまのできごとをほぞん…」:
 // its length, the bytes then at strativa_file(); 0 with a caution queued
-// when there is nothing to save yet. Its title is the file's name without
-// the suffix, as the desktop titles a lesson saved into a file.
+// when there is nothing to save yet. It is titled after the name it is
+// offered under, as the desktop titles a lesson saved into a file.
 EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
-    shell->file.clear();
-    if (!lesson().started() || lesson().stepCount() < 2) {
-        shell->effects.caution(exercise::nothingToSaveMessage());
-        return 0;
-    }
-    shell->file = exercise::exerciseJson(
-        exercise::exerciseOfLesson(lesson(), baseName(exercise::savedLessonFileName())));
+    shell->file = shell->flow.lessonFile(exercise::savedLessonFileName()).value_or(std::string());
     return int(shell->file.size());
 }
 
@@ -535,8 +464,7 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_file() {
 
 // The name the saved lesson is offered under for the download.
 EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
-    shell->answer = exercise::savedLessonFileName();
-    return shell->answer.c_str();
+    return answered(exercise::savedLessonFileName());
 }
 
 // --- A look back at a past step ------------------------------------------------
@@ -544,10 +472,8 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
 // Copies the picture of step 1 to the latest into the step's pixels: 1 when
 // done, 0 for a step not in the list or the one still being drawn.
 EMSCRIPTEN_KEEPALIVE int strativa_step_picture(int step) {
-    const bool drawing = step == lesson().stepCount() && shell->simulation.animating();
-    if (step < 1 || step > lesson().stepCount() || drawing)
-        return 0;
-    return copyPicture(lesson().snapshots().load(step, lesson().colours()), shell->step) ? 1 : 0;
+    const auto picture = exercise::lookBackPicture(shell->simulation, step);
+    return picture && copyPicture(*picture, shell->step) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_step_pixels() {
