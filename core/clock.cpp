@@ -8,9 +8,12 @@
 namespace strativa {
 
 void Clock::moveTo(double shellMs) {
-    // A shell clock that went back counts as no time at all.
+    // A shell clock that went back counts as no time until it is past
+    // where it was.
+    if (shellMs_ && shellMs < *shellMs_)
+        return;
     if (shellMs_ && !paused_)
-        now_ += std::max(0.0, shellMs - *shellMs_);
+        now_ += shellMs - *shellMs_;
     shellMs_ = shellMs;
 }
 
@@ -61,9 +64,12 @@ std::optional<double> Clock::advanceTo(double shellMs, const TimerBank& bank, co
         const double at = s.due;
         s.due = at + intervalMs(TimerId(t));
         s.order = ++orders_;
+        // During the tick the clock reads the tick's own time.
+        now_ = at;
         tick(TimerId(t));
         look(bank, at);
     }
+    now_ = until;
     return untilNextTick();
 }
 

@@ -53,7 +53,8 @@ public:
     void resume(double shellMs);
     bool paused() const { return paused_; }
 
-    // The clock's own time: the shell's time less the time paused.
+    // The clock's own time: the shell's time less the time paused; during a
+    // tick, the time that tick fell due.
     double now() const { return now_; }
     bool scheduled(TimerId id) const { return slot(id).scheduled; }
     // When the next tick of a scheduled timer falls due, in clock time.
