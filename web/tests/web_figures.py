@@ -152,7 +152,7 @@ def main():
         print(f"first visit loads {loaded / 1024:.0f} KiB (every file, for use without a network)")
         print(f"first paint {timing[0]:.0f} ms, first contentful paint {timing[1]:.0f} ms, ready {timing[2]:.0f} ms")
         ratios, idle, busy = animations(server, args.runs)
-        print(f"animation durations over {args.runs} runs (wall / ticks x interval):")
+        print(f"animation durations over {args.runs} runs (clock time to the end; wall / clock time):")
         for word, values in ratios.items():
             clock_ms = values[0][0]
             r = [v[1] for v in values]
