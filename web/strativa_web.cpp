@@ -11,6 +11,10 @@
 // core. Sounds and cautions asked for by the core are queued here and taken
 // by the page, which plays and shows them.
 //
+// Time is the core's clock: the page hands it the time after every call and
+// every frame, the clock runs the ticks that fell due, and the page redraws
+// what the core says changed.
+//
 // The exercises (もんだい) are the exercise library's flow, as on the
 // desktop: the exports below only hand bytes in and out of it. A practice
 // exercise is made on the page's one thread; the snapshots stay in memory.
@@ -25,6 +29,7 @@
 #include "simulation.h"
 #include "surface.h"
 #include "timers.h"
+#include "view_state.h"
 
 #include <emscripten/emscripten.h>
 
@@ -69,8 +74,8 @@ struct Shell {
     WebEffects effects;
     Simulation simulation{effects, std::string(), std::string()};
     Rgba rgba{};
-    // left, top, width, height of the part copied by the latest take
-    std::array<std::int32_t, 4> changed{};
+    // What the latest look found changed (strativa_take_view_changes).
+    std::array<std::int32_t, 9> changes{};
     Sound takenSound;
     std::string takenCaution;
     std::string answer; // the latest text made here for the page
@@ -90,14 +95,6 @@ Shell* shell = nullptr;
 
 Lesson& lesson() {
     return shell->simulation.lesson();
-}
-
-TimerId timerOf(int timer) {
-    return TimerId(timer);
-}
-
-bool validTimer(int timer) {
-    return timer >= 1 && timer <= timerCount;
 }
 
 IconAnimation::Frame frameOf(int frame) {
@@ -153,7 +150,6 @@ EMSCRIPTEN_KEEPALIVE void strativa_create() {
     if (!shell) {
         shell = new Shell;
         copyRows(0, 0, pictureSize, pictureSize);
-        lesson().surface().takeChanged();
     }
 }
 
@@ -167,9 +163,52 @@ EMSCRIPTEN_KEEPALIVE void strativa_press(int button) {
         shell->simulation.press(button);
 }
 
-EMSCRIPTEN_KEEPALIVE void strativa_tick(int timer) {
-    if (validTimer(timer))
-        shell->simulation.tick(timerOf(timer));
+// The page's time, performance.now(): runs every tick due by then and
+// answers how long until the next one falls due, or -1 when none will (no
+// timer runs, or the clock is paused).
+EMSCRIPTEN_KEEPALIVE double strativa_advance(double nowMs) {
+    return shell->simulation.advanceTo(nowMs).value_or(-1);
+}
+
+// After a call: what it started is scheduled from now; nothing ticks.
+EMSCRIPTEN_KEEPALIVE double strativa_follow(double nowMs) {
+    shell->simulation.followClock(nowMs);
+    return shell->simulation.clock().untilNextTick().value_or(-1);
+}
+
+// The page hidden (another tab, a closed lid): the clock stands still.
+EMSCRIPTEN_KEEPALIVE void strativa_pause_clock(double nowMs) {
+    shell->simulation.clock().pause(nowMs);
+}
+
+EMSCRIPTEN_KEEPALIVE void strativa_resume_clock(double nowMs) {
+    shell->simulation.clock().resume(nowMs);
+}
+
+// What changed since the latest call, as nine numbers: the flags (1 the
+// buttons, 2 the explanation, 4 the list, 8 the sound switch, 16 the
+// description, 32 the creature's files, 64 the creature's place or frames,
+// 128 the picture), the first list line changed and the line count, the
+// picture's changed part (left, top, width, height, copied into the pixels
+// above), and the sounds and cautions queued for the page.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_view_changes() {
+    const ViewChanges c = shell->simulation.takeViewChanges();
+    const bool picture = !c.picture.isEmpty();
+    const int flags = (c.buttons ? 1 : 0) | (c.explanation ? 2 : 0) | (c.lines ? 4 : 0) |
+                      (c.soundOn ? 8 : 0) | (c.description ? 16 : 0) | (c.creatureFiles ? 32 : 0) |
+                      (c.creature ? 64 : 0) | (picture ? 128 : 0);
+    if (picture)
+        copyRows(c.picture.left, c.picture.top, c.picture.width(), c.picture.height());
+    shell->changes = {flags,
+                      c.firstLine,
+                      c.lineCount,
+                      picture ? c.picture.left : 0,
+                      picture ? c.picture.top : 0,
+                      picture ? c.picture.width() : 0,
+                      picture ? c.picture.height() : 0,
+                      int(shell->effects.sounds.size()),
+                      int(shell->effects.cautions.size())};
+    return shell->changes.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void strativa_toggle_sound() {
@@ -189,19 +228,6 @@ EMSCRIPTEN_KEEPALIVE int strativa_picture_size() {
     return pictureSize;
 }
 
-// Copies what changed since the last take into the pixels above and answers
-// its rectangle as four numbers: left, top, width, height (width 0: nothing).
-EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_changed() {
-    const auto part = lesson().surface().takeChanged();
-    if (part.isEmpty()) {
-        shell->changed = {0, 0, 0, 0};
-    } else {
-        shell->changed = {part.left, part.top, part.width(), part.height()};
-        copyRows(part.left, part.top, part.width(), part.height());
-    }
-    return shell->changed.data();
-}
-
 EMSCRIPTEN_KEEPALIVE int strativa_line_count() {
     return int(lesson().pastEvents().lines().size());
 }
@@ -217,10 +243,9 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_explanation() {
     return lesson().explanation().c_str();
 }
 
-// The picture in words, for a screen reader.
+// The picture in words, for a screen reader, as of the latest look.
 EMSCRIPTEN_KEEPALIVE const char* strativa_description() {
-    shell->answer = describeSection(lesson());
-    return shell->answer.c_str();
+    return shell->simulation.view().description().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_button_count() {
@@ -255,32 +280,6 @@ EMSCRIPTEN_KEEPALIVE int strativa_animating() {
 
 EMSCRIPTEN_KEEPALIVE int strativa_step_count() {
     return lesson().stepCount();
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_count() {
-    return timerCount;
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_interval(int timer) {
-    return validTimer(timer) ? intervalMs(timerOf(timer)) : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_running(int timer) {
-    return validTimer(timer) && lesson().timers().running(timerOf(timer)) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE unsigned strativa_timer_starts(int timer) {
-    return validTimer(timer) ? lesson().timers().starts(timerOf(timer)) : 0;
-}
-
-// The creature: 0 none, 1 fish, 2 crow.
-EMSCRIPTEN_KEEPALIVE int strativa_creature() {
-    return int(lesson().icons().creature());
-}
-
-// Counts the loads of the creature's pictures; a new count means new files.
-EMSCRIPTEN_KEEPALIVE unsigned strativa_creature_loads() {
-    return lesson().icons().loads();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_creature_name() {
