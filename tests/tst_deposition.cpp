@@ -135,9 +135,7 @@ void DepositionTest::layersSettleRowByRow() {
     QCOMPARE(rig.effects.sounds.size(), backSounds);
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
-    const Deposition& d = static_cast<Deposition&>(rig.simulation.operation(EventCode::Deposition));
-    QCOMPARE(d.depositionPhase, Deposition::Phase::Idle);
-    QCOMPARE(d.layersDone + d.linesInLayer + d.fillRow, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Deposition).atRest());
 }
 
 // The list and the history describe the new step from the command on, while

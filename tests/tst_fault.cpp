@@ -88,7 +88,7 @@ void FaultTest::commandExplainsAndCountsTheRun() {
     QVERIFY(!lesson.buttonsEnabled());
     QCOMPARE(rig.simulation.operation(EventCode::Fault).timer(), TimerId::Fault);
     QVERIFY(lesson.timers().running(TimerId::Fault));
-    QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).faultColumn, 141);
+    QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).traceColumn(), 141);
 }
 
 void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
@@ -104,9 +104,7 @@ void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
     QVERIFY(!rig.lesson().timers().running(TimerId::Fault));
     QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QCOMPARE(rig.lesson().timers().starts(TimerId::Creature), starts + 1);
-    const Fault& fault = static_cast<Fault&>(rig.simulation.operation(EventCode::Fault));
-    QCOMPARE(fault.faultColumn, 0);
-    QCOMPARE(fault.faultRow, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Fault).atRest());
 }
 
 // The steps after START, the last of them a fault, and the levels it leaves.

@@ -65,7 +65,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.state().surfaceBottom, 302);
     QVERIFY(rig.lesson().buttonsEnabled());
-    QCOMPARE(static_cast<Fold&>(rig.simulation.operation(EventCode::Fold)).foldColumn, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Fold).atRest());
 
     const Surface& surface = rig.surface();
     // Column 90, raised by 20: the ground from row 282 down moved up, pink below.
