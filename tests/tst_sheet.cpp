@@ -182,7 +182,8 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
     const QSize size(Surface::size, Surface::size);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     for (int n = 1; n <= steps; ++n) {
-        const auto snapshot = readBitmap(rig.lesson().snapshots().path(n), toPictureSize(size));
+        const auto snapshot =
+            readBitmap(rig.lesson().snapshots().path(n), {size.width(), size.height()});
         QVERIFY2(snapshot.has_value(), qPrintable(u"snapshot %1"_s.arg(n)));
         const QImage png(stepPng(dir, n));
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), toQImage(*snapshot));
