@@ -60,7 +60,7 @@ void Fault::prepare(Lesson& lesson) {
 void Fault::finishCommand(Lesson& lesson) {
     SectionState& s = lesson.state();
     s.faultRun = checked16(s.faultRun + 1);
-    lesson.history().historyFaults[lesson.stepCount()] = s.faultRun;
+    lesson.history().faultRun[lesson.stepCount()] = s.faultRun;
 }
 
 Operation::Progress Fault::tick(Lesson& lesson) {

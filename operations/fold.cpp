@@ -51,7 +51,7 @@ std::string Fold::explanation() const {
 void Fold::finishCommand(Lesson& lesson) {
     SectionState& s = lesson.state();
     s.foldRun = checked16(s.foldRun + 1);
-    lesson.history().historyFolds[lesson.stepCount()] = s.foldRun;
+    lesson.history().foldRun[lesson.stepCount()] = s.foldRun;
 }
 
 Operation::Progress Fold::tick(Lesson& lesson) {

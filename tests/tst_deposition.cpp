@@ -151,9 +151,9 @@ void DepositionTest::commandRecordsTheStepBeforeTheAnimationDraws() {
         QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()),
                  QStringList({u"  1：堆積"_s, u"  2：堆積"_s}));
         const StepHistory& h = rig.lesson().history();
-        QCOMPARE(h.historyTop[1], 282);
-        QCOMPARE(h.historyBottom[1], 282);
-        QCOMPARE(h.historyLayers[1], 5);
+        QCOMPARE(h.surfaceTop[1], 282);
+        QCOMPARE(h.surfaceBottom[1], 282);
+        QCOMPARE(h.layerCount[1], 5);
         QCOMPARE(h.stepEvent[2], qint16(EventCode::Deposition));
         QCOMPARE(toQString(rig.lesson().explanation()),
                  u"海底や湖底などの流れのない水中で堆積します。 "_s);

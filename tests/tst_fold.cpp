@@ -54,7 +54,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
              u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s);
     QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  2：しゅう曲"_s);
     QCOMPARE(rig.state().foldRun, 1);
-    QCOMPARE(rig.lesson().history().historyFolds[2], 1);
+    QCOMPARE(rig.lesson().history().foldRun[2], 1);
     rig.simulation.toggleSound();
     rig.effects.clear();
 

@@ -594,18 +594,18 @@ void LessonTest::stepBackTakesFaultAndFoldRunsFromTheHistory() {
     StepHistory& h = rig.lesson().history();
     rig.lesson().recordStep(EventCode::Fault);
     rig.state().faultRun = 1;
-    h.historyFaults[2] = 1;
+    h.faultRun[2] = 1;
     rig.lesson().finishStep();
     rig.lesson().recordStep(EventCode::Uplift);
     rig.lesson().finishStep();
     rig.lesson().recordStep(EventCode::Fold);
     rig.state().foldRun = 1;
-    h.historyFolds[4] = 1;
+    h.foldRun[4] = 1;
     rig.lesson().finishStep();
     rig.simulation.stepBack();
     QCOMPARE(rig.state().faultRun, 0);
     QCOMPARE(rig.state().foldRun, 0);
-    QCOMPARE(h.historyFolds[4], 0);
+    QCOMPARE(h.foldRun[4], 0);
     rig.simulation.stepBack();
     QCOMPARE(rig.state().faultRun, 1);
 }

@@ -200,8 +200,8 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     QCOMPARE(lesson.stepCount(), 3);
     QCOMPARE(toQString(lesson.pastEvents().lines().back()), line);
     QCOMPARE(lesson.history().stepEvent[3], qint16(code));
-    QCOMPARE(lesson.history().historyTop[2], before.surfaceTop);
-    QCOMPARE(lesson.history().historyLayers[2], before.layerCount);
+    QCOMPARE(lesson.history().surfaceTop[2], before.surfaceTop);
+    QCOMPARE(lesson.history().layerCount[2], before.layerCount);
     QCOMPARE(toQString(lesson.explanation()), explanation);
     QCOMPARE(lesson.state().onLand, land);
     QCOMPARE(lesson.state().underSea, 1 - land);
