@@ -351,11 +351,11 @@ void SheetTest::visibilityRules() {
     QFETCH(bool, allowed);
     QList<EventCode> past = codes(words);
     const EventCode next = past.takeLast();
-    QCOMPARE(keepsEveryEventVisible(past, next), allowed);
+    QCOMPARE(keepsEveryEventVisible({past.begin(), past.end()}, next), allowed);
 }
 
-// The steps come from the lesson that drew the history; they must be what
-// the program shows for the same events.
+// The steps come from the lesson that played the drawn history; they must be
+// what the program shows for the same events.
 void SheetTest::randomHistoriesAreAcceptedInFull() {
     for (quint64 seed = 1; seed <= 12; ++seed) {
         const auto history = randomHistory(maxRandomEvents, seed, deliveredDataDir());
