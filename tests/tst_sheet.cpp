@@ -97,6 +97,8 @@ private slots:
     void visibilityRules_data();
     void visibilityRules();
     void randomHistoriesAreAcceptedInFull();
+    void aSeedKeepsItsRandomHistory_data();
+    void aSeedKeepsItsRandomHistory();
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
     void keyMarksTheStepsThatMaySwap();
@@ -376,6 +378,28 @@ void SheetTest::randomHistoriesAreAcceptedInFull() {
     }
     QVERIFY(!randomHistory(0, 1, deliveredDataDir()));
     QVERIFY(!randomHistory(maxRandomEvents + 1, 1, deliveredDataDir()));
+}
+
+// A teacher may give a seed to a colleague: the drawer, shared with the
+// levels' exercises, must go on drawing the same history from it.
+void SheetTest::aSeedKeepsItsRandomHistory_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("1 event") << 1 << quint64(1) << u"断層"_s;
+    QTest::newRow("3 events") << 3 << quint64(1) << u"断層 しゅう曲 堆積"_s;
+    QTest::newRow("14 events") << 14 << quint64(20)
+                               << u"溶岩 しゅう曲 隆起 溶岩 断層 しゅう曲 断層 火山灰 火山灰 "
+                                  u"火山灰 溶岩 しん食 火山灰 火山灰"_s;
+}
+
+void SheetTest::aSeedKeepsItsRandomHistory() {
+    QFETCH(int, count);
+    QFETCH(quint64, seed);
+    QFETCH(QString, words);
+    const auto history = randomHistory(count, seed, deliveredDataDir());
+    QVERIFY(history.has_value());
+    QCOMPARE(history->events, codes(words));
 }
 
 // With SOURCE_DATE_EPOCH even the PDF's date stamp is fixed.
