@@ -5,8 +5,10 @@
 // the real main window, ticked by hand so that nothing but the tick is timed:
 // the Simulation's tick, the window's sync and the repaint it causes (the
 // posted update request is delivered at once). The last tick of an animation
-// includes finishStep, with the snapshot written and read back. Then the
-// snapshot and its parts alone, and the window's own repaints.
+// includes finishStep, which keeps the snapshot and hands it to the store's
+// writer thread: the file is written and read back there, outside the time of
+// the tick. Then the snapshot and its parts alone, and the window's own
+// repaints.
 //
 //   bench_tick [--rounds N] [--paced] [--sound]
 //
@@ -77,7 +79,7 @@ Pacing pacing; // set once from the command line
 struct Sample {
     std::vector<double> core;     // Simulation::tick alone, every tick but the last
     std::vector<double> whole;    // with sync and repaint, every tick but the last
-    std::vector<double> lastCore; // the last tick alone, snapshot included
+    std::vector<double> lastCore; // the last tick alone, the snapshot handed on
     std::vector<double> last;     // the last tick with sync and repaint
     std::vector<double> command;
     int ticks = 0;
@@ -129,7 +131,7 @@ void measure(MainWindow& window, Simulation& simulation, const Scenario& scenari
 void printTickTable(MainWindow& window, Simulation& simulation, PaintCounter& counter, int rounds) {
     std::printf("\ntick cost in microseconds, %d rounds. core = Simulation::tick alone; "
                 "whole = tick + sync + repaint;\nlast = the tick that ends the animation, "
-                "snapshot included; command = the click that starts it\n",
+                "snapshot handed to its writer; command = the click that starts it\n",
                 rounds);
     std::printf("%-22s %5s %6s | %6s %7s | %6s %6s %7s | %8s %8s %8s | %7s\n", "", "ticks",
                 "paints", "core", "core", "whole", "whole", "whole", "last", "last", "last",

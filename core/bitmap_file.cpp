@@ -4,19 +4,13 @@
 #include "bitmap_file.h"
 
 #include "file_descriptor.h"
-#include "unguessable_file.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace strativa {
 
@@ -122,12 +116,6 @@ void encode(const Picture& picture, Bytes& bytes) {
                   bottomRow + std::ptrdiff_t(height - 1 - y) * stride);
 }
 
-// Replaces `to` in one step (a link of that name itself, never its target);
-// false when `to` cannot be replaced (a folder of that name, say).
-bool replaceFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 } // namespace
 
 std::string bitmapPartSuffix() {
@@ -147,16 +135,10 @@ bool writeBitmap(const std::string& path, const Picture& picture, Bytes& bytes) 
     if (picture.isNull())
         return false;
     encode(picture, bytes);
-    std::string partPath;
-    FileDescriptor part(
-        createUnguessableBeside(path, bitmapPartSuffix(), 0666, WithoutRandomness::Fail, partPath));
-    if (part.get() < 0)
-        return false;
-    const bool written = writeFully(part.get(), bytes.data(), bytes.size());
-    if (part.close() && written && replaceFile(partPath, path))
-        return true;
-    ::unlink(partPath.c_str());
-    return false;
+    Replacement how;
+    how.suffix = bitmapPartSuffix();
+    int error = 0;
+    return writeThenRename(path, bytes.data(), bytes.size(), how, error);
 }
 
 namespace {
@@ -385,26 +367,13 @@ bool fitsForReading(const Picture& picture, PictureSize expected) {
     return picture.size() == expected && picture.isDetached();
 }
 
-// Opened without waiting (a FIFO would block for ever) and used only when it
-// is a regular file; with `links` refused, a link is not followed either.
-// Answers the file's size, or -1.
-std::int64_t openRegular(const std::string& path, Links links, FileDescriptor& file) {
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    file.reset(::open(path.c_str(), flags));
-    if (file.get() < 0)
-        return -1;
-    struct stat info = {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return -1;
-    return std::int64_t(info.st_size);
-}
-
 } // namespace
 
 bool readBitmap(const std::string& path, PictureSize expected, Picture& picture, Links links) {
     FileDescriptor file;
-    const std::int64_t size = openRegular(path, links, file);
-    if (size < plainPixelOffset || size > largestFile(expected))
+    const OpenedFile opened = openRegularFile(path, links, largestFile(expected), file);
+    const std::int64_t size = opened.size;
+    if (opened.problem != OpenProblem::None || size < plainPixelOffset)
         return false;
     std::array<std::uint8_t, plainPixelOffset> start;
     if (!readFully(file.get(), start.data(), start.size()) || start[0] != 'B' || start[1] != 'M')
@@ -433,8 +402,9 @@ std::optional<Picture> readBitmap(const std::string& path, PictureSize expected,
 
 bool fileHolds(const std::string& path, const Bytes& bytes, Bytes& back) {
     FileDescriptor file;
-    const std::int64_t size = openRegular(path, Links::Refuse, file);
-    if (size < 0 || std::uint64_t(size) != bytes.size())
+    const OpenedFile opened =
+        openRegularFile(path, Links::Refuse, std::int64_t(bytes.size()), file);
+    if (opened.problem != OpenProblem::None || std::uint64_t(opened.size) != bytes.size())
         return false;
     // A piece at a time, each compared while it is still in the cache.
     back.resize(std::min<std::size_t>(bytes.size(), std::size_t(chunkBytes)));

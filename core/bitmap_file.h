@@ -4,6 +4,7 @@
 #pragma once
 
 #include "picture.h"
+#include "regular_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +27,6 @@ bool writeBitmap(const std::string& path, const Picture& picture);
 // reused from call to call.
 bool writeBitmap(const std::string& path, const Picture& picture, Bytes& bytes);
 std::string bitmapPartSuffix();
-
-// Whether a link at the path itself is followed when reading.
-enum class Links { Follow, Refuse };
 
 // Reads a bitmap and accepts it only when it is a regular file, complete and
 // of the expected size; a truncated file is refused, and so is a file longer

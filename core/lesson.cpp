@@ -23,8 +23,8 @@ void Lesson::start(const std::string& depositionExplanation) {
     lessonEnded_ = false;
     started_ = true;
     history_.stepEvent.fill(0);
-    history_.historyFaults.fill(0);
-    history_.historyFolds.fill(0);
+    history_.faultRun.fill(0);
+    history_.foldRun.fill(0);
     deleteSnapshots(); // counts the old lesson's steps by the list, so before it is cleared
     setOpenSpace(Ground::UnderSea);
     timers_.start(TimerId::Creature);
@@ -50,18 +50,18 @@ void Lesson::stepBack() {
     ++stepsUndone_;
     snapshots_.remove(n);
     showPicture(n - 1);
-    state_.surfaceTop = history_.historyTop[n - 1];
-    state_.surfaceBottom = history_.historyBottom[n - 1];
-    state_.layerCount = history_.historyLayers[n - 1];
+    state_.surfaceTop = history_.surfaceTop[n - 1];
+    state_.surfaceBottom = history_.surfaceBottom[n - 1];
+    state_.layerCount = history_.layerCount[n - 1];
     if (stepEvent(n) == EventCode::Uplift || stepEvent(n) == EventCode::Subsidence) {
         const Ground before = stepEvent(n) == EventCode::Uplift ? Ground::UnderSea : Ground::OnLand;
         setOpenSpace(before);
         state_.setGround(before);
     }
-    state_.faultRun = history_.historyFaults[n - 1];
-    state_.foldRun = history_.historyFolds[n - 1];
-    history_.historyFaults[n] = 0;
-    history_.historyFolds[n] = 0;
+    state_.faultRun = history_.faultRun[n - 1];
+    state_.foldRun = history_.foldRun[n - 1];
+    history_.faultRun[n] = 0;
+    history_.foldRun[n] = 0;
     history_.stepEvent[n] = 0;
     pastEvents_.removeLast();
     playSound("boyon.wav");
@@ -77,9 +77,9 @@ void Lesson::recordStep(EventCode code) {
     const int m = stepCount();
     if (m + 1 >= StepHistory::size)
         fatal("step %d is past the end of the history", m + 1);
-    history_.historyTop[m] = state_.surfaceTop;
-    history_.historyBottom[m] = state_.surfaceBottom;
-    history_.historyLayers[m] = state_.layerCount;
+    history_.surfaceTop[m] = state_.surfaceTop;
+    history_.surfaceBottom[m] = state_.surfaceBottom;
+    history_.layerCount[m] = state_.layerCount;
     history_.stepEvent[m + 1] = std::int16_t(code);
     pastEvents_.append(code);
 }
@@ -120,7 +120,7 @@ void Lesson::deleteSnapshots() {
 }
 
 void Lesson::playSound(const std::string& fileName, bool wait) {
-    if (soundOn_ == 1)
+    if (soundOn_)
         effects_.playSound(joinPath(programDir_, fileName), wait);
 }
 

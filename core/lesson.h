@@ -13,7 +13,6 @@
 #include "surface.h"
 #include "timers.h"
 
-#include <cstdint>
 #include <string>
 
 namespace strativa {
@@ -44,7 +43,7 @@ public:
     void deleteSnapshots();
 
     void tickIcons() { icons_.tick(); }
-    void toggleSound() { soundOn_ = soundOn_ ? 0 : 1; }
+    void toggleSound() { soundOn_ = !soundOn_; }
     // Plays a file of the program folder when sound is on.
     void playSound(const std::string& fileName, bool wait = false);
 
@@ -59,7 +58,7 @@ public:
     bool started() const { return started_; }
     bool lessonEnded() const { return lessonEnded_; }
     bool buttonsEnabled() const { return buttonsEnabled_; }
-    bool soundOn() const { return soundOn_ == 1; }
+    bool soundOn() const { return soundOn_; }
     // Steps undone since the program began, START or not.
     int stepsUndone() const { return stepsUndone_; }
     const std::string& explanation() const { return explanation_; }
@@ -100,7 +99,7 @@ private:
     IconAnimation icons_;
     TimerBank timers_;
     std::string explanation_;
-    std::int16_t soundOn_ = 0;
+    bool soundOn_ = false;
     int stepsUndone_ = 0;
     bool buttonsEnabled_ = false;
     bool lessonEnded_ = false;

@@ -37,16 +37,20 @@ struct SectionState {
     bool operator==(const SectionState&) const = default;
 };
 
-// One entry per step number; entry 0 is never a step.
+// One entry per step number; entry 0 is never a step. The tables are named
+// after the section state's fields they keep: the levels and the layer count
+// a step left, recorded when the next step begins; the fault and fold runs
+// only as a fault or a fold sets them (0 for any other step). A step back
+// takes all of them from the entry of the step before.
 struct StepHistory {
     static constexpr int size = maxSteps + 1;
     using Table = std::array<std::int16_t, size>;
     Table stepEvent{};
-    Table historyTop{};
-    Table historyBottom{};
-    Table historyLayers{};
-    Table historyFaults{};
-    Table historyFolds{};
+    Table surfaceTop{};
+    Table surfaceBottom{};
+    Table layerCount{};
+    Table faultRun{};
+    Table foldRun{};
 };
 
 } // namespace strativa

@@ -9,7 +9,7 @@
 #include "file_descriptor.h"
 #include "json.h"
 #include "paths.h"
-#include "unguessable_file.h"
+#include "regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +17,6 @@
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,27 +180,24 @@ std::string exerciseFileSuffix() {
     return "strativa";
 }
 
-// The checks come before the file is opened, so that a pipe or a device,
-// which could keep the program waiting for ever, is never opened; the file
-// is opened without waiting and checked again in case it was swapped.
 ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
                               const FailureWords& words) {
     const std::string name = fileNameOf(path);
-    const std::string notRegular = "「" + name + "」はふつうのファイルではありません。";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    FileDescriptor file;
+    const OpenedFile opened = openRegularFile(path, Links::Follow, largestFile, file);
+    switch (opened.problem) {
+    case OpenProblem::None: break;
+    case OpenProblem::Missing:
         return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
-    if (!S_ISREG(info.st_mode))
-        return problem(FileProblem::Unreadable, notRegular);
-    if (info.st_size > largestFile)
-        return problem(FileProblem::Unreadable, tooLargeMessage(name));
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) {
-        const FileFailure failure{FileFailure::Kind::System, errno, {}};
-        return problem(FileProblem::Unreadable, unreadableMessage(name, words(failure)));
+    case OpenProblem::NotRegular:
+        return problem(FileProblem::Unreadable,
+                       "「" + name + "」はふつうのファイルではありません。");
+    case OpenProblem::TooLarge: return problem(FileProblem::Unreadable, tooLargeMessage(name));
+    case OpenProblem::Unopened:
+        return problem(
+            FileProblem::Unreadable,
+            unreadableMessage(name, words({FileFailure::Kind::System, opened.error, {}})));
     }
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return problem(FileProblem::Unreadable, notRegular);
     std::string bytes;
     // A read that fails part way leaves what came before it to be judged.
     readUpTo(file.get(), bytes, std::size_t(largestFile));
@@ -308,8 +304,7 @@ std::string classJson(const ClassSet& set) {
     return head + body + "]}\n";
 }
 
-// The bytes reach the disk before the new file takes the old one's place;
-// a sync that fails (a file system without it) is no reason to give up.
+// The bytes reach the disk before the new file takes the old one's place.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          const FailureWords& words) {
     auto fail = [&](FileFailure failure) {
@@ -325,28 +320,17 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         return fail({FileFailure::Kind::Folder, 0, {}});
 
     const std::string target = writtenPath(path);
-    std::string temporary;
+    Replacement how;
+    how.mode = exists ? 0600 : 0666;
+    if (exists)
+        how.keptMode = keptMode(target, existing);
     // Without a source of randomness the exclusive create still keeps the
     // write safe; the name is only easier to guess.
-    FileDescriptor file(createUnguessableBeside(target, {}, exists ? 0600 : 0666,
-                                                WithoutRandomness::UseClock, temporary));
-    if (file.get() < 0)
-        return fail({FileFailure::Kind::System, errno, {}});
-    if (exists)
-        ::fchmod(file.get(), keptMode(target, existing));
-    bool written = writeFully(file.get(), bytes.data(), bytes.size());
-    int failure = written ? 0 : errno;
-    if (written)
-        ::fsync(file.get());
-    if (!file.close() && written) {
-        written = false;
-        failure = errno;
-    }
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
+    how.withoutRandomness = WithoutRandomness::UseClock;
+    how.sync = true;
+    int failure = 0;
+    if (writeThenRename(target, bytes.data(), bytes.size(), how, failure))
         return true;
-    if (written)
-        failure = errno;
-    ::unlink(temporary.c_str());
     return fail({FileFailure::Kind::System, failure, {}});
 }
 

@@ -17,18 +17,32 @@ namespace {
 
 using enum EventCode;
 
+// The event a level never draws twice in a row: the picture could not tell
+// two of them from one.
+bool differsFromTheLast(const Events& past, EventCode next) {
+    return past.empty() || past.back() != next;
+}
+
 // Events drawn one by one among those the level has and the lesson accepts
 // now. Empty when the lesson ended or refused everything before the end.
 std::optional<Events> drawCandidate(const Level& level, std::mt19937_64& random,
                                     HistoryReplayer& replayer) {
     const int span = level.mostEvents - level.fewestEvents + 1;
     const auto count = std::size_t(level.fewestEvents + int(random() % std::uint64_t(span)));
+    return drawEvents(count, level.operations, differsFromTheLast, random, replayer);
+}
+
+} // namespace
+
+std::optional<Events> drawEvents(std::size_t count, const Events& operations,
+                                 const FollowRule& mayFollow, std::mt19937_64& random,
+                                 HistoryReplayer& replayer) {
     Events events;
     replayer.play(events);
     while (events.size() < count) {
         Events choices;
-        for (EventCode code : level.operations) {
-            if ((events.empty() || events.back() != code) && replayer.accepts(code))
+        for (EventCode code : operations) {
+            if (mayFollow(events, code) && replayer.accepts(code))
                 choices.push_back(code);
         }
         if (choices.empty())
@@ -39,8 +53,6 @@ std::optional<Events> drawCandidate(const Level& level, std::mt19937_64& random,
     }
     return events;
 }
-
-} // namespace
 
 std::optional<Level> levelOf(int number) {
     const Events five{Deposition, Uplift, Erosion, Subsidence, VolcanicAsh};

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,19 @@ struct Generated {
 };
 
 inline constexpr int defaultBudget = 2000;
+
+// Whether `next` may follow the events `past` in a drawn history.
+using FollowRule = std::function<bool(const Events& past, EventCode next)>;
+
+// `count` events drawn one by one from `operations`: each among those of them
+// that `mayFollow` lets follow the events before it and the lesson accepts at
+// that point, taken in the order of `operations` and chosen with one number
+// from `random`. Empty when a draw finds nothing left to choose (the lesson
+// ended, or everything is refused or ruled out), having taken no number for
+// it. The draws are played on `replayer`.
+std::optional<Events> drawEvents(std::size_t count, const Events& operations,
+                                 const FollowRule& mayFollow, std::mt19937_64& random,
+                                 HistoryReplayer& replayer);
 
 // An exercise of the level drawn from `seed`: candidates are drawn one after
 // another from a generator seeded with it, each event among those the lesson

@@ -29,20 +29,17 @@ void Deposition::prepare(Lesson& lesson) {
         lesson.state().surfaceTop = checked16(lesson.state().surfaceTop + 1);
 }
 
-void Deposition::finish(Lesson& lesson) {
+void Deposition::finishCommand(Lesson& lesson) {
     lesson.state().faultRun = 0;
     lesson.state().foldRun = 0;
 }
 
-void Deposition::tick(Lesson& lesson) {
+Operation::Progress Deposition::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
 
     if (depositionPhase == Phase::Flat) {
         s.surfaceTop = checked16(s.surfaceTop - 1);
-        if (layersDone < flatLayers)
-            drawLayerLine(lesson);
-        if (layersDone == flatLayers)
-            endAnimation(lesson);
+        return drawLayerLine(lesson, flatLayers) ? Progress::Done : Progress::Running;
     }
 
     if (depositionPhase == Phase::FillHollows) {
@@ -54,20 +51,15 @@ void Deposition::tick(Lesson& lesson) {
         }
         if (fillRow >= s.surfaceBottom - s.surfaceTop + 1) {
             s.surfaceTop = checked16(s.surfaceTop - 1);
-            if (layersDone < unevenLayers)
-                drawLayerLine(lesson);
-            if (layersDone == unevenLayers)
-                endAnimation(lesson);
+            return drawLayerLine(lesson, unevenLayers) ? Progress::Done : Progress::Running;
         }
     }
-
-    if (depositionPhase == Phase::Finishing) {
-        depositionPhase = Phase::Idle;
-        lesson.finishStep();
-    }
+    return Progress::Running;
 }
 
-void Deposition::drawLayerLine(Lesson& lesson) {
+bool Deposition::drawLayerLine(Lesson& lesson, int layers) {
+    if (layersDone == layers)
+        return true;
     SectionState& s = lesson.state();
     if (linesInLayer < linesPerLayer) {
         lesson.surface().drawLine(0, s.surfaceTop, Surface::size, s.surfaceTop,
@@ -81,14 +73,7 @@ void Deposition::drawLayerLine(Lesson& lesson) {
         layersDone = checked16(layersDone + 1);
         s.layerCount = checked16(s.layerCount + 1);
     }
-}
-
-void Deposition::endAnimation(Lesson& lesson) {
-    linesInLayer = 0;
-    layersDone = 0;
-    fillRow = 0;
-    depositionPhase = Phase::Finishing;
-    lesson.timers().stop(timer());
+    return layersDone == layers;
 }
 
 void Deposition::reset() {
@@ -96,6 +81,10 @@ void Deposition::reset() {
     layersDone = 0;
     linesInLayer = 0;
     fillRow = 0;
+}
+
+bool Deposition::atRest() const {
+    return depositionPhase == Phase::Idle && layersDone == 0 && linesInLayer == 0 && fillRow == 0;
 }
 
 Rgb Deposition::bandColour(int fillRow) {

@@ -31,24 +31,19 @@ void Erosion::prepare(Lesson& lesson) {
         s.surfaceBottom = checked16(s.surfaceBottom + flatCut);
 }
 
-void Erosion::finish(Lesson& lesson) {
+void Erosion::finishCommand(Lesson& lesson) {
     lesson.state().faultRun = 0;
     lesson.state().foldRun = 0;
 }
 
-void Erosion::tick(Lesson& lesson) {
-    if (erosionPhase == Phase::Cutting) {
-        const int depth = lesson.state().surfaceBottom - lesson.state().surfaceTop;
-        if (cutRows < depth)
-            cutRow(lesson);
-        if (cutRows == depth)
-            endCut(lesson);
-    }
-
-    if (erosionPhase == Phase::Finishing) {
-        erosionPhase = Phase::Cutting;
-        lesson.finishStep();
-    }
+Operation::Progress Erosion::tick(Lesson& lesson) {
+    const int depth = lesson.state().surfaceBottom - lesson.state().surfaceTop;
+    if (cutRows < depth)
+        cutRow(lesson);
+    if (cutRows != depth)
+        return Progress::Running;
+    endCut(lesson);
+    return Progress::Done;
 }
 
 void Erosion::cutRow(Lesson& lesson) {
@@ -59,18 +54,11 @@ void Erosion::cutRow(Lesson& lesson) {
     lesson.playSound("back.wav");
 }
 
+// The band stays where the cut stopped, and the cut level is the surface.
 void Erosion::endCut(Lesson& lesson) {
     SectionState& s = lesson.state();
     drawBand(lesson.surface(), s.surfaceTop + cutRows);
-    cutRows = 0;
-    erosionPhase = Phase::Finishing;
     s.surfaceTop = s.surfaceBottom;
-    lesson.timers().stop(timer());
-}
-
-void Erosion::reset() {
-    erosionPhase = Phase::Cutting;
-    cutRows = 0;
 }
 
 } // namespace strativa

@@ -17,20 +17,18 @@ public:
     EventCode code() const override { return EventCode::Erosion; }
     std::string refusal(const Lesson& lesson) const override;
     std::string explanation() const override;
+    bool pausesCreature() const override { return false; } // the crow flies on
     void prepare(Lesson& lesson) override;
-    void finish(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
-    void reset() override;
-
-    // Cutting is also the phase of an idle erosion.
-    enum class Phase : std::int16_t { Cutting = 0, Finishing = 1 };
-
-    Phase erosionPhase = Phase::Cutting;
-    std::int16_t cutRows = 0;
+    void finishCommand(Lesson& lesson) override;
+    Progress tick(Lesson& lesson) override;
+    void reset() override { cutRows = 0; }
+    bool atRest() const override { return cutRows == 0; }
 
 private:
     void cutRow(Lesson& lesson);
     void endCut(Lesson& lesson);
+
+    std::int16_t cutRows = 0;
 };
 
 } // namespace strativa

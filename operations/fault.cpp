@@ -55,16 +55,15 @@ std::string Fault::explanation() const {
 
 void Fault::prepare(Lesson& lesson) {
     faultColumn = roundHalfEven(lesson.state().surfaceTop / 2.0);
-    lesson.timers().stop(TimerId::Creature);
 }
 
-void Fault::finish(Lesson& lesson) {
+void Fault::finishCommand(Lesson& lesson) {
     SectionState& s = lesson.state();
     s.faultRun = checked16(s.faultRun + 1);
-    lesson.history().historyFaults[lesson.stepCount()] = s.faultRun;
+    lesson.history().faultRun[lesson.stepCount()] = s.faultRun;
 }
 
-void Fault::tick(Lesson& lesson) {
+Operation::Progress Fault::tick(Lesson& lesson) {
     const int rows = rowCount(lesson.state().surfaceTop);
 
     if (faultRow < rows) {
@@ -74,8 +73,10 @@ void Fault::tick(Lesson& lesson) {
         faultRow = checked16(faultRow + 1);
     }
 
-    if (faultRow == rows)
-        endAnimation(lesson);
+    if (faultRow != rows)
+        return Progress::Running;
+    adjustLevels(lesson);
+    return Progress::Done;
 }
 
 // Rows 336 up to surfaceTop - 31. Two surfaces leave nothing to shift, and
@@ -102,15 +103,6 @@ void Fault::shiftRow(Lesson& lesson) {
     const bool openSpace = surface.pixel(faultColumn, y) == s.mediumColour;
     if (!openSpace || (s.isFlat() && faultColumn < markFreeColumn))
         surface.drawLine(faultColumn, y + faultThrow, faultColumn - 2, y + faultThrow, black);
-}
-
-void Fault::endAnimation(Lesson& lesson) {
-    faultRow = 0;
-    lesson.timers().stop(timer());
-    faultColumn = 0;
-    adjustLevels(lesson);
-    lesson.timers().start(TimerId::Creature);
-    lesson.finishStep();
 }
 
 void Fault::adjustLevels(Lesson& lesson) {

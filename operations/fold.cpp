@@ -48,30 +48,28 @@ std::string Fold::explanation() const {
     return "ゆっくりと、力が加えられるとしゅう曲ができます。";
 }
 
-void Fold::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Creature);
-}
-
-void Fold::finish(Lesson& lesson) {
+void Fold::finishCommand(Lesson& lesson) {
     SectionState& s = lesson.state();
     s.foldRun = checked16(s.foldRun + 1);
-    lesson.history().historyFolds[lesson.stepCount()] = s.foldRun;
+    lesson.history().foldRun[lesson.stepCount()] = s.foldRun;
 }
 
-void Fold::tick(Lesson& lesson) {
+Operation::Progress Fold::tick(Lesson& lesson) {
     if (foldColumn < columnCount) {
         foldColumn = checked16(foldColumn + 1);
         const int x = foldColumn;
         lesson.playSound("type.wav");
-        foldOffset = offsetAt(x);
-        if (foldOffset >= 0)
-            raiseColumn(lesson, x, foldOffset);
+        const std::int16_t offset = offsetAt(x);
+        if (offset >= 0)
+            raiseColumn(lesson, x, offset);
         else
-            lowerColumn(lesson, x, -foldOffset);
+            lowerColumn(lesson, x, -offset);
     }
 
-    if (foldColumn == columnCount)
-        endAnimation(lesson);
+    if (foldColumn != columnCount)
+        return Progress::Running;
+    adjustLevels(lesson);
+    return Progress::Done;
 }
 
 std::int16_t Fold::offsetAt(int x) {
@@ -103,14 +101,6 @@ void Fold::lowerColumn(Lesson& lesson, int x, int e) {
     }
 }
 
-void Fold::endAnimation(Lesson& lesson) {
-    lesson.timers().stop(timer());
-    foldColumn = 0;
-    adjustLevels(lesson);
-    lesson.timers().start(TimerId::Creature);
-    lesson.finishStep();
-}
-
 void Fold::adjustLevels(Lesson& lesson) {
     SectionState& s = lesson.state();
     const int n = lesson.stepCount();
@@ -119,11 +109,6 @@ void Fold::adjustLevels(Lesson& lesson) {
         s.surfaceTop = checked16(s.surfaceTop - amplitude);
         s.surfaceBottom = checked16(s.surfaceBottom + amplitude);
     }
-}
-
-void Fold::reset() {
-    foldColumn = 0;
-    foldOffset = 0;
 }
 
 } // namespace strativa

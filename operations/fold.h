@@ -20,10 +20,11 @@ public:
     EventCode code() const override { return EventCode::Fold; }
     std::string refusal(const Lesson& lesson) const override;
     std::string explanation() const override;
-    void prepare(Lesson& lesson) override;
-    void finish(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
-    void reset() override;
+    bool pausesCreature() const override { return true; }
+    void finishCommand(Lesson& lesson) override;
+    Progress tick(Lesson& lesson) override;
+    void reset() override { foldColumn = 0; }
+    bool atRest() const override { return foldColumn == 0; }
 
     // The rock pushed up from below under a raised column.
     static constexpr Rgb basementColour = 0xffff50ffu; // (255,80,255)
@@ -31,14 +32,12 @@ public:
     // Rows column x is raised by (positive) or lowered by (negative).
     static std::int16_t offsetAt(int x);
 
-    std::int16_t foldColumn = 0; // the column handled by the latest tick
-    std::int16_t foldOffset = 0;
-
 private:
     static void raiseColumn(Lesson& lesson, int x, int d);
     static void lowerColumn(Lesson& lesson, int x, int e);
-    void endAnimation(Lesson& lesson);
     static void adjustLevels(Lesson& lesson);
+
+    std::int16_t foldColumn = 0; // the column handled by the latest tick
 };
 
 } // namespace strativa

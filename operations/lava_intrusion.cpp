@@ -27,11 +27,7 @@ std::string LavaIntrusion::explanation() const {
     return "火山活動で、溶岩が進入してきました。";
 }
 
-void LavaIntrusion::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Creature);
-}
-
-void LavaIntrusion::tick(Lesson& lesson) {
+Operation::Progress LavaIntrusion::tick(Lesson& lesson) {
     const int circles = circleCount(lesson.state().surfaceBottom);
     Surface& surface = lesson.surface();
     surface.setFillColour(lavaColour);
@@ -42,13 +38,7 @@ void LavaIntrusion::tick(Lesson& lesson) {
         lesson.playSound("back.wav");
         lavaStep = checked16(lavaStep + 1);
     }
-
-    if (lavaStep == circles) {
-        lesson.timers().stop(timer());
-        lavaStep = 0;
-        lesson.timers().start(TimerId::Creature);
-        lesson.finishStep();
-    }
+    return lavaStep == circles ? Progress::Done : Progress::Running;
 }
 
 } // namespace strativa

@@ -20,9 +20,10 @@ public:
     EventCode code() const override { return EventCode::LavaIntrusion; }
     std::string refusal(const Lesson& lesson) const override;
     std::string explanation() const override;
-    void prepare(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
+    bool pausesCreature() const override { return true; }
+    Progress tick(Lesson& lesson) override;
     void reset() override { lavaStep = 0; }
+    bool atRest() const override { return lavaStep == 0; }
 
     static constexpr int radius = 10;
     static constexpr Rgb lavaColour = rgb(170, 0, 0);
@@ -30,6 +31,7 @@ public:
     // The circles drawn for a surface whose lowest point lies at `surfaceBottom`.
     static int circleCount(int surfaceBottom) { return 352 - surfaceBottom; }
 
+private:
     std::int16_t lavaStep = 0; // circles drawn so far
 };
 

@@ -10,6 +10,6 @@ std::string Operation::refusal(const Lesson&) const {
 }
 void Operation::prepare(Lesson&) {}
 void Operation::choosePhase(bool) {}
-void Operation::finish(Lesson&) {}
+void Operation::finishCommand(Lesson&) {}
 
 } // namespace strativa

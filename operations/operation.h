@@ -14,9 +14,13 @@ class Lesson;
 
 // One geological event: the parts of the command frame that are its own, and
 // the tick of its animation. Phase and counters live in the operation, start
-// at 0 and are set back to 0 by the animation's own last tick.
+// at 0 and are set back to 0 by reset(), which the frame calls when the
+// animation ends and START calls when it abandons one.
 class Operation {
 public:
+    // What a tick of the animation reports to the frame.
+    enum class Progress { Running, Done };
+
     virtual ~Operation() = default;
 
     virtual EventCode code() const = 0;
@@ -24,15 +28,24 @@ public:
     // The caution message when the event cannot happen now; empty when it can.
     virtual std::string refusal(const Lesson& lesson) const;
     virtual std::string explanation() const = 0;
+    // Whether the creature stands still while this animation runs: the frame
+    // stops its timer at the command and starts it again at the end.
+    virtual bool pausesCreature() const = 0;
     // Runs after the step is recorded and explained, before the timer starts.
     virtual void prepare(Lesson& lesson);
     // Operations with flat and uneven variants choose their phase here.
     virtual void choosePhase(bool flat);
-    // Runs after the end-of-lesson rule: flags, counters, the command's sound.
-    virtual void finish(Lesson& lesson);
-    virtual void tick(Lesson& lesson) = 0;
-    // Abandons a running animation (a new lesson began): phase and counters 0.
+    // The last part of the command, after the end-of-lesson rule and before
+    // the first tick: flags, counters, the command's sound.
+    virtual void finishCommand(Lesson& lesson);
+    // One tick of the animation; the one that draws the last of it answers
+    // Done, and the frame ends the step.
+    virtual Progress tick(Lesson& lesson) = 0;
+    // Phase and counters back to 0.
     virtual void reset() = 0;
+    // Whether phase and counters are all 0, as they are whenever the
+    // animation does not run.
+    virtual bool atRest() const = 0;
 };
 
 } // namespace strativa

@@ -57,11 +57,13 @@ void Simulation::command(EventCode code) {
     }
     lesson_.recordStep(code);
     lesson_.setExplanation(op.explanation());
+    if (op.pausesCreature())
+        lesson_.timers().stop(TimerId::Creature);
     op.prepare(lesson_);
     op.choosePhase(lesson_.state().isFlat());
     lesson_.timers().start(op.timer());
     lesson_.checkLessonEnd();
-    op.finish(lesson_);
+    op.finishCommand(lesson_);
 }
 
 void Simulation::stepBack() {
@@ -78,10 +80,20 @@ void Simulation::tick(TimerId id) {
     }
     for (auto& op : operations_) {
         if (op->timer() == id) {
-            op->tick(lesson_);
+            if (op->tick(lesson_) == Operation::Progress::Done)
+                endAnimation(*op);
             return;
         }
     }
+}
+
+// The end of every animation, after the tick that drew its last part.
+void Simulation::endAnimation(Operation& op) {
+    lesson_.timers().stop(op.timer());
+    op.reset();
+    if (op.pausesCreature())
+        lesson_.timers().start(TimerId::Creature);
+    lesson_.finishStep();
 }
 
 int Simulation::runToEnd(TimerId timer, int limit) {

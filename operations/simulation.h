@@ -69,6 +69,7 @@ public:
     Operation& operation(EventCode code);
 
 private:
+    void endAnimation(Operation& op);
     void stopEverything();
 
     Lesson lesson_;

@@ -18,15 +18,14 @@ std::string Subsidence::explanation() const {
 
 void Subsidence::prepare(Lesson& lesson) {
     lesson.icons().hide();
-    lesson.timers().stop(TimerId::Creature);
 }
 
-void Subsidence::finish(Lesson& lesson) {
+void Subsidence::finishCommand(Lesson& lesson) {
     lesson.state().setGround(Ground::UnderSea);
     lesson.playSound("awa.wav");
 }
 
-void Subsidence::tick(Lesson& lesson) {
+Operation::Progress Subsidence::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
     Surface& surface = lesson.surface();
     const int hollowRows = s.surfaceBottom - s.surfaceTop + 1;
@@ -42,30 +41,21 @@ void Subsidence::tick(Lesson& lesson) {
         floodRow = 0;
     }
 
+    if (subsidencePhase != Phase::FloodAbove)
+        return Progress::Running;
     // The last line, one row above the picture, only completes the count.
-    if (subsidencePhase == Phase::FloodAbove) {
-        if (waterRow <= s.surfaceTop + 1) {
-            const int y = s.surfaceTop - waterRow - 1;
-            surface.drawLine(0, y, Surface::size, y, seaWater);
-            waterRow = checked16(waterRow + 1);
-        }
-        if (waterRow == s.surfaceTop + 1)
-            endAnimation(lesson);
+    if (waterRow <= s.surfaceTop + 1) {
+        const int y = s.surfaceTop - waterRow - 1;
+        surface.drawLine(0, y, Surface::size, y, seaWater);
+        waterRow = checked16(waterRow + 1);
     }
-
-    if (subsidencePhase == Phase::Finishing) {
-        subsidencePhase = Phase::Idle;
-        lesson.finishStep();
-    }
-}
-
-void Subsidence::endAnimation(Lesson& lesson) {
+    if (waterRow != s.surfaceTop + 1)
+        return Progress::Running;
+    // The fish comes in the tick that floods the last row, before the step
+    // is kept.
     lesson.setOpenSpace(Ground::UnderSea);
     lesson.icons().showFirstFrame();
-    lesson.timers().start(TimerId::Creature);
-    lesson.timers().stop(timer());
-    waterRow = 0;
-    subsidencePhase = Phase::Finishing;
+    return Progress::Done;
 }
 
 void Subsidence::reset() {

@@ -17,24 +17,26 @@ public:
     EventCode code() const override { return EventCode::Subsidence; }
     std::string refusal(const Lesson& lesson) const override;
     std::string explanation() const override;
+    bool pausesCreature() const override { return true; }
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override {
         subsidencePhase = flat ? Phase::FloodAbove : Phase::FloodHollows;
     }
-    void finish(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
+    void finishCommand(Lesson& lesson) override;
+    Progress tick(Lesson& lesson) override;
     void reset() override;
+    bool atRest() const override {
+        return subsidencePhase == Phase::Idle && floodRow == 0 && waterRow == 0;
+    }
 
+private:
     // FloodHollows comes first on uneven ground; FloodAbove floods what lies
     // above the highest point.
-    enum class Phase : std::int16_t { Idle = 0, FloodAbove = 1, FloodHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, FloodAbove = 1, FloodHollows = 2 };
 
     Phase subsidencePhase = Phase::Idle;
     std::int16_t floodRow = 0; // hollow rows flooded, counted up from the lowest point
     std::int16_t waterRow = 0; // rows flooded above the highest point
-
-private:
-    void endAnimation(Lesson& lesson);
 };
 
 } // namespace strativa

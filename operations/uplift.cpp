@@ -18,15 +18,14 @@ std::string Uplift::explanation() const {
 
 void Uplift::prepare(Lesson& lesson) {
     lesson.icons().hide();
-    lesson.timers().stop(TimerId::Creature);
 }
 
-void Uplift::finish(Lesson& lesson) {
+void Uplift::finishCommand(Lesson& lesson) {
     lesson.state().setGround(Ground::OnLand);
     lesson.playSound("awa.wav");
 }
 
-void Uplift::tick(Lesson& lesson) {
+Operation::Progress Uplift::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
     Surface& surface = lesson.surface();
 
@@ -43,22 +42,13 @@ void Uplift::tick(Lesson& lesson) {
         skyRow = checked16(skyRow + 1);
     }
 
-    if (skyRow == s.surfaceBottom)
-        endAnimation(lesson);
-
-    if (upliftPhase == Phase::Finishing) {
-        upliftPhase = Phase::Idle;
-        lesson.finishStep();
-    }
-}
-
-void Uplift::endAnimation(Lesson& lesson) {
-    lesson.timers().stop(timer());
+    if (skyRow != s.surfaceBottom)
+        return Progress::Running;
+    // The crow comes in the tick that drains the last water, before the step
+    // is kept.
     lesson.setOpenSpace(Ground::OnLand);
     lesson.icons().showFirstFrame();
-    lesson.timers().start(TimerId::Creature);
-    skyRow = 0;
-    upliftPhase = Phase::Finishing;
+    return Progress::Done;
 }
 
 void Uplift::reset() {

@@ -17,21 +17,21 @@ public:
     EventCode code() const override { return EventCode::Uplift; }
     std::string refusal(const Lesson& lesson) const override;
     std::string explanation() const override;
+    bool pausesCreature() const override { return true; }
     void prepare(Lesson& lesson) override;
     void choosePhase(bool flat) override { upliftPhase = flat ? Phase::Flat : Phase::DrainHollows; }
-    void finish(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
+    void finishCommand(Lesson& lesson) override;
+    Progress tick(Lesson& lesson) override;
     void reset() override;
+    bool atRest() const override { return upliftPhase == Phase::Idle && skyRow == 0; }
 
+private:
     // DrainHollows: on uneven ground the water between the highest and the
     // lowest point drains from the hollows only.
-    enum class Phase : std::int16_t { Idle = 0, Flat = 1, DrainHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, Flat = 1, DrainHollows = 2 };
 
     Phase upliftPhase = Phase::Idle;
     std::int16_t skyRow = 0; // the next row to turn into sky
-
-private:
-    void endAnimation(Lesson& lesson);
 };
 
 } // namespace strativa

@@ -17,29 +17,21 @@ std::string VolcanicAsh::explanation() const {
     return "近くの火山が爆発して火山灰が降り積もりました。";
 }
 
-void VolcanicAsh::prepare(Lesson& lesson) {
-    lesson.timers().stop(TimerId::Creature);
-}
-
 // Faults and folds become possible again. Their history entries stay as they
 // are: a step back over the ash restores the counters of the step before it.
-void VolcanicAsh::finish(Lesson& lesson) {
+void VolcanicAsh::finishCommand(Lesson& lesson) {
     lesson.state().faultRun = 0;
     lesson.state().foldRun = 0;
 }
 
-void VolcanicAsh::tick(Lesson& lesson) {
+Operation::Progress VolcanicAsh::tick(Lesson& lesson) {
     SectionState& s = lesson.state();
 
     if (ashPhase == Phase::Blanket) {
         if (ashRow < blanketRows)
             drawAshLine(lesson, s.surfaceTop - ashRow);
-        if (ashRow == blanketRows) {
-            ashRow = 0;
-            s.surfaceTop = checked16(s.surfaceTop - blanketRows);
-            s.surfaceBottom = s.surfaceTop;
-            ashPhase = Phase::Finishing;
-        }
+        if (ashRow == blanketRows)
+            return endFall(lesson, blanketRows);
     }
 
     if (ashPhase == Phase::FillHollows) {
@@ -48,23 +40,21 @@ void VolcanicAsh::tick(Lesson& lesson) {
             fillHollowRow(lesson);
         if (ashRow >= depth && ashRow < depth + coverRows)
             drawAshLine(lesson, s.surfaceBottom - ashRow);
-        if (ashRow == depth + coverRows) {
-            ashRow = 0;
-            ashPhase = Phase::Finishing;
-            s.surfaceTop = checked16(s.surfaceTop - coverRows);
-            s.surfaceBottom = s.surfaceTop;
-        }
+        if (ashRow == depth + coverRows)
+            return endFall(lesson, coverRows);
     }
+    return Progress::Running;
+}
 
-    // The grey switches after the snapshot, so that this fall keeps its grey
-    // and the next one is told apart from it.
-    if (ashPhase == Phase::Finishing) {
-        lesson.finishStep();
-        ashPhase = Phase::Idle;
-        lesson.timers().start(TimerId::Creature);
-        lesson.timers().stop(timer());
-        lesson.colours().switchAsh();
-    }
+// The rows above the highest point make the new, flat surface. The picture
+// already holds this fall's grey, so switching now keeps it and tells the
+// next fall apart from it.
+Operation::Progress VolcanicAsh::endFall(Lesson& lesson, int rows) {
+    SectionState& s = lesson.state();
+    s.surfaceTop = checked16(s.surfaceTop - rows);
+    s.surfaceBottom = s.surfaceTop;
+    lesson.colours().switchAsh();
+    return Progress::Done;
 }
 
 void VolcanicAsh::drawAshLine(Lesson& lesson, int y) {

@@ -16,21 +16,24 @@ class VolcanicAsh final : public Operation {
 public:
     EventCode code() const override { return EventCode::VolcanicAsh; }
     std::string explanation() const override;
-    void prepare(Lesson& lesson) override;
+    bool pausesCreature() const override { return true; }
     void choosePhase(bool flat) override { ashPhase = flat ? Phase::Blanket : Phase::FillHollows; }
-    void finish(Lesson& lesson) override;
-    void tick(Lesson& lesson) override;
+    void finishCommand(Lesson& lesson) override;
+    Progress tick(Lesson& lesson) override;
     void reset() override;
+    bool atRest() const override { return ashPhase == Phase::Idle && ashRow == 0; }
 
+private:
     // Blanket covers a flat surface; FillHollows fills and covers an uneven one.
-    enum class Phase : std::int16_t { Idle = 0, Blanket = 1, FillHollows = 2, Finishing = 3 };
+    enum class Phase : std::int16_t { Idle = 0, Blanket = 1, FillHollows = 2 };
+
+    void drawAshLine(Lesson& lesson, int y);
+    void fillHollowRow(Lesson& lesson);
+    // The fall is complete: the new levels, and the other grey for the next.
+    static Progress endFall(Lesson& lesson, int rows);
 
     Phase ashPhase = Phase::Idle;
     std::int16_t ashRow = 0; // rows laid so far
-
-private:
-    void drawAshLine(Lesson& lesson, int y);
-    void fillHollowRow(Lesson& lesson);
 };
 
 } // namespace strativa

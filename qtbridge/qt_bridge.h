@@ -40,8 +40,5 @@ inline QRect toQRect(const PixelBox& box) {
         return {};
     return QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
 }
-inline PictureSize toPictureSize(QSize size) {
-    return {size.width(), size.height()};
-}
 
 } // namespace strativa

@@ -20,8 +20,10 @@ struct Action {
     bool isStepBack() const { return code == EventCode::None; }
 };
 
-// The word for an event: the button's caption (堆積, 隆起, …, もどる for a
-// step back) or its English alias; English is read in any case.
+// The word for an event in any form the exercise library's reader takes
+// (exercise::NameForms::EveryForm): the short word (堆積, 隆起, …, もどる for
+// a step back), the button's caption, the list's text or the English alias,
+// English in any case.
 std::optional<Action> actionForWord(const QString& word);
 
 // The Japanese caption of an event, for printing a history back.

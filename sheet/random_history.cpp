@@ -4,10 +4,12 @@
 #include "random_history.h"
 #include "qt_bridge.h"
 
+#include "generator.h"
 #include "headless_lesson.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 
@@ -15,22 +17,20 @@ namespace strativa::sheet {
 
 namespace {
 
+using exercise::Events;
+
 constexpr int attemptLimit = 5000;
 
 // Whether, since the latest `partner` in `past`, one of `separators` came.
 // True when there is no partner at all.
-bool separatedSince(const QList<EventCode>& past, EventCode partner,
+bool separatedSince(const Events& past, EventCode partner,
                     std::initializer_list<EventCode> separators) {
-    const qsizetype last = past.lastIndexOf(partner);
-    if (last < 0)
+    const auto last = std::find(past.rbegin(), past.rend(), partner);
+    if (last == past.rend())
         return true;
-    for (qsizetype i = last + 1; i < past.size(); ++i) {
-        for (EventCode separator : separators) {
-            if (past[i] == separator)
-                return true;
-        }
-    }
-    return false;
+    return std::any_of(past.rbegin(), last, [&](EventCode code) {
+        return std::find(separators.begin(), separators.end(), code) != separators.end();
+    });
 }
 
 // The colours a deposition or an ash fall lays, read from the lesson before
@@ -60,47 +60,31 @@ bool allShown(const QList<QRgb>& colours, const QImage& picture) {
     return true;
 }
 
-// One try: events drawn one by one among those the lesson accepts and the
-// visibility rules allow. Empty when the lesson ended early or a laid layer
-// was worn away.
-std::optional<RandomHistory> tryHistory(int count, std::mt19937_64& random,
-                                        const QString& programDir) {
+// A drawn history played in a lesson of its own, which gives the sheet its
+// steps; empty when a laid layer was worn away after all.
+std::optional<RandomHistory> playedInFull(const Events& events, const QString& programDir) {
     HeadlessLesson headless(toUtf8(programDir), HeadlessLesson::Snapshots::InMemory);
     Simulation& simulation = headless.simulation();
     const Lesson& lesson = headless.lesson();
-    QList<EventCode> events;
     QList<Step> steps{finishedStep(lesson, EventCode::Deposition, toQString(lesson.explanation()))};
     QList<QRgb> mustShow;
-    while (events.size() < count) {
-        if (!lesson.buttonsEnabled())
-            return std::nullopt; // the lesson ended before the history was complete
-        QList<EventCode> candidates;
-        for (int c = 1; c <= operationCount; ++c) {
-            const auto code = EventCode(c);
-            if (simulation.operation(code).refusal(lesson).empty() &&
-                keepsEveryEventVisible(events, code))
-                candidates.append(code);
-        }
-        if (candidates.isEmpty())
-            return std::nullopt;
-        const EventCode code = candidates[qsizetype(random() % quint64(candidates.size()))];
+    for (EventCode code : events) {
         const int layersBefore = lesson.state().layerCount;
         const QRgb ashBefore = lesson.colours().ash();
         if (!headless.perform(code).empty())
             return std::nullopt;
         mustShow.append(laidColours(code, lesson, layersBefore, ashBefore));
-        events.append(code);
         steps.append(
             finishedStep(lesson, code, toQString(simulation.operation(code).explanation())));
     }
     if (!allShown(mustShow, toQImage(lesson.surface().image())))
         return std::nullopt;
-    return RandomHistory{events, steps};
+    return RandomHistory{QList<EventCode>(events.begin(), events.end()), steps};
 }
 
 } // namespace
 
-bool keepsEveryEventVisible(const QList<EventCode>& past, EventCode next) {
+bool keepsEveryEventVisible(const Events& past, EventCode next) {
     using enum EventCode;
     switch (next) {
     case Uplift: return separatedSince(past, Subsidence, {Deposition});
@@ -116,13 +100,24 @@ bool keepsEveryEventVisible(const QList<EventCode>& past, EventCode next) {
     return true;
 }
 
+// Each try draws from the same sequence, so the same seed gives the same
+// history; a try whose lesson ends early or leaves nothing to draw, or whose
+// picture lost a layer, gives way to the next.
 std::optional<RandomHistory> randomHistory(int count, quint64 seed, const QString& programDir) {
     if (count < 1 || count > maxRandomEvents)
         return std::nullopt;
+    Events everyOperation;
+    for (int c = 1; c <= operationCount; ++c)
+        everyOperation.push_back(EventCode(c));
     std::mt19937_64 random(seed);
+    exercise::HistoryReplayer replayer(toUtf8(programDir));
     for (int attempt = 0; attempt < attemptLimit; ++attempt) {
-        if (auto events = tryHistory(count, random, programDir))
-            return events;
+        const auto events = exercise::drawEvents(std::size_t(count), everyOperation,
+                                                 keepsEveryEventVisible, random, replayer);
+        if (!events)
+            continue;
+        if (auto history = playedInFull(*events, programDir))
+            return history;
     }
     return std::nullopt;
 }

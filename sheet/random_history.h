@@ -4,6 +4,7 @@
 #pragma once
 
 #include "event_code.h"
+#include "history_replayer.h"
 #include "replay.h"
 
 #include <QList>
@@ -18,16 +19,17 @@ namespace strativa::sheet {
 // undo each other with no erosion or deposition to show where the land or
 // the sea was, no erosion that cuts away the band of the one before, and no
 // fault, fold or lava intrusion laid straight over one of its own kind.
-bool keepsEveryEventVisible(const QList<EventCode>& past, EventCode next);
+bool keepsEveryEventVisible(const exercise::Events& past, EventCode next);
 
 struct RandomHistory {
     QList<EventCode> events;
-    QList<Step> steps; // as the lesson that drew the events made them
+    QList<Step> steps; // as a lesson playing the events made them
 };
 
 // A history of `count` events, all accepted by the lesson's own rules, all
-// visible in the final picture, drawn from `seed`: the same seed gives the
-// same history. Empty when no such history was found (count out of range).
+// visible in the final picture, drawn from `seed` by the exercises' drawer
+// with the rule above: the same seed gives the same history. Empty when no
+// such history was found (count out of range).
 std::optional<RandomHistory> randomHistory(int count, quint64 seed, const QString& programDir);
 
 // The most events a history can have after START.

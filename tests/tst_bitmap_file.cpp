@@ -206,7 +206,7 @@ void BitmapFileTest::readPixelsAreTheImageReadersPixels() {
     writeAll(path, bytes);
     QImage expected;
     QCOMPARE(expected.loadFromData(bytes, "BMP"), readable);
-    const auto image = readBitmap(toUtf8(path), toPictureSize(size));
+    const auto image = readBitmap(toUtf8(path), {size.width(), size.height()});
     QCOMPARE(image.has_value(), readable);
     if (!readable)
         return;

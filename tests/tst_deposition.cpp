@@ -135,9 +135,7 @@ void DepositionTest::layersSettleRowByRow() {
     QCOMPARE(rig.effects.sounds.size(), backSounds);
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
-    const Deposition& d = static_cast<Deposition&>(rig.simulation.operation(EventCode::Deposition));
-    QCOMPARE(d.depositionPhase, Deposition::Phase::Idle);
-    QCOMPARE(d.layersDone + d.linesInLayer + d.fillRow, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Deposition).atRest());
 }
 
 // The list and the history describe the new step from the command on, while
@@ -153,9 +151,9 @@ void DepositionTest::commandRecordsTheStepBeforeTheAnimationDraws() {
         QCOMPARE(toQStringList(rig.lesson().pastEvents().lines()),
                  QStringList({u"  1：堆積"_s, u"  2：堆積"_s}));
         const StepHistory& h = rig.lesson().history();
-        QCOMPARE(h.historyTop[1], 282);
-        QCOMPARE(h.historyBottom[1], 282);
-        QCOMPARE(h.historyLayers[1], 5);
+        QCOMPARE(h.surfaceTop[1], 282);
+        QCOMPARE(h.surfaceBottom[1], 282);
+        QCOMPARE(h.layerCount[1], 5);
         QCOMPARE(h.stepEvent[2], qint16(EventCode::Deposition));
         QCOMPARE(toQString(rig.lesson().explanation()),
                  u"海底や湖底などの流れのない水中で堆積します。 "_s);

@@ -107,9 +107,7 @@ void ErosionTest::landIsCutDownRowByRow() {
     QCOMPARE(rig.effects.sounds.size(), ticks);
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
-    const auto& erosion = static_cast<Erosion&>(rig.simulation.operation(EventCode::Erosion));
-    QCOMPARE(erosion.erosionPhase, Erosion::Phase::Cutting);
-    QCOMPARE(erosion.cutRows, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Erosion).atRest());
     QVERIFY(rig.lesson().buttonsEnabled());
 }
 

@@ -70,7 +70,7 @@ void FaultTest::faultOnTheStartSectionDropsTheLeftSideAlongTheTrace() {
     QCOMPARE(rig.state().surfaceTop, 282);
     QCOMPARE(rig.state().surfaceBottom, 302);
     QCOMPARE(rig.state().faultRun, 1);
-    QCOMPARE(rig.lesson().history().historyFaults[2], 1);
+    QCOMPARE(rig.lesson().history().faultRun[2], 1);
     QVERIFY(rig.lesson().buttonsEnabled());
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     QVERIFY(QFile::exists(rig.folder.file(u"2TISOU.BMP"_s)));
@@ -84,11 +84,11 @@ void FaultTest::commandExplainsAndCountsTheRun() {
     QCOMPARE(toQString(lesson.explanation()), u"急に大きな力が加えられると断層ができます。"_s);
     QCOMPARE(toQString(lesson.pastEvents().lines().back()), u"  2：断層"_s);
     QCOMPARE(lesson.state().faultRun, 1);
-    QCOMPARE(lesson.history().historyFaults[2], 1);
+    QCOMPARE(lesson.history().faultRun[2], 1);
     QVERIFY(!lesson.buttonsEnabled());
     QCOMPARE(rig.simulation.operation(EventCode::Fault).timer(), TimerId::Fault);
     QVERIFY(lesson.timers().running(TimerId::Fault));
-    QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).faultColumn, 141);
+    QCOMPARE(static_cast<Fault&>(rig.simulation.operation(EventCode::Fault)).traceColumn(), 141);
 }
 
 void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
@@ -104,9 +104,7 @@ void FaultTest::creatureStandsStillWhileTheFaultAnimates() {
     QVERIFY(!rig.lesson().timers().running(TimerId::Fault));
     QVERIFY(rig.lesson().timers().running(TimerId::Creature));
     QCOMPARE(rig.lesson().timers().starts(TimerId::Creature), starts + 1);
-    const Fault& fault = static_cast<Fault&>(rig.simulation.operation(EventCode::Fault));
-    QCOMPARE(fault.faultColumn, 0);
-    QCOMPARE(fault.faultRow, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Fault).atRest());
 }
 
 // The steps after START, the last of them a fault, and the levels it leaves.

@@ -67,7 +67,7 @@ QByteArray bitmapOf(const QImage& image) {
 
 QImage delivered() {
     return toQImage(*readBitmap(toUtf8(QDir(deliveredDataDir()).filePath(initialName)),
-                                toPictureSize(pictureSize)));
+                                {pictureSize.width(), pictureSize.height()}));
 }
 
 QImage filled(QRgb colour) {
@@ -568,8 +568,8 @@ void FaultInjectionTest::snapshotsDamagedFromOutsideBeforeAStepBack() {
     rig.simulation.start();
     QCOMPARE(rig.simulation.perform(EventCode::Deposition), 45);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const auto saved =
-        readBitmap(toUtf8(dir.filePath(u"2TISOU.BMP"_s)), toPictureSize(pictureSize));
+    const auto saved = readBitmap(toUtf8(dir.filePath(u"2TISOU.BMP"_s)),
+                                  {pictureSize.width(), pictureSize.height()});
     QVERIFY(saved.has_value());
     QCOMPARE(*saved, rig.surface().image());
 }
@@ -689,7 +689,8 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
         const QFileInfo snapshot(rig.folder.file(toQString(SnapshotStore::fileName(n))));
         QVERIFY2(!snapshot.isSymLink() && snapshot.isFile(), qPrintable(snapshot.fileName()));
     }
-    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"4TISOU.BMP"_s)), toPictureSize(pictureSize)),
+    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"4TISOU.BMP"_s)),
+                         {pictureSize.width(), pictureSize.height()}),
              rig.surface().image());
     rig.simulation.exitProgram();
     QCOMPARE(fileBytes(victim), homework);

@@ -54,7 +54,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
              u"ゆっくりと、力が加えられるとしゅう曲ができます。"_s);
     QCOMPARE(toQString(rig.lesson().pastEvents().lines().back()), u"  2：しゅう曲"_s);
     QCOMPARE(rig.state().foldRun, 1);
-    QCOMPARE(rig.lesson().history().historyFolds[2], 1);
+    QCOMPARE(rig.lesson().history().foldRun[2], 1);
     rig.simulation.toggleSound();
     rig.effects.clear();
 
@@ -65,7 +65,7 @@ void FoldTest::foldOnTheStartSectionBendsItIntoOneWave() {
     QCOMPARE(rig.state().surfaceTop, 262);
     QCOMPARE(rig.state().surfaceBottom, 302);
     QVERIFY(rig.lesson().buttonsEnabled());
-    QCOMPARE(static_cast<Fold&>(rig.simulation.operation(EventCode::Fold)).foldColumn, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Fold).atRest());
 
     const Surface& surface = rig.surface();
     // Column 90, raised by 20: the ground from row 282 down moved up, pink below.

@@ -67,6 +67,8 @@ private slots:
     void startRestoresTheAshColour();
     void startAfterTheEndGivesAFreshLesson();
     void startDuringAnAnimationAbandonsIt();
+    void everyAnimationEndsTheSameWay_data();
+    void everyAnimationEndsTheSameWay();
     void chimePlaysOnlyWithSoundOn();
 
     void endRuleLimits_data();
@@ -198,6 +200,61 @@ void LessonTest::startDuringAnAnimationAbandonsIt() {
     QCOMPARE(rig.state().surfaceTop, 237);
     QCOMPARE(rig.state().layerCount, 8);
     QCOMPARE(snapshotSteps(rig), QList<int>({1, 2}));
+}
+
+// Whichever operation animates, its last tick ends the step alike: its timer
+// stops, its phase and counters are back at 0, the creature moves (again,
+// where it stood still), the snapshot is written and the buttons come back.
+// A tick still on its way afterwards changes nothing.
+void LessonTest::everyAnimationEndsTheSameWay_data() {
+    using enum EventCode;
+    QTest::addColumn<QList<EventCode>>("before");
+    QTest::addColumn<EventCode>("code");
+    QTest::addColumn<bool>("creatureStandsStill");
+    QTest::newRow("deposition") << QList<EventCode>{} << Deposition << false;
+    QTest::newRow("uplift") << QList<EventCode>{} << Uplift << true;
+    QTest::newRow("subsidence") << QList<EventCode>{Uplift} << Subsidence << true;
+    QTest::newRow("erosion") << QList<EventCode>{Uplift} << Erosion << false;
+    QTest::newRow("fault") << QList<EventCode>{} << Fault << true;
+    QTest::newRow("fold") << QList<EventCode>{} << Fold << true;
+    QTest::newRow("volcanic ash") << QList<EventCode>{} << VolcanicAsh << true;
+    QTest::newRow("lava intrusion") << QList<EventCode>{} << LavaIntrusion << true;
+}
+
+void LessonTest::everyAnimationEndsTheSameWay() {
+    QFETCH(QList<EventCode>, before);
+    QFETCH(EventCode, code);
+    QFETCH(bool, creatureStandsStill);
+    Rig rig;
+    rig.simulation.start();
+    QVERIFY(test::performAll(rig.simulation, before));
+    const TimerBank& timers = rig.lesson().timers();
+    const unsigned creatureStarts = timers.starts(TimerId::Creature);
+    const TimerId timer = rig.simulation.operation(code).timer();
+
+    rig.simulation.command(code);
+    QCOMPARE(timers.running(TimerId::Creature), !creatureStandsStill);
+    int ticks = 0;
+    while (timers.running(timer) && ticks < Simulation::tickLimit) {
+        QVERIFY(!rig.lesson().buttonsEnabled());
+        QCOMPARE(timers.starts(TimerId::Creature), creatureStarts);
+        rig.simulation.tick(timer);
+        ++ticks;
+    }
+    QVERIFY(ticks > 0 && ticks < Simulation::tickLimit);
+
+    const int step = rig.lesson().stepCount();
+    QVERIFY(rig.simulation.operation(code).atRest());
+    QVERIFY(!rig.simulation.animating());
+    QVERIFY(timers.running(TimerId::Creature));
+    QCOMPARE(timers.starts(TimerId::Creature), creatureStarts + (creatureStandsStill ? 1 : 0));
+    QVERIFY(rig.lesson().buttonsEnabled());
+    QVERIFY(snapshotSteps(rig).contains(step));
+    const Picture shown = rig.surface().image();
+    rig.simulation.tick(timer);
+    QCOMPARE(rig.surface().image(), shown);
+    QCOMPARE(rig.lesson().stepCount(), step);
+    QCOMPARE(timers.starts(TimerId::Creature), creatureStarts + (creatureStandsStill ? 1 : 0));
 }
 
 void LessonTest::chimePlaysOnlyWithSoundOn() {
@@ -537,18 +594,18 @@ void LessonTest::stepBackTakesFaultAndFoldRunsFromTheHistory() {
     StepHistory& h = rig.lesson().history();
     rig.lesson().recordStep(EventCode::Fault);
     rig.state().faultRun = 1;
-    h.historyFaults[2] = 1;
+    h.faultRun[2] = 1;
     rig.lesson().finishStep();
     rig.lesson().recordStep(EventCode::Uplift);
     rig.lesson().finishStep();
     rig.lesson().recordStep(EventCode::Fold);
     rig.state().foldRun = 1;
-    h.historyFolds[4] = 1;
+    h.foldRun[4] = 1;
     rig.lesson().finishStep();
     rig.simulation.stepBack();
     QCOMPARE(rig.state().faultRun, 0);
     QCOMPARE(rig.state().foldRun, 0);
-    QCOMPARE(h.historyFolds[4], 0);
+    QCOMPARE(h.foldRun[4], 0);
     rig.simulation.stepBack();
     QCOMPARE(rig.state().faultRun, 1);
 }

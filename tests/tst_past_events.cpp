@@ -55,9 +55,9 @@ void PastEventsTest::recordStepWritesHistoryAtLatestStepAndEventAtNext() {
     rig.state().layerCount = 9;
     rig.lesson().recordStep(EventCode::Fold);
     const StepHistory& h = rig.lesson().history();
-    QCOMPARE(h.historyTop[1], 217);
-    QCOMPARE(h.historyBottom[1], 257);
-    QCOMPARE(h.historyLayers[1], 9);
+    QCOMPARE(h.surfaceTop[1], 217);
+    QCOMPARE(h.surfaceBottom[1], 257);
+    QCOMPARE(h.layerCount[1], 9);
     QCOMPARE(h.stepEvent[2], qint16(EventCode::Fold));
     QCOMPARE(h.stepEvent[3], 0);
     QCOMPARE(rig.lesson().stepCount(), 2);

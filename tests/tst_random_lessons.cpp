@@ -13,15 +13,7 @@
 //                      limit for one test function
 
 #include "bitmap_file.h"
-#include "deposition.h"
-#include "erosion.h"
-#include "fault.h"
-#include "fold.h"
-#include "lava_intrusion.h"
-#include "subsidence.h"
 #include "test_support.h"
-#include "uplift.h"
-#include "volcanic_ash.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -573,31 +565,11 @@ private:
 
     // Phases and counters are 0 whenever their animation does not run.
     void checkCounters() {
-        auto idle = [this](EventCode code, std::initializer_list<qint16> values) {
-            if (sim().lesson().timers().running(sim().operation(code).timer()))
-                return;
-            for (qint16 v : values) {
-                if (v != 0)
-                    fail(u"operation %1 keeps a counter at %2 while idle"_s.arg(int(code)).arg(v));
-            }
-        };
-        auto& dep = dynamic_cast<Deposition&>(sim().operation(EventCode::Deposition));
-        idle(EventCode::Deposition,
-             {qint16(dep.depositionPhase), dep.layersDone, dep.linesInLayer, dep.fillRow});
-        auto& up = dynamic_cast<Uplift&>(sim().operation(EventCode::Uplift));
-        idle(EventCode::Uplift, {qint16(up.upliftPhase), up.skyRow});
-        auto& down = dynamic_cast<Subsidence&>(sim().operation(EventCode::Subsidence));
-        idle(EventCode::Subsidence, {qint16(down.subsidencePhase), down.floodRow, down.waterRow});
-        auto& ero = dynamic_cast<Erosion&>(sim().operation(EventCode::Erosion));
-        idle(EventCode::Erosion, {qint16(ero.erosionPhase), ero.cutRows});
-        auto& fault = dynamic_cast<Fault&>(sim().operation(EventCode::Fault));
-        idle(EventCode::Fault, {fault.faultColumn, fault.faultRow});
-        auto& fold = dynamic_cast<Fold&>(sim().operation(EventCode::Fold));
-        idle(EventCode::Fold, {fold.foldColumn}); // foldOffset is not kept between ticks
-        auto& ash = dynamic_cast<VolcanicAsh&>(sim().operation(EventCode::VolcanicAsh));
-        idle(EventCode::VolcanicAsh, {qint16(ash.ashPhase), ash.ashRow});
-        auto& lava = dynamic_cast<LavaIntrusion&>(sim().operation(EventCode::LavaIntrusion));
-        idle(EventCode::LavaIntrusion, {lava.lavaStep});
+        for (int c = 1; c <= operationCount; ++c) {
+            const Operation& op = sim().operation(EventCode(c));
+            if (!lesson().timers().running(op.timer()) && !op.atRest())
+                fail(u"operation %1 keeps a phase or a counter while idle"_s.arg(c));
+        }
     }
 
     void checkLevels() {

@@ -97,6 +97,8 @@ private slots:
     void visibilityRules_data();
     void visibilityRules();
     void randomHistoriesAreAcceptedInFull();
+    void aSeedKeepsItsRandomHistory_data();
+    void aSeedKeepsItsRandomHistory();
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
     void keyMarksTheStepsThatMaySwap();
@@ -182,7 +184,8 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
     const QSize size(Surface::size, Surface::size);
     QVERIFY(rig.lesson().snapshots().waitForWrites());
     for (int n = 1; n <= steps; ++n) {
-        const auto snapshot = readBitmap(rig.lesson().snapshots().path(n), toPictureSize(size));
+        const auto snapshot =
+            readBitmap(rig.lesson().snapshots().path(n), {size.width(), size.height()});
         QVERIFY2(snapshot.has_value(), qPrintable(u"snapshot %1"_s.arg(n)));
         const QImage png(stepPng(dir, n));
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), toQImage(*snapshot));
@@ -350,11 +353,11 @@ void SheetTest::visibilityRules() {
     QFETCH(bool, allowed);
     QList<EventCode> past = codes(words);
     const EventCode next = past.takeLast();
-    QCOMPARE(keepsEveryEventVisible(past, next), allowed);
+    QCOMPARE(keepsEveryEventVisible({past.begin(), past.end()}, next), allowed);
 }
 
-// The steps come from the lesson that drew the history; they must be what
-// the program shows for the same events.
+// The steps come from the lesson that played the drawn history; they must be
+// what the program shows for the same events.
 void SheetTest::randomHistoriesAreAcceptedInFull() {
     for (quint64 seed = 1; seed <= 12; ++seed) {
         const auto history = randomHistory(maxRandomEvents, seed, deliveredDataDir());
@@ -375,6 +378,28 @@ void SheetTest::randomHistoriesAreAcceptedInFull() {
     }
     QVERIFY(!randomHistory(0, 1, deliveredDataDir()));
     QVERIFY(!randomHistory(maxRandomEvents + 1, 1, deliveredDataDir()));
+}
+
+// A teacher may give a seed to a colleague: the drawer, shared with the
+// levels' exercises, must go on drawing the same history from it.
+void SheetTest::aSeedKeepsItsRandomHistory_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("1 event") << 1 << quint64(1) << u"断層"_s;
+    QTest::newRow("3 events") << 3 << quint64(1) << u"断層 しゅう曲 堆積"_s;
+    QTest::newRow("14 events") << 14 << quint64(20)
+                               << u"溶岩 しゅう曲 隆起 溶岩 断層 しゅう曲 断層 火山灰 火山灰 "
+                                  u"火山灰 溶岩 しん食 火山灰 火山灰"_s;
+}
+
+void SheetTest::aSeedKeepsItsRandomHistory() {
+    QFETCH(int, count);
+    QFETCH(quint64, seed);
+    QFETCH(QString, words);
+    const auto history = randomHistory(count, seed, deliveredDataDir());
+    QVERIFY(history.has_value());
+    QCOMPARE(history->events, codes(words));
 }
 
 // With SOURCE_DATE_EPOCH even the PDF's date stamp is fixed.

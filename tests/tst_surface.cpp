@@ -155,7 +155,7 @@ void SurfaceTest::bitmapRoundTripGivesBackEveryPixel() {
     const QImage picture = noise();
     QVERIFY(writeBitmap(toUtf8(path), toPicture(picture)));
     QCOMPARE(QFileInfo(path).size(), 382758);
-    const auto back = readBitmap(toUtf8(path), toPictureSize(picture.size()));
+    const auto back = readBitmap(toUtf8(path), {picture.width(), picture.height()});
     QVERIFY(back.has_value());
     QCOMPARE(toQImage(*back), picture);
 }
@@ -189,7 +189,7 @@ void SurfaceTest::indexedBitmapIsReadAsRgb() {
     for (int x = 0; x < Surface::size; ++x)
         indexed.setPixel(x, 300, 1);
     QVERIFY(indexed.save(path, "BMP"));
-    const auto back = readBitmap(toUtf8(path), toPictureSize(indexed.size()));
+    const auto back = readBitmap(toUtf8(path), {indexed.width(), indexed.height()});
     QVERIFY(back.has_value());
     QCOMPARE(toQImage(*back).format(), QImage::Format_RGB32);
     QCOMPARE(toQImage(*back), indexed.convertToFormat(QImage::Format_RGB32));

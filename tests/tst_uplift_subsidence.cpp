@@ -124,12 +124,8 @@ void UpliftSubsidenceTest::mediumIsRepaintedRowByRow() {
     QCOMPARE(rig.effects.sounds, QStringList{u"awa.wav"_s});
     const QString wrongPixel = test::checkPixels(rig.surface(), pixels);
     QVERIFY2(wrongPixel.isEmpty(), qPrintable(wrongPixel));
-    const auto& up = static_cast<Uplift&>(rig.simulation.operation(EventCode::Uplift));
-    const auto& down = static_cast<Subsidence&>(rig.simulation.operation(EventCode::Subsidence));
-    QCOMPARE(up.upliftPhase, Uplift::Phase::Idle);
-    QCOMPARE(up.skyRow, 0);
-    QCOMPARE(down.subsidencePhase, Subsidence::Phase::Idle);
-    QCOMPARE(down.floodRow + down.waterRow, 0);
+    QVERIFY(rig.simulation.operation(EventCode::Uplift).atRest());
+    QVERIFY(rig.simulation.operation(EventCode::Subsidence).atRest());
     QVERIFY(rig.lesson().buttonsEnabled());
 }
 
@@ -204,8 +200,8 @@ void UpliftSubsidenceTest::flagsChangeAtTheCommandAndTheMediumAtTheEnd() {
     QCOMPARE(lesson.stepCount(), 3);
     QCOMPARE(toQString(lesson.pastEvents().lines().back()), line);
     QCOMPARE(lesson.history().stepEvent[3], qint16(code));
-    QCOMPARE(lesson.history().historyTop[2], before.surfaceTop);
-    QCOMPARE(lesson.history().historyLayers[2], before.layerCount);
+    QCOMPARE(lesson.history().surfaceTop[2], before.surfaceTop);
+    QCOMPARE(lesson.history().layerCount[2], before.layerCount);
     QCOMPARE(toQString(lesson.explanation()), explanation);
     QCOMPARE(lesson.state().onLand, land);
     QCOMPARE(lesson.state().underSea, 1 - land);

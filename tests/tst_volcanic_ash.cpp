@@ -75,10 +75,10 @@ void VolcanicAshTest::ashEndsTheRunsOfFaultsAndFolds() {
     QCOMPARE(rig.state().faultRun, 0);
     QCOMPARE(rig.state().foldRun, 0);
     const StepHistory& h = rig.lesson().history();
-    QCOMPARE(h.historyFaults[2], 1);
-    QCOMPARE(h.historyFolds[3], 1);
-    QCOMPARE(h.historyFaults[4], 0);
-    QCOMPARE(h.historyFolds[4], 0);
+    QCOMPARE(h.faultRun[2], 1);
+    QCOMPARE(h.foldRun[3], 1);
+    QCOMPARE(h.faultRun[4], 0);
+    QCOMPARE(h.foldRun[4], 0);
 }
 
 // After a fold of the START section (surface 262 to 302) the hollows are

@@ -75,6 +75,13 @@ void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed_data() {
                                   << u"一つも"_s;
     QTest::newRow("unknown word") << head + R"("events": ["堆積", "噴火"]})"
                                   << FileProblem::UnknownEvent << u"2 番目のできごと「噴火」"_s;
+    // A worksheet takes these words; the file keeps to its own.
+    QTest::newRow("an English alias") << head + R"("events": ["deposition"]})"
+                                      << FileProblem::UnknownEvent << u"「deposition」"_s;
+    QTest::newRow("the list's text")
+        << head + R"("events": ["溶岩進入"]})" << FileProblem::UnknownEvent << u"「溶岩進入」"_s;
+    QTest::newRow("a step back") << head + R"("events": ["堆積", "もどる"]})"
+                                 << FileProblem::UnknownEvent << u"2 番目のできごと「もどる」"_s;
     QTest::newRow("a number for a word")
         << head + R"("events": [1]})" << FileProblem::UnknownEvent << u"1 番目"_s;
     QTest::newRow("refused history") << head + R"("events": ["堆積", "隆起", "堆積"]})"

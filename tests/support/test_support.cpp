@@ -21,9 +21,9 @@ QString colourName(QRgb colour) {
 }
 
 bool sameHistory(const StepHistory& a, const StepHistory& b) {
-    return a.stepEvent == b.stepEvent && a.historyTop == b.historyTop &&
-           a.historyBottom == b.historyBottom && a.historyLayers == b.historyLayers &&
-           a.historyFaults == b.historyFaults && a.historyFolds == b.historyFolds;
+    return a.stepEvent == b.stepEvent && a.surfaceTop == b.surfaceTop &&
+           a.surfaceBottom == b.surfaceBottom && a.layerCount == b.layerCount &&
+           a.faultRun == b.faultRun && a.foldRun == b.foldRun;
 }
 
 } // namespace
