@@ -103,14 +103,12 @@ void Lesson::finishStep() {
 // drawn, shared with the kept snapshot and with the writer thread, which
 // writes and checks its file meanwhile, away from the event loop. Nothing is
 // copied or repainted for it here; the next pixel drawn copies the picture
-// into spare memory first (a step back or START shows another one instead).
+// first (a step back or START shows another one instead).
 void Lesson::saveSnapshot() {
     const int n = stepCount();
     if (n < 2)
         return; // the initial section is delivered, never written
     snapshots_.save(n, surface_.image());
-    if (!surface_.hasSpare())
-        surface_.setSpare(snapshots_.takeSpare());
 }
 
 void Lesson::deleteSnapshots() {
@@ -130,12 +128,8 @@ EventCode Lesson::stepEvent(int step) const {
     return EventCode(history_.stepEvent[step]);
 }
 
-// The picture shown until now gives its memory back to the store once no
-// one else holds it, so that step backs do not use up the spare pictures.
 void Lesson::showPicture(int step) {
-    Picture dropped = surface_.image();
     surface_.setImage(snapshots_.load(step, colours_));
-    snapshots_.keepSpare(std::move(dropped));
 }
 
 } // namespace strativa

@@ -8,12 +8,14 @@
 #include "paths.h"
 #include "surface.h"
 
+#include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -212,14 +214,15 @@ std::string SnapshotStore::path(int step) const {
 
 // A file that could not be replaced may still hold the picture of an older
 // lesson (one that ended without EXIT): it goes if it can, and is never
-// read for this step. The thread and the kept picture share the pixels of the
-// one saved, and so may whoever shows it; the first of them to write gets
-// pixels of its own, so none of them copies anything here.
+// read for this step. The kept copy and the writer's share the pixels of the
+// picture saved, and so does the surface that goes on showing it; whoever
+// writes first gets pixels of its own (the surface, at the next animation's
+// first tick), so the last tick copies nothing.
 void SnapshotStore::save(int step, const Picture& picture) {
     if (step < 2 || step > maxSteps)
         return;
     finishWrite(step);
-    keepSpare(std::exchange(kept_[step], picture));
+    kept_[step] = picture;
     written_[step] = false;
     if (memoryOnly())
         return;
@@ -248,35 +251,21 @@ bool SnapshotStore::finishWrite(int step) {
 }
 
 Picture SnapshotStore::load(int step, const LayerColours& colours) {
-    lastLoadFellBack_ = false;
-    lastLoadWasKept_ = false;
-    if (step == 1)
-        readySpares();
-    // A file still being written holds the very picture kept in memory. The
-    // copy shown gets spare pixels, so that drawing on it next needs neither
-    // fresh memory nor the write to end; so does the copy shown in place of
-    // a file.
-    if (step >= 2 && step <= maxSteps && writing(step)) {
-        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            lastLoadWasKept_ = true;
-            return copyOfKept(step);
-        }
+    const bool later = step >= 2 && step <= maxSteps;
+    if (later && writing(step)) {
+        if (writes_[step].wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return kept_[step];
         finishWrite(step);
     }
-    if (step == 1 || (step <= maxSteps && written_[step])) {
-        Picture picture = takeSpare();
+    if (step == 1 || (later && written_[step])) {
         // A snapshot is this store's own file: a link in its place points elsewhere.
         const Links links = step == 1 ? Links::Follow : Links::Refuse;
-        if (readBitmap(path(step), {Surface::size, Surface::size}, picture, links) &&
-            (step != 1 || fitsTheStartState(picture)))
-            return picture;
-        keepSpare(std::move(picture));
+        std::optional<Picture> read = readBitmap(path(step), {Surface::size, Surface::size}, links);
+        if (read && (step != 1 || fitsTheStartState(*read)))
+            return std::move(*read);
     }
-    lastLoadFellBack_ = true;
-    if (step >= 2 && step <= maxSteps && !kept_[step].isNull()) {
-        lastLoadWasKept_ = true;
-        return copyOfKept(step);
-    }
+    if (later && !kept_[step].isNull())
+        return kept_[step];
     if (step == 1)
         return initialSection(colours);
     Surface blank;
@@ -285,15 +274,15 @@ Picture SnapshotStore::load(int step, const LayerColours& colours) {
 
 // The file goes on the writer's thread, after whatever it writes already:
 // removing a whole picture's file costs about as much as a tick, and START
-// removes a whole lesson's. A write already begun is waited for, so that its
-// picture comes back as a spare.
+// removes a whole lesson's. A write already begun is waited for, so that
+// the removal comes after it.
 void SnapshotStore::remove(int step) {
     if (step < 2 || step > maxSteps)
         return;
     if (writing(step))
         writer_->withdraw(path(step)); // a step back soon after its step need not wait
     finishWrite(step);
-    keepSpare(std::exchange(kept_[step], Picture()));
+    kept_[step] = Picture();
     written_[step] = false;
     if (memoryOnly())
         return;
@@ -304,36 +293,6 @@ SnapshotStore::Writer& SnapshotStore::writer() {
     if (!writer_)
         writer_ = std::make_unique<Writer>();
     return *writer_;
-}
-
-Picture SnapshotStore::copyOfKept(int step) {
-    const Picture& kept = kept_[step];
-    Picture copy = takeSpare();
-    if (copy.size() != kept.size())
-        return kept.copy();
-    std::memcpy(copy.bits(), kept.constBits(), kept.sizeInBytes());
-    return copy;
-}
-
-Picture SnapshotStore::takeSpare() {
-    if (spares_.empty())
-        return {};
-    Picture spare = std::move(spares_.back());
-    spares_.pop_back();
-    return spare;
-}
-
-// A picture someone still holds would be copied, not reused, by the next read.
-void SnapshotStore::keepSpare(Picture picture) {
-    if (picture.isDetached() && picture.size() == PictureSize{Surface::size, Surface::size} &&
-        spares_.size() < std::size_t(maxSteps))
-        spares_.push_back(std::move(picture));
-}
-
-// Filled once, so that its memory is handed out now rather than in a tick.
-void SnapshotStore::readySpares() {
-    while (spares_.size() < std::size_t(maxSteps))
-        spares_.emplace_back(Surface::size, Surface::size, Surface::background);
 }
 
 } // namespace strativa

@@ -10,7 +10,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace strativa {
 
@@ -48,7 +47,8 @@ public:
     bool memoryOnly() const { return snapshotDir_.empty(); }
 
     // Keeps the picture and starts writing its file; the memory copy stays
-    // whether or not the file can be written.
+    // whether or not the file can be written. The copy shares the picture's
+    // pixels, so saving copies nothing.
     void save(int step, const Picture& picture);
     // Waits until every file started is written and checked (or removed
     // again because it could not be) and every file to remove is gone;
@@ -57,29 +57,13 @@ public:
     // The file when this store wrote it (step 1: when it holds a picture a
     // lesson can start from) and it is complete and of the right size, else
     // the copy kept in memory, else (step 1) the initial section built from
-    // the colours.
+    // the colours. A step whose file is still being written gives the copy
+    // kept, which is the very picture, without waiting.
     Picture load(int step, const LayerColours& colours);
     // Forgets the step; its file is removed on the writer's thread.
     void remove(int step);
 
-    // Whether the latest load had to fall back on a copy kept in memory.
-    bool lastLoadFellBack() const { return lastLoadFellBack_; }
-    // Whether the latest load gave the picture kept for its step, or a copy
-    // of it, rather than its file.
-    bool lastLoadWasKept() const { return lastLoadWasKept_; }
-
-    // Pictures no step holds any more keep their memory for the next pictures
-    // read and drawn: on this kind of machine fresh memory for a whole picture
-    // costs more than a tick. The start of a lesson makes enough for all its
-    // steps; a picture the lesson no longer shows comes back here. A null
-    // picture when none is left; one someone else still holds is not kept.
-    Picture takeSpare();
-    void keepSpare(Picture picture);
-
 private:
-    Picture copyOfKept(int step);
-    void readySpares();
-
     // Whether the step's file is written, once its write has ended.
     bool finishWrite(int step);
     bool writing(int step) const;
@@ -94,9 +78,6 @@ private:
     // full disk the earlier step gets the room.
     std::array<std::future<bool>, maxSteps + 1> writes_;
     std::unique_ptr<Writer> writer_;
-    std::vector<Picture> spares_;
-    bool lastLoadFellBack_ = false;
-    bool lastLoadWasKept_ = false;
 };
 
 } // namespace strativa

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace strativa {
 
@@ -13,16 +12,9 @@ Surface::Surface() : image_(size, size) {
     clear();
 }
 
-// bits() gives the image pixels no one else shares, so writing through the pointer never reaches a
-// copy. The isDetached() before every write is what keeps a picture shared with
-// the snapshots and the writer thread as it was.
+// bits() copies the pixels first when someone else still holds them, so
+// writing through the pointer never reaches their picture.
 void Surface::adoptPixels() {
-    if (!image_.isDetached() && spare_.size() == image_.size() && spare_.isDetached()) {
-        std::memcpy(spare_.bits(), image_.constBits(), image_.sizeInBytes());
-        spare_.setDotsPerMeterX(image_.dotsPerMeterX());
-        spare_.setDotsPerMeterY(image_.dotsPerMeterY());
-        image_ = std::move(spare_);
-    }
     writable_ = image_.bits();
     pixels_ = writable_;
     stride_ = image_.width();

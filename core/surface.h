@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 
 namespace strativa {
 
@@ -67,13 +66,10 @@ public:
     // write; a picture of another size is refused.
     bool setImage(const Picture& image);
     void clear();
+    // The picture shown. A copy taken of it (a saved snapshot, the window's
+    // image) shares its pixels and keeps them as they were: the next write
+    // here copies the picture first.
     const Picture& image() const { return image_; }
-    // Memory for pixels of this surface's own: the first write over a picture
-    // still shared copies it there rather than into fresh memory. The picture
-    // just saved stays shown where it lies, and its copy is made only when
-    // something is drawn on it.
-    void setSpare(Picture spare) { spare_ = std::move(spare); }
-    bool hasSpare() const { return !spare_.isNull(); }
 
     // The part changed since the last call, for repainting only that.
     PixelBox takeChanged();
@@ -81,10 +77,9 @@ public:
 private:
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < size && y < size; }
     // The animations read and set a few hundred single pixels a tick, so the
-    // pixels are reached through pointers kept beside the image. A picture
-    // handed in, or a copy of the image taken by someone else, shares its
-    // pixels; the first write after that gives this surface pixels of its own,
-    // leaving the other image as it was.
+    // pixels are reached through pointers kept beside the image. Before the
+    // first write after the image was shared (handed in, or a copy taken by
+    // someone else) the surface takes pixels of its own.
     Rgb* writablePixels() {
         if (!writable_ || !image_.isDetached())
             adoptPixels();
@@ -101,7 +96,6 @@ private:
     void touchAll() { touch(0, 0, size - 1, size - 1); }
 
     Picture image_;
-    Picture spare_;
     const Rgb* pixels_ = nullptr;
     Rgb* writable_ = nullptr;      // null until the pixels are this surface's own
     std::ptrdiff_t stride_ = size; // pixels from one row to the next

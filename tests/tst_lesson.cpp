@@ -78,8 +78,8 @@ private slots:
 
     void snapshotOfStepTenHasTwoDigitName();
     void savedPictureIsShownWithoutRepaintingItWhole();
-    void savedPictureIsShownWithoutCopyingIt();
-    void stepBacksGiveTheirPicturesBack();
+    void nextStepLeavesTheSavedPictureAsItWas();
+    void backAndForthShowsAndSavesEveryStep();
     void failedSnapshotWriteKeepsThePictureForStepBack();
     void damagedSnapshotFallsBackOnThePictureThePupilSaw();
     void missingInitialSectionIsRebuiltFromTheColourTable();
@@ -358,53 +358,43 @@ void LessonTest::snapshotOfStepTenHasTwoDigitName() {
     QCOMPARE(*saved, rig.surface().image());
 }
 
-// The last tick shows the very pixels saved, shared with the kept snapshot
-// (and the writer); the next drawing copies them into spare memory first and
-// leaves the kept picture, and so the step back, as it was.
-void LessonTest::savedPictureIsShownWithoutCopyingIt() {
+// The picture saved at the last tick stays as saved while the next step
+// draws on: its file, and the step back, show it without the next step's
+// drawing.
+void LessonTest::nextStepLeavesTheSavedPictureAsItWas() {
     Rig rig;
     rig.simulation.start();
     quickStep(rig, EventCode::Deposition);
-    const Rgb* saved = rig.surface().image().constBits();
-    QVERIFY(!rig.surface().image().isDetached());
-    QVERIFY(rig.surface().hasSpare());
-    QVERIFY(rig.lesson().snapshots().waitForWrites());
-    QVERIFY(!rig.surface().image().isDetached()); // the kept picture still holds it
-    const Picture second = rig.surface().image().copy();
-
+    const Picture second = rig.surface().image();
+    const QImage secondShown = toQImage(second).copy();
     quickStep(rig, EventCode::Deposition);
-    const Picture third = rig.surface().image().copy();
-    QVERIFY(rig.surface().image().constBits() != saved);
+    const Picture third = rig.surface().image();
+    QVERIFY(third != second);
+    QCOMPARE(toQImage(second), secondShown);
+    QVERIFY(rig.lesson().snapshots().waitForWrites());
+    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"2TISOU.BMP"_s)), {357, 357}), second);
+    QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"3TISOU.BMP"_s)), {357, 357}), third);
     rig.simulation.stepBack();
     QCOMPARE(rig.surface().image(), second);
-    QVERIFY(rig.surface().image() != third);
 }
 
-// A step back shows another picture; the one it drops, once no step holds it,
-// is memory for the next, so that going back and forth never runs out of it.
-void LessonTest::stepBacksGiveTheirPicturesBack() {
-    const auto spares = [](SnapshotStore& store) {
-        std::vector<Picture> taken;
-        for (Picture p = store.takeSpare(); !p.isNull(); p = store.takeSpare())
-            taken.push_back(std::move(p));
-        const std::size_t count = taken.size();
-        for (Picture& p : taken)
-            store.keepSpare(std::move(p));
-        return count;
-    };
+// Going back and forth, each step back shows the step before and each step
+// done again is saved anew, its file holding what it drew.
+void LessonTest::backAndForthShowsAndSavesEveryStep() {
     Rig rig;
     rig.simulation.start();
     quickStep(rig, EventCode::Deposition);
-    quickStep(rig, EventCode::Deposition);
-    QVERIFY(rig.lesson().snapshots().waitForWrites());
-    const std::size_t before = spares(rig.lesson().snapshots());
-    QVERIFY(before > 0);
+    const Picture second = rig.surface().image();
     for (int round = 0; round < 5; ++round) {
-        rig.simulation.stepBack();
+        rig.surface().fillBox(0, 100, round, 110, rgb(0, 40 * round, 0));
         quickStep(rig, EventCode::Deposition);
+        const Picture third = rig.surface().image();
         QVERIFY(rig.lesson().snapshots().waitForWrites());
+        QCOMPARE(*readBitmap(toUtf8(rig.folder.file(u"3TISOU.BMP"_s)), {357, 357}), third);
+        rig.simulation.stepBack();
+        QCOMPARE(rig.surface().image(), second);
+        QCOMPARE(snapshotSteps(rig), range(1, 2));
     }
-    QCOMPARE(spares(rig.lesson().snapshots()), before);
 }
 
 void LessonTest::failedSnapshotWriteKeepsThePictureForStepBack() {
@@ -432,7 +422,6 @@ void LessonTest::damagedSnapshotFallsBackOnThePictureThePupilSaw() {
     QVERIFY(file.resize(1000));
     rig.simulation.stepBack();
     QCOMPARE(rig.surface().image(), second);
-    QVERIFY(rig.lesson().snapshots().lastLoadFellBack());
 }
 
 void LessonTest::missingInitialSectionIsRebuiltFromTheColourTable() {
@@ -463,7 +452,6 @@ void LessonTest::lessonWithoutFoldersKeepsEveryStepWithoutAThread() {
     for (int n = 4; n > 1; --n) {
         simulation.stepBack();
         QCOMPARE(simulation.lesson().surface().image(), seen[n - 2]);
-        QCOMPARE(simulation.lesson().snapshots().lastLoadWasKept(), n > 2);
     }
     QVERIFY(!QFile::exists(u"2TISOU.BMP"_s));
     // The delivered section and a lesson with files, which has its writer.

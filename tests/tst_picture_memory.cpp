@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "bitmap_file.h"
 #include "layer_colours.h"
 #include "qt_bridge.h"
 #include "snapshot_store.h"
@@ -14,9 +15,10 @@
 using namespace Qt::StringLiterals;
 using namespace strativa;
 
-// The surface writes pixels through pointers it keeps, and the snapshot store
-// reads pictures into memory it keeps for reuse. Neither may ever write into
-// a picture someone else still holds.
+// The surface writes pixels through pointers it keeps, while the pictures it
+// hands out (the saved snapshots, the window's image) share its pixels. A
+// picture handed out stays as it was, in memory and in its file, whatever is
+// drawn afterwards.
 
 namespace {
 
@@ -35,8 +37,7 @@ void drawOnEveryWay(Surface& surface) {
     surface.drawCircle(100, 100, 10, red);
 }
 
-// A store writing to a folder of its own, with a lesson started on it: the
-// memory for the lesson's steps is made ready.
+// A store writing to a folder of its own, with a lesson started on it.
 struct StartedStore {
     QTemporaryDir dir;
     SnapshotStore store{toUtf8(dir.path()), toUtf8(dir.path())};
@@ -53,8 +54,9 @@ private slots:
     void pictureHandedInStaysAsItWas();
     void readOnlyPictureHandedInStaysAsItWas();
     void imageOverTheSurfaceStaysAsItWas();
-    void pictureReadIntoReusedMemorySparesEveryHeldPicture();
-    void sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite();
+    void picturesHandedOutStayWhenAFileIsGone();
+    void savedPictureStaysAsSavedWhileTheSurfaceDraws_data();
+    void savedPictureStaysAsSavedWhileTheSurfaceDraws();
     void stepRemovedRightAfterItsSaveIsGone();
     void filesRemovedAndWrittenAgainKeepTheirOrder();
 };
@@ -105,10 +107,10 @@ void PictureMemoryTest::imageOverTheSurfaceStaysAsItWas() {
     QCOMPARE(written.pixel(10, 10), green);
 }
 
-// Step 3's file is removed from outside, so its picture comes from memory and
-// stays shared with the one who loaded it; dropping step 3 must not hand that
-// memory out for the next picture read.
-void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
+// Step 3's file is removed from outside, so its picture comes from memory;
+// the pictures handed out meanwhile, and the files still there, stay as
+// they were when step 3 goes.
+void PictureMemoryTest::picturesHandedOutStayWhenAFileIsGone() {
     StartedStore started;
     SnapshotStore& store = started.store;
     const LayerColours& colours = started.colours;
@@ -116,45 +118,59 @@ void PictureMemoryTest::pictureReadIntoReusedMemorySparesEveryHeldPicture() {
     store.save(3, plain(red));
     QVERIFY(store.waitForWrites());
     QVERIFY(QFile::remove(toQString(store.path(3))));
-    const Picture shown = store.load(2, colours); // the spare memory is no longer full
+    const Picture shown = store.load(2, colours);
 
     const Picture third = store.load(3, colours);
-    QVERIFY(store.lastLoadFellBack());
     store.remove(3);
     const Picture second = store.load(2, colours);
-    QVERIFY(!store.lastLoadFellBack());
 
     QCOMPARE(third, plain(red));
     QCOMPARE(second, plain(green));
     QCOMPARE(shown, plain(green));
+    QVERIFY(store.waitForWrites());
+    QCOMPARE(readBitmap(store.path(2), {Surface::size, Surface::size}, Links::Refuse),
+             plain(green));
 }
 
-// The surface shows a picture it shares where it lies, and its first write
-// copies it into the spare memory it was given, never into the shared
-// picture nor into a spare someone else still holds.
-void PictureMemoryTest::sharedPictureIsCopiedIntoTheSpareOnTheFirstWrite() {
+// The snapshot of a step is the picture when its animation ended: what is
+// drawn on the surface next reaches neither the copy kept nor the file,
+// whether the writer has begun, has finished or (in memory only) never runs.
+void PictureMemoryTest::savedPictureStaysAsSavedWhileTheSurfaceDraws_data() {
+    QTest::addColumn<bool>("inMemory");
+    QTest::addColumn<bool>("waitFirst");
+    QTest::newRow("file, drawn at once") << false << false;
+    QTest::newRow("file, drawn once written") << false << true;
+    QTest::newRow("memory only") << true << false;
+}
+
+void PictureMemoryTest::savedPictureStaysAsSavedWhileTheSurfaceDraws() {
+    QFETCH(bool, inMemory);
+    QFETCH(bool, waitFirst);
+    QTemporaryDir dir;
+    const std::string folder = toUtf8(dir.path());
+    SnapshotStore store(folder, inMemory ? std::string() : folder);
+    const LayerColours colours;
     Surface surface;
-    const Picture shown = plain(green);
-    QVERIFY(surface.setImage(shown));
-    Picture spare = plain(red);
-    const Rgb* spareBits = spare.constBits();
-    surface.setSpare(std::move(spare));
-    QCOMPARE(surface.image().constBits(), shown.constBits());
+    QVERIFY(surface.setImage(plain(Surface::background)));
+    surface.fillBox(0, 0, Surface::size, Surface::size, green); // as an animation draws
+    store.save(2, surface.image());
+    if (waitFirst)
+        QVERIFY(store.waitForWrites());
     drawOnEveryWay(surface);
-    QCOMPARE(surface.image().constBits(), spareBits);
-    QVERIFY(!surface.hasSpare());
     QCOMPARE(surface.pixel(10, 10), red);
     QCOMPARE(surface.pixel(11, 10), green);
-    QCOMPARE(shown, plain(green));
 
-    const Picture held = plain(red);
-    QVERIFY(surface.setImage(shown));
-    surface.setSpare(held);
+    QCOMPARE(store.load(2, colours), plain(green));
+    QVERIFY(store.waitForWrites());
+    QCOMPARE(store.load(2, colours), plain(green));
+    if (inMemory)
+        QVERIFY(QDir(dir.path()).isEmpty());
+    else
+        QCOMPARE(readBitmap(store.path(2), {Surface::size, Surface::size}, Links::Refuse),
+                 plain(green));
+    QVERIFY(surface.setImage(store.load(2, colours)));
     surface.setPixel(10, 10, red);
-    QVERIFY(surface.image().constBits() != held.constBits());
-    QCOMPARE(held, plain(red));
-    QCOMPARE(shown, plain(green));
-    QCOMPARE(surface.pixel(11, 10), green);
+    QCOMPARE(store.load(2, colours), plain(green));
 }
 
 // A step removed soon after its save never comes back from memory.
@@ -165,7 +181,6 @@ void PictureMemoryTest::stepRemovedRightAfterItsSaveIsGone() {
     store.save(3, plain(red));
     store.remove(3);
     QVERIFY(store.load(3, colours) != plain(red));
-    QVERIFY(store.lastLoadFellBack());
     QVERIFY(store.waitForWrites());
     QVERIFY(!QFile::exists(toQString(store.path(3))));
 }
@@ -190,9 +205,11 @@ void PictureMemoryTest::filesRemovedAndWrittenAgainKeepTheirOrder() {
     QCOMPARE(QDir(started.dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{u"2TISOU.BMP"_s, u"3TISOU.BMP"_s}));
     QCOMPARE(store.load(2, colours), plain(green));
-    QVERIFY(!store.lastLoadWasKept());
     QCOMPARE(store.load(3, colours), plain(Surface::background));
-    QVERIFY(!store.lastLoadWasKept());
+    QCOMPARE(readBitmap(store.path(2), {Surface::size, Surface::size}, Links::Refuse),
+             plain(green));
+    QCOMPARE(readBitmap(store.path(3), {Surface::size, Surface::size}, Links::Refuse),
+             plain(Surface::background));
 }
 
 QTEST_GUILESS_MAIN(PictureMemoryTest)

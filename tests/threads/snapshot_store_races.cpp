@@ -9,6 +9,7 @@
 // the picture saved last. Several stores run at once on threads of their
 // own, as a class set's lessons do. Standard library only, like the core.
 
+#include "bitmap_file.h"
 #include "layer_colours.h"
 #include "snapshot_store.h"
 #include "surface.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -92,8 +94,10 @@ std::string playLessons(const std::string& dir, unsigned seed) {
         if (filesIn(dir) != expected)
             return "the folder does not hold exactly the steps kept";
         for (int step = 2; step <= steps; ++step) {
-            if (store.load(step, colours) != plain(saved[std::size_t(step)]) ||
-                store.lastLoadWasKept())
+            const std::optional<Picture> file =
+                readBitmap(store.path(step), {Surface::size, Surface::size}, Links::Refuse);
+            if (!file || *file != plain(saved[std::size_t(step)]) ||
+                store.load(step, colours) != *file)
                 return "step " + std::to_string(step) + "'s file is not its last picture";
         }
         for (int step = 2; step <= steps; ++step)
