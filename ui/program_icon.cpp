@@ -36,14 +36,15 @@ QIcon programIcon(const QString& programDir) {
         return read;
     const QDir dir(programDir);
     QIcon icon;
-    // Given its size, a picture is decoded only when a window asks for it,
-    // so a start reads just the one or two sizes the desktop shows.
+    // Given its size, a picture is decoded only when a window asks for it.
+    // X11 hands every size to the window manager at the first show, so the
+    // large ones (which docks take from the installed icon theme) stay out.
     const auto add = [&](const QString& name, QSize size = {}) {
         const QString file = dir.filePath(name);
         if (QFileInfo::exists(file))
             icon.addFile(file, size);
     };
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         add(u"strativa-%1.png"_s.arg(size), QSize(size, size));
     // The icon file holds the same pictures in fewer sizes, and reading it
     // loads an image plugin: only when the PNG files are missing.
