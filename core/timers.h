@@ -32,9 +32,9 @@ constexpr int intervalMs(TimerId id) {
     return intervals[timerIndex(id)];
 }
 
-// Which timers run and when each was last started. The window's real timers
-// follow this: a timer whose start count changed is restarted, so that its
-// first tick comes one full interval after the start.
+// Which timers run and how often each was started. The Clock follows this: a
+// timer whose start count changed is scheduled afresh, so that its first
+// tick comes one full interval after the start.
 class TimerBank {
 public:
     bool running(TimerId id) const { return running_[timerIndex(id)]; }

@@ -25,8 +25,7 @@ namespace strativa::exercise {
 
 namespace {
 
-// Far more than any exercise needs; a larger file is not read at all.
-constexpr off_t largestFile = 1 << 20;
+constexpr off_t largestFile = off_t(largestExerciseFile);
 
 ExerciseRead problem(FileProblem kind, std::string message) {
     ExerciseRead read;

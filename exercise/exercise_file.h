@@ -7,6 +7,7 @@
 #include "history_replayer.h"
 #include "picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,6 +55,11 @@ struct ExerciseRead {
 
 inline constexpr int exerciseFileVersion = 1;
 inline constexpr int classFileVersion = 1;
+// Far more than any exercise needs; a larger file is not read at all.
+inline constexpr std::size_t largestExerciseFile = std::size_t(1) << 20;
+// The largest seed an exercise is drawn from: JSON readers keep whole
+// numbers exactly up to 2^53 - 1, so a file's seed gives the same exercise.
+inline constexpr std::uint64_t largestSeed = (std::uint64_t(1) << 53) - 1;
 std::string exerciseFormatName(); // "strativa-exercise"
 std::string classFormatName();    // "strativa-class"
 std::string exerciseFileSuffix(); // "strativa"

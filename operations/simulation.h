@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "clock.h"
 #include "lesson.h"
 #include "operation.h"
+#include "view_state.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace strativa {
 
@@ -45,6 +48,21 @@ public:
     // Far more ticks than the longest animation takes.
     static constexpr int tickLimit = 100000;
 
+    // The shells' time (Clock): runs through tick() every tick due by
+    // `shellMs` and answers how long until the next one is due.
+    std::optional<double> advanceTo(double shellMs) {
+        return clock_.advanceTo(shellMs, lesson_.timers(), [this](TimerId id) { tick(id); });
+    }
+    // After a call into the simulation: the time moves on and what the call
+    // started is scheduled from then; nothing ticks.
+    void followClock(double shellMs) { clock_.follow(shellMs, lesson_.timers()); }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    // What the pupil sees that changed since the latest call, the timers as
+    // the clock last looked at them.
+    ViewChanges takeViewChanges() { return view_.take(lesson_, clock_); }
+    const ViewState& view() const { return view_; }
+
     bool animating() const;
     Lesson& lesson() { return lesson_; }
     const Lesson& lesson() const { return lesson_; }
@@ -55,6 +73,8 @@ private:
 
     Lesson lesson_;
     std::array<std::unique_ptr<Operation>, operationCount> operations_;
+    Clock clock_;
+    ViewState view_;
 };
 
 } // namespace strativa

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "exercise_file.h"
 #include "replay.h"
 
 #include <QByteArray>
@@ -57,7 +58,6 @@ QString helpText();
 
 inline constexpr int maxScale = 16;
 inline constexpr int maxClassSize = 200;
-// JSON readers keep whole numbers exactly up to 2^53 - 1.
-inline constexpr quint64 maxExerciseSeed = (quint64(1) << 53) - 1;
+inline constexpr quint64 maxExerciseSeed = exercise::largestSeed;
 
 } // namespace strativa::sheet

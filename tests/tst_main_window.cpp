@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -22,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -88,6 +91,7 @@ private slots:
     void timersHaveTheirIntervalsAndAllStop();
     void resizingMovesNothing();
     void listAndExplanationMirrorTheLesson();
+    void aBusyEventLoopMakesUpTheTicksItMissed();
     void buttonsAreGreyedUntilStart();
     void tabGoesThroughTheButtonsInOrderThenTheList();
     void lightColoursAreQtsWithoutADesktopTheme();
@@ -290,6 +294,25 @@ void MainWindowTest::listAndExplanationMirrorTheLesson() {
     QCOMPARE(shot.pixel(1 + 100, 1 + 237), rig_->lesson().colours().layer(8));
     child<QPushButton>(*window_, u"Command9"_s)->click();
     QCOMPARE(list->count(), 1);
+}
+
+// The real timers only wake the core's clock: after the event loop was held
+// up past an animation's ticks times its interval, the first timeout runs
+// every tick that fell due, so the animation ends on time.
+void MainWindowTest::aBusyEventLoopMakesUpTheTicksItMissed() {
+    test::Rig counted;
+    counted.simulation.start();
+    const int ticks = counted.simulation.perform(EventCode::Deposition);
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    child<QPushButton>(*window_, u"Command1"_s)->click();
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(ticks * intervalMs(TimerId::Deposition) + 100));
+    QElapsedTimer after;
+    after.start();
+    QTRY_VERIFY_WITH_TIMEOUT(child(*window_, u"Command1"_s)->isEnabled(), 5000);
+    QVERIFY2(after.elapsed() < 1000, qPrintable(u"ended %1 ms late"_s.arg(after.elapsed())));
+    QVERIFY(!window_->findChild<QTimer*>(u"Timer2"_s)->isActive());
+    QCOMPARE(rig_->surface().image(), counted.surface().image());
 }
 
 void MainWindowTest::buttonsAreGreyedUntilStart() {

@@ -3,21 +3,17 @@
 
 #include "exercise_mode.h"
 
-#include "effects.h"
 #include "exercise_texts.h"
 #include "exercise_window.h"
 #include "fonts.h"
-#include "generator.h"
 #include "light_palette.h"
 #include "main_window.h"
 #include "qt_bridge.h"
-#include "simulation.h"
 #include "window_placement.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,7 +64,7 @@ QString documentsFolder() {
 } // namespace
 
 ExerciseMode::ExerciseMode(MainWindow& window, Simulation& simulation, Effects& effects)
-    : window_(window), simulation_(simulation), effects_(effects) {
+    : window_(window), flow_(simulation, effects, failureWords) {
     buildMenu();
     connect(&window_, &MainWindow::synced, this, &ExerciseMode::scheduleComparison);
 }
@@ -103,53 +99,35 @@ void ExerciseMode::chooseFile() {
 }
 
 void ExerciseMode::openFile(const QString& path) {
-    const exercise::ExerciseRead read =
-        exercise::readExerciseFile(toUtf8(path), simulation_.lesson().programDir(), failureWords);
-    if (!read.exercise) {
-        effects_.caution(read.message);
-        return;
-    }
-    exercise::Exercise exercise = *read.exercise;
-    if (exercise.title.empty())
-        exercise.title = toUtf8(QFileInfo(path).completeBaseName());
-    begin(exercise, read.target);
+    if (flow_.openFile(toUtf8(path)))
+        showExercise();
 }
 
+// The generator gets a thread of its own and nothing of the lesson.
 void ExerciseMode::openPractice(int level) {
-    if (practice_)
+    const auto order = flow_.orderPractice(level, QRandomGenerator::global()->generate64() &
+                                                      exercise::largestSeed);
+    if (!order)
         return;
-    const quint64 seed = QRandomGenerator::global()->generate64() >> 11;
-    const std::string programDir = simulation_.lesson().programDir();
-    auto generated = std::make_shared<exercise::Generated>();
-    practice_.reset(QThread::create([generated, level, seed, programDir] {
-        *generated = exercise::generateExercise(level, seed, programDir);
-    }));
-    connect(practice_.get(), &QThread::finished, this, [this, generated, level] {
+    auto made = std::make_shared<exercise::Generated>();
+    practice_.reset(QThread::create([made, order] { *made = order->make(); }));
+    connect(practice_.get(), &QThread::finished, this, [this, made, order] {
         practice_->wait();
         practice_.release()->deleteLater();
         QGuiApplication::restoreOverrideCursor();
-        if (!generated->exercise) {
-            effects_.caution(exercise::generationFailedMessage());
-            return;
-        }
-        exercise::Exercise exercise = *generated->exercise;
-        exercise.title = exercise::practiceTitle(level);
-        begin(exercise, generated->target);
+        if (flow_.openPractice(*order, *made))
+            showExercise();
     });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     practice_->start();
 }
 
-// As START: a new lesson, then the exercise held against it.
-void ExerciseMode::begin(const exercise::Exercise& exercise, const Picture& target) {
-    simulation_.start();
-    session_ = std::make_unique<exercise::ExerciseSession>(exercise, target, simulation_.lesson(),
-                                                           simulation_.lesson().programDir());
+void ExerciseMode::showExercise() {
     if (!exerciseWindow_) {
-        exerciseWindow_ = new ExerciseWindow(&window_);
+        exerciseWindow_ = new ExerciseWindow(flow_, &window_);
         connect(exerciseWindow_, &ExerciseWindow::closed, this, &ExerciseMode::end);
     }
-    exerciseWindow_->showExercise(exercise, target);
+    exerciseWindow_->showExercise();
     const bool firstShow = !exerciseWindow_->isVisible();
     exerciseWindow_->show();
     if (firstShow)
@@ -159,7 +137,7 @@ void ExerciseMode::begin(const exercise::Exercise& exercise, const Picture& targ
 }
 
 void ExerciseMode::end() {
-    session_.reset();
+    flow_.end();
     if (exerciseWindow_ && exerciseWindow_->isVisible())
         exerciseWindow_->hide();
 }
@@ -167,7 +145,7 @@ void ExerciseMode::end() {
 // The comparison waits until the event loop is free again, so that the
 // last tick of an animation and its repaint are never held up by it.
 void ExerciseMode::scheduleComparison() {
-    if (!session_ || comparisonScheduled_)
+    if (!flow_.active() || comparisonScheduled_)
         return;
     comparisonScheduled_ = true;
     QTimer::singleShot(0, this, &ExerciseMode::compare);
@@ -175,21 +153,16 @@ void ExerciseMode::scheduleComparison() {
 
 void ExerciseMode::compare() {
     comparisonScheduled_ = false;
-    if (!session_)
+    if (!flow_.observe())
         return;
-    const auto comparison = session_->observe(simulation_.lesson(), simulation_.animating());
-    if (!comparison)
-        return;
-    exerciseWindow_->showComparison(*comparison);
-    if (comparison->verdict == exercise::Verdict::Solved)
-        showSolved(*comparison);
+    exerciseWindow_->showComparison();
+    if (flow_.solved())
+        showSolved();
 }
 
-void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
-    simulation_.lesson().playSound("chime01.wav");
-    auto* box = new QMessageBox(
-        QMessageBox::Information, toQString(exercise::verdictText(exercise::Verdict::Solved)),
-        toQString(exercise::solvedMessage(comparison.stepsBackUsed)), QMessageBox::Ok, &window_);
+void ExerciseMode::showSolved() {
+    auto* box = new QMessageBox(QMessageBox::Information, toQString(flow_.statusText()),
+                                toQString(flow_.solvedText()), QMessageBox::Ok, &window_);
     box->setObjectName(u"solved"_s);
     useLightPalette(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -197,32 +170,15 @@ void ExerciseMode::showSolved(const exercise::Comparison& comparison) {
 }
 
 void ExerciseMode::chooseSaveFile() {
-    QString path = QFileDialog::getSaveFileName(
+    const QString path = QFileDialog::getSaveFileName(
         &window_, u"いまのできごとをほぞん"_s,
         QDir(documentsFolder()).filePath(toQString(exercise::savedLessonFileName())), fileFilter);
-    if (path.isEmpty())
-        return;
-    const QString suffix = toQString(exercise::exerciseFileSuffix());
-    if (QFileInfo(path).suffix() != suffix)
-        path += u'.' + suffix;
-    saveLessonTo(path);
+    if (!path.isEmpty())
+        saveLessonTo(toQString(exercise::withExerciseSuffix(toUtf8(path))));
 }
 
 bool ExerciseMode::saveLessonTo(const QString& path) {
-    const Lesson& lesson = simulation_.lesson();
-    if (!lesson.started() || lesson.stepCount() < 2) {
-        effects_.caution(exercise::nothingToSaveMessage());
-        return false;
-    }
-    const exercise::Exercise exercise =
-        exercise::exerciseOfLesson(lesson, toUtf8(QFileInfo(path).completeBaseName()));
-    std::string error;
-    if (!exercise::writeFileAtomically(toUtf8(path), exercise::exerciseJson(exercise), &error,
-                                       failureWords)) {
-        effects_.caution(exercise::saveFailedMessage(error));
-        return false;
-    }
-    return true;
+    return flow_.saveLessonTo(toUtf8(path));
 }
 
 void openExerciseGiven(ExerciseMode& mode, const QString& path) {

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "exercise_session.h"
+#include "exercise_flow.h"
 
 #include <QObject>
 
@@ -18,10 +18,10 @@ class ExerciseWindow;
 class MainWindow;
 class Simulation;
 
-// The 「もんだい」 menu and the exercise being played: opening a file or a
-// new practice exercise starts a lesson as START does and shows the
-// 「もんだい」 window; after each finished step the session's comparison is
-// shown there, and a right answer gets 「せいかい！」.
+// The desktop's face of the exercise flow: the 「もんだい」 menu and its
+// dialogs, the 「もんだい」 window, the thread a practice exercise is made on,
+// and the comparison run once the event loop is free. What to do and what
+// to show is the flow's.
 class ExerciseMode final : public QObject {
     Q_OBJECT
 public:
@@ -35,29 +35,27 @@ public:
     // the window stays alive meanwhile, and opens it when it is ready. A
     // second choice while one is being made is ignored.
     void openPractice(int level);
-    bool generating() const { return practice_ != nullptr; }
+    bool generating() const { return flow_.makingPractice(); }
     // Saves the current lesson's events as an exercise file; false with a
     // caution box when there is nothing to save or the file fails.
     bool saveLessonTo(const QString& path);
     // Closing the 「もんだい」 window does this: a free lesson goes on.
     void end();
 
-    bool active() const { return session_ != nullptr; }
+    bool active() const { return flow_.active(); }
     ExerciseWindow* exerciseWindow() const { return exerciseWindow_; }
 
 private:
     void buildMenu();
     void chooseFile();
     void chooseSaveFile();
-    void begin(const exercise::Exercise& exercise, const Picture& target);
+    void showExercise();
     void scheduleComparison();
     void compare();
-    void showSolved(const exercise::Comparison& comparison);
+    void showSolved();
 
     MainWindow& window_;
-    Simulation& simulation_;
-    Effects& effects_;
-    std::unique_ptr<exercise::ExerciseSession> session_;
+    exercise::ExerciseFlow flow_;
     std::unique_ptr<QThread> practice_;
     ExerciseWindow* exerciseWindow_ = nullptr; // a child of Form1
     bool comparisonScheduled_ = false;

@@ -62,7 +62,8 @@ private:
     QRect difference_;
 };
 
-ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* parent)
+    : QWidget(parent, Qt::Window), flow_(flow) {
     setObjectName(u"exerciseWindow"_s);
     setWindowTitle(exerciseTitle);
     useLightPalette(this);
@@ -92,26 +93,19 @@ ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(showAnswer_, &QPushButton::clicked, this, [this] { revealAnswer(); });
 }
 
-void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const Picture& target) {
-    exercise_ = exercise;
-    heading_->setText(exercise.title.empty() ? exerciseTitle : toQString(exercise.title));
-    target_->setPicture(toQImage(target));
-    showComparison({});
+void ExerciseWindow::showExercise() {
+    heading_->setText(toQString(flow_.title()));
+    target_->setPicture(toQImage(flow_.target()));
+    showComparison();
     answer_->hide();
     showAnswer_->setEnabled(true);
 }
 
-void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
-    count_->setText(
-        toQString(exercise::countLine(int(exercise_.events.size()), comparison.events)));
-    const bool wrong = comparison.verdict == exercise::Verdict::Differs;
-    status_->setText(toQString(exercise::verdictText(comparison.verdict)));
-    status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
-    target_->setDifference(wrong ? toQRect(comparison.difference) : QRect());
-}
-
-QStringList ExerciseWindow::answerLines(const exercise::Exercise& exercise) {
-    return toQStringList(exercise::answerLines(exercise));
+void ExerciseWindow::showComparison() {
+    count_->setText(toQString(flow_.countText()));
+    status_->setText(toQString(flow_.statusText()));
+    status_->setStyleSheet(flow_.differs() ? u"color: #c00000;"_s : u"color: #006000;"_s);
+    target_->setDifference(toQRect(flow_.difference()));
 }
 
 void ExerciseWindow::revealAnswer(bool confirmed) {
@@ -123,7 +117,7 @@ void ExerciseWindow::revealAnswer(bool confirmed) {
         if (ask.exec() != QMessageBox::Yes)
             return;
     }
-    answer_->setText(toQString(exercise::answerText(exercise_)));
+    answer_->setText(toQString(flow_.answerText()));
     answer_->show();
     showAnswer_->setEnabled(false);
 }

@@ -3,8 +3,7 @@
 
 #pragma once
 
-#include "exercise_file.h"
-#include "exercise_session.h"
+#include "exercise_flow.h"
 
 #include <QWidget>
 
@@ -15,21 +14,20 @@ namespace strativa {
 
 // The 「もんだい」 window beside Form1: the target section at its real size,
 // the number of events to find, what the latest comparison found, and
-// 「こたえを見る」. It shows what the exercise session decides; closing it
-// ends the exercise.
+// 「こたえを見る」. It shows what the exercise flow reports; closing it ends
+// the exercise.
 class ExerciseWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit ExerciseWindow(QWidget* parent = nullptr);
+    explicit ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* parent = nullptr);
 
-    void showExercise(const exercise::Exercise& exercise, const Picture& target);
-    void showComparison(const exercise::Comparison& comparison);
+    // The exercise the flow has just begun, no comparison yet.
+    void showExercise();
+    // The flow's latest comparison.
+    void showComparison();
     // The answer's events in order, the swappable ones marked; asks first
     // unless `confirmed`.
     void revealAnswer(bool confirmed = false);
-
-    // The answer's lines as shown, one per event.
-    static QStringList answerLines(const exercise::Exercise& exercise);
 
 signals:
     void closed();
@@ -39,7 +37,7 @@ protected:
 
 private:
     class TargetView;
-    exercise::Exercise exercise_;
+    const exercise::ExerciseFlow& flow_;
     QLabel* heading_ = nullptr;
     TargetView* target_ = nullptr;
     QLabel* count_ = nullptr;

@@ -3,11 +3,10 @@
 
 #include "look_back_window.h"
 
+#include "exercise_flow.h"
 #include "light_palette.h"
 #include "main_window.h"
 #include "qt_bridge.h"
-#include "simulation.h"
-#include "surface.h"
 #include "window_placement.h"
 
 #include <QListWidget>
@@ -43,14 +42,12 @@ void connectLookBack(MainWindow& window, Simulation& simulation) {
     auto* lookBack = new LookBackWindow(&window);
     QObject::connect(list, &QListWidget::itemActivated, lookBack,
                      [list, lookBack, &window, &simulation](QListWidgetItem* item) {
-                         Lesson& lesson = simulation.lesson();
-                         const int step = list->row(item) + 1;
-                         const bool drawing = step == lesson.stepCount() && simulation.animating();
-                         if (step < 1 || step > lesson.stepCount() || drawing)
+                         const auto picture =
+                             exercise::lookBackPicture(simulation, list->row(item) + 1);
+                         if (!picture)
                              return;
                          const bool firstShow = !lookBack->isVisible();
-                         lookBack->showStep(item->text(), toQImage(lesson.snapshots().load(
-                                                              step, lesson.colours())));
+                         lookBack->showStep(item->text(), toQImage(*picture));
                          if (firstShow)
                              placeBeside(*lookBack, window);
                      });

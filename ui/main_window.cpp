@@ -117,6 +117,7 @@ MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
     setCentralWidget(client);
     buildControls(client);
     buildMenus();
+    clock_.start();
     buildTimers();
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(initialPosition);
@@ -212,30 +213,43 @@ void MainWindow::buildMenus() {
     });
 }
 
+// The nine timers keep the control names and intervals, but only wake the
+// core's clock: which ticks are due, and in which order, the clock decides.
 void MainWindow::buildTimers() {
     for (int t = 1; t <= timerCount; ++t) {
         auto* timer = new QTimer(this);
         timer->setObjectName(timerName(TimerId(t)));
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(intervalMs(TimerId(t)));
-        connect(timer, &QTimer::timeout, this, [this, t] {
-            simulation_.tick(TimerId(t));
-            sync();
+        connect(timer, &QTimer::timeout, this, [this] {
+            simulation_.advanceTo(nowMs());
+            showChanges(simulation_.takeViewChanges());
         });
         timers_[t] = timer;
     }
 }
 
+double MainWindow::nowMs() const {
+    return double(clock_.nsecsElapsed()) / 1e6;
+}
+
 void MainWindow::sync() {
+    simulation_.followClock(nowMs());
+    showChanges(simulation_.takeViewChanges());
+}
+
+void MainWindow::showChanges(const ViewChanges& changes) {
     const Lesson& lesson = simulation_.lesson();
-    // While the buttons are greyed the focus waits on the picture, which
-    // shows none and reads the section to a screen reader; greying the
-    // focused button would send it into the list and repaint that twice.
-    if (!lesson.buttonsEnabled() &&
-        std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
-        picture_->setFocus();
-    for (QPushButton* button : buttons_)
-        button->setEnabled(lesson.buttonsEnabled());
+    if (changes.buttons) {
+        // While the buttons are greyed the focus waits on the picture, which
+        // shows none and reads the section to a screen reader; greying the
+        // focused button would send it into the list and repaint that twice.
+        if (!lesson.buttonsEnabled() &&
+            std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
+            picture_->setFocus();
+        for (QPushButton* button : buttons_)
+            button->setEnabled(lesson.buttonsEnabled());
+    }
     // The focus comes back to the button pressed, or to the first one after
     // START, once the buttons are back.
     if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
@@ -244,66 +258,49 @@ void MainWindow::sync() {
     }
     // The core's texts are UTF-8: only what changed is turned into the
     // label's and the list's text.
-    if (lesson.explanation() != shownExplanation_) {
-        shownExplanation_ = lesson.explanation();
-        explanation_->setText(toQString(shownExplanation_));
-    }
-    if (const std::vector<std::string>& lines = lesson.pastEvents().lines(); lines != shownLines_) {
-        const int lineCount = int(lines.size());
-        while (list_->count() > lineCount)
+    if (changes.explanation)
+        explanation_->setText(toQString(lesson.explanation()));
+    if (changes.lines) {
+        const std::vector<std::string>& lines = lesson.pastEvents().lines();
+        while (list_->count() > changes.lineCount)
             delete list_->takeItem(list_->count() - 1);
-        shownLines_.resize(std::size_t(list_->count()));
-        for (int i = 0; i < lineCount; ++i) {
-            const std::string& line = lines[std::size_t(i)];
-            if (i >= list_->count())
-                list_->addItem(toQString(line));
-            else if (line != shownLines_[std::size_t(i)])
-                list_->item(i)->setText(toQString(line));
+        for (int i = changes.firstLine; i < changes.lineCount; ++i) {
+            const QString line = toQString(lines[std::size_t(i)]);
+            if (i < list_->count())
+                list_->item(i)->setText(line);
+            else
+                list_->addItem(line);
         }
-        shownLines_ = lines;
     }
-    soundItem_->setChecked(lesson.soundOn());
-    picture_->refresh();
-    const SectionState& state = lesson.state();
-    const Described described{lesson.started(), state.layerCount, state.onLand == 1, state.isFlat(),
-                              lesson.stepEvent(lesson.stepCount())};
-    if (described != described_) {
-        described_ = described;
-        const QString description = toQString(describeSection(lesson));
-        if (description != picture_->accessibleDescription())
-            picture_->setAccessibleDescription(description);
+    if (changes.soundOn)
+        soundItem_->setChecked(lesson.soundOn());
+    picture_->repaintPart(changes.picture);
+    if (changes.description)
+        picture_->setAccessibleDescription(toQString(simulation_.view().description()));
+    showCreature(changes);
+    for (int t = 1; t <= timerCount; ++t) {
+        if (changes.timer[std::size_t(t)] == TimerChange::Started)
+            timers_[t]->start();
+        else if (changes.timer[std::size_t(t)] == TimerChange::Stopped)
+            timers_[t]->stop();
     }
-    syncIcons();
-    syncTimers();
     emit synced();
 }
 
-void MainWindow::syncIcons() {
+void MainWindow::showCreature(const ViewChanges& changes) {
     const IconAnimation& icons = simulation_.lesson().icons();
-    if (icons.loads() != iconLoads_) {
-        iconLoads_ = icons.loads();
+    if (changes.creatureFiles) {
         const QDir dir(toQString(simulation_.lesson().programDir()));
         for (int i = 0; i < 2; ++i) {
             images_[i]->setPixmap(creaturePicture(dir, IconAnimation::frames[i]));
             images_[i]->setAccessibleName(toQString(creatureName(icons.creature())));
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);
-        images_[i]->setVisible(icons.visible(IconAnimation::frames[i]));
-    }
-}
-
-void MainWindow::syncTimers() {
-    const TimerBank& bank = simulation_.lesson().timers();
-    for (int t = 1; t <= timerCount; ++t) {
-        const TimerId id = TimerId(t);
-        if (!bank.running(id)) {
-            timers_[t]->stop();
-        } else if (!timers_[t]->isActive() || bank.starts(id) != timerStarts_[t]) {
-            timers_[t]->start();
+    if (changes.creature) {
+        for (int i = 0; i < 2; ++i) {
+            images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);
+            images_[i]->setVisible(icons.visible(IconAnimation::frames[i]));
         }
-        timerStarts_[t] = bank.starts(id);
     }
 }
 

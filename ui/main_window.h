@@ -7,13 +7,12 @@
 #include "icon_animation.h"
 #include "timers.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
 
 #include <array>
-#include <string>
-#include <vector>
 
 class QAction;
 class QDir;
@@ -26,6 +25,7 @@ namespace strativa {
 
 class PictureView;
 class Simulation;
+struct ViewChanges;
 
 // Form1. It lays out the controls, forwards clicks and ticks to the
 // simulation and mirrors what the simulation holds into the widgets after
@@ -38,7 +38,8 @@ public:
 
     explicit MainWindow(Simulation& simulation, QWidget* parent = nullptr);
 
-    // Brings every widget in line with the simulation.
+    // After a call into the simulation: hands the clock the time and shows
+    // what changed.
     void sync();
 
 signals:
@@ -55,9 +56,11 @@ private:
     void buildControls(QWidget* client);
     void buildMenus();
     void buildTimers();
-    void syncIcons();
+    // Shows what the core reports changed, then tells who follows.
+    void showChanges(const ViewChanges& changes);
+    void showCreature(const ViewChanges& changes);
     QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
-    void syncTimers();
+    double nowMs() const;
     void exitProgram();
 
     Simulation& simulation_;
@@ -67,25 +70,11 @@ private:
     QListWidget* list_ = nullptr;
     QLabel* explanation_ = nullptr;
     QAction* soundItem_ = nullptr;
+    // Each follows one of the core's timers and only wakes the clock.
     std::array<QTimer*, timerCount + 1> timers_{};
-    std::array<unsigned, timerCount + 1> timerStarts_{};
-    unsigned iconLoads_ = ~0u;
+    QElapsedTimer clock_;                   // monotonic, the time handed to the core
     QHash<QString, QPixmap> creatureFiles_; // as read, null when unreadable
-    // What the picture's description says, so that it is put into words
-    // again only when one of these changes rather than at every tick.
-    struct Described {
-        bool started = false;
-        qint16 layers = -1;
-        bool onLand = false;
-        bool flat = false;
-        EventCode lastEvent = EventCode::None;
-        bool operator==(const Described&) const = default;
-    };
-    Described described_;
-    // What the label and the list show, as the core last gave it.
-    std::string shownExplanation_;
-    std::vector<std::string> shownLines_;
-    int focusPending_ = -1; // the button that gets the focus back
+    int focusPending_ = -1;                 // the button that gets the focus back
     bool ending_ = false;
 };
 

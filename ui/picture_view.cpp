@@ -21,8 +21,8 @@ PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), su
     setAccessibleName(u"地層の断面"_s);
 }
 
-void PictureView::refresh() {
-    const QRect changed = toQRect(surface_.takeChanged());
+void PictureView::repaintPart(const PixelBox& part) {
+    const QRect changed = toQRect(part);
     if (!changed.isEmpty())
         update(changed.translated(1, 1));
 }

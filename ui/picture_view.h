@@ -8,6 +8,7 @@
 namespace strativa {
 
 class Surface;
+struct PixelBox;
 
 // Picture1: a one-pixel border around exactly 357 x 357 pixels of the
 // lesson's picture, shown one image pixel per device-independent pixel.
@@ -15,8 +16,8 @@ class PictureView final : public QFrame {
     Q_OBJECT
 public:
     explicit PictureView(Surface& surface, QWidget* parent = nullptr);
-    // Repaints what changed on the surface since the last call.
-    void refresh();
+    // Repaints a part of the picture the surface has drawn on.
+    void repaintPart(const PixelBox& part);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,8 +20,12 @@ endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
-set(files index.html strativa.css strativa.js strativa-core.js strativa-core.wasm help-links.js)
-file(COPY "${PAGE_DIR}/strativa.css" "${PAGE_DIR}/strativa.js" "${PAGE_DIR}/help-links.js"
+# The page's scripts: the shell's parts, strativa.js and help-links.js.
+file(GLOB page_scripts LIST_DIRECTORIES false RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*.js")
+list(SORT page_scripts)
+set(files index.html strativa.css ${page_scripts} strativa-core.js strativa-core.wasm)
+list(TRANSFORM page_scripts PREPEND "${PAGE_DIR}/" OUTPUT_VARIABLE page_script_paths)
+file(COPY "${PAGE_DIR}/strativa.css" ${page_script_paths}
           "${WASM_DIR}/strativa-core.js" "${WASM_DIR}/strativa-core.wasm"
      DESTINATION "${OUT_DIR}")
 configure_file("${PAGE_DIR}/index.html" "${OUT_DIR}/index.html" @ONLY)

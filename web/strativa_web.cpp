@@ -11,24 +11,25 @@
 // core. Sounds and cautions asked for by the core are queued here and taken
 // by the page, which plays and shows them.
 //
-// The exercises (もんだい) are the exercise library's, as on the desktop:
-// reading a file's bytes, the generator by level from a seed the page draws,
-// the session that compares the pupil's lesson with the target after each
-// finished step, and the lesson's events written as a file's bytes. All of
-// it runs on the page's one thread; the snapshots stay in memory.
+// Time is the core's clock: the page hands it the time after every call and
+// every frame, the clock runs the ticks that fell due, and the page redraws
+// what the core says changed.
+//
+// The exercises (もんだい) are the exercise library's flow, as on the
+// desktop: the exports below only hand bytes in and out of it. A practice
+// exercise is made on the page's one thread; the snapshots stay in memory.
 
 #include "effects.h"
 #include "event_code.h"
-#include "exercise_file.h"
-#include "exercise_session.h"
+#include "exercise_flow.h"
 #include "exercise_texts.h"
-#include "generator.h"
 #include "icon_animation.h"
 #include "paths.h"
 #include "section_description.h"
 #include "simulation.h"
 #include "surface.h"
 #include "timers.h"
+#include "view_state.h"
 
 #include <emscripten/emscripten.h>
 
@@ -36,9 +37,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -73,17 +74,16 @@ struct Shell {
     WebEffects effects;
     Simulation simulation{effects, std::string(), std::string()};
     Rgba rgba{};
-    // left, top, width, height of the part copied by the latest take
-    std::array<std::int32_t, 4> changed{};
+    // What the latest look found changed (strativa_take_view_changes).
+    std::array<std::int32_t, 9> changes{};
     Sound takenSound;
     std::string takenCaution;
     std::string answer; // the latest text made here for the page
 
+    exercise::ExerciseFlow flow{simulation, effects};
     // What the page hands in: a file's bytes and its name.
     std::string input;
     std::string inputName;
-    // The exercise being played, if any, and its target picture.
-    std::unique_ptr<exercise::ExerciseSession> session;
     Rgba target{};
     std::array<std::int32_t, 4> difference{};
     // A past step's picture, for the look back.
@@ -95,14 +95,6 @@ Shell* shell = nullptr;
 
 Lesson& lesson() {
     return shell->simulation.lesson();
-}
-
-TimerId timerOf(int timer) {
-    return TimerId(timer);
-}
-
-bool validTimer(int timer) {
-    return timer >= 1 && timer <= timerCount;
 }
 
 IconAnimation::Frame frameOf(int frame) {
@@ -136,28 +128,17 @@ bool copyPicture(const Picture& picture, Rgba& rgba) {
     return true;
 }
 
-// As the desktop reads a file: nothing larger is read at all.
-constexpr std::size_t largestExerciseFile = std::size_t(1) << 20;
-
-// The file's name without its suffix, as the desktop titles an exercise
-// whose file names none.
-std::string baseName(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+// Hands over what the page put in, leaving no bytes behind.
+std::string taken(std::string& input) {
+    std::string bytes = std::move(input);
+    input = std::string();
+    return bytes;
 }
 
-// As START: a new lesson, then the exercise held against it.
-void beginExercise(const exercise::Exercise& exercise, const Picture& target) {
-    shell->simulation.start();
-    shell->session = std::make_unique<exercise::ExerciseSession>(exercise, target, lesson(),
-                                                                 lesson().programDir());
-    copyPicture(target, shell->target);
-    shell->difference = {0, 0, 0, 0};
-}
-
-const exercise::Comparison& comparison() {
-    static const exercise::Comparison none;
-    return shell->session ? shell->session->latest() : none;
+// A text for the page, valid until the next call.
+const char* answered(std::string text) {
+    shell->answer = std::move(text);
+    return shell->answer.c_str();
 }
 
 } // namespace
@@ -169,7 +150,6 @@ EMSCRIPTEN_KEEPALIVE void strativa_create() {
     if (!shell) {
         shell = new Shell;
         copyRows(0, 0, pictureSize, pictureSize);
-        lesson().surface().takeChanged();
     }
 }
 
@@ -183,9 +163,52 @@ EMSCRIPTEN_KEEPALIVE void strativa_press(int button) {
         shell->simulation.press(button);
 }
 
-EMSCRIPTEN_KEEPALIVE void strativa_tick(int timer) {
-    if (validTimer(timer))
-        shell->simulation.tick(timerOf(timer));
+// The page's time, performance.now(): runs every tick due by then and
+// answers how long until the next one falls due, or -1 when none will (no
+// timer runs, or the clock is paused).
+EMSCRIPTEN_KEEPALIVE double strativa_advance(double nowMs) {
+    return shell->simulation.advanceTo(nowMs).value_or(-1);
+}
+
+// After a call: what it started is scheduled from now; nothing ticks.
+EMSCRIPTEN_KEEPALIVE double strativa_follow(double nowMs) {
+    shell->simulation.followClock(nowMs);
+    return shell->simulation.clock().untilNextTick().value_or(-1);
+}
+
+// The page hidden (another tab, a closed lid): the clock stands still.
+EMSCRIPTEN_KEEPALIVE void strativa_pause_clock(double nowMs) {
+    shell->simulation.clock().pause(nowMs);
+}
+
+EMSCRIPTEN_KEEPALIVE void strativa_resume_clock(double nowMs) {
+    shell->simulation.clock().resume(nowMs);
+}
+
+// What changed since the latest call, as nine numbers: the flags (1 the
+// buttons, 2 the explanation, 4 the list, 8 the sound switch, 16 the
+// description, 32 the creature's files, 64 the creature's place or frames,
+// 128 the picture), the first list line changed and the line count, the
+// picture's changed part (left, top, width, height, copied into the pixels
+// above), and the sounds and cautions queued for the page.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_view_changes() {
+    const ViewChanges c = shell->simulation.takeViewChanges();
+    const bool picture = !c.picture.isEmpty();
+    const int flags = (c.buttons ? 1 : 0) | (c.explanation ? 2 : 0) | (c.lines ? 4 : 0) |
+                      (c.soundOn ? 8 : 0) | (c.description ? 16 : 0) | (c.creatureFiles ? 32 : 0) |
+                      (c.creature ? 64 : 0) | (picture ? 128 : 0);
+    if (picture)
+        copyRows(c.picture.left, c.picture.top, c.picture.width(), c.picture.height());
+    shell->changes = {flags,
+                      c.firstLine,
+                      c.lineCount,
+                      picture ? c.picture.left : 0,
+                      picture ? c.picture.top : 0,
+                      picture ? c.picture.width() : 0,
+                      picture ? c.picture.height() : 0,
+                      int(shell->effects.sounds.size()),
+                      int(shell->effects.cautions.size())};
+    return shell->changes.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void strativa_toggle_sound() {
@@ -205,19 +228,6 @@ EMSCRIPTEN_KEEPALIVE int strativa_picture_size() {
     return pictureSize;
 }
 
-// Copies what changed since the last take into the pixels above and answers
-// its rectangle as four numbers: left, top, width, height (width 0: nothing).
-EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_changed() {
-    const auto part = lesson().surface().takeChanged();
-    if (part.isEmpty()) {
-        shell->changed = {0, 0, 0, 0};
-    } else {
-        shell->changed = {part.left, part.top, part.width(), part.height()};
-        copyRows(part.left, part.top, part.width(), part.height());
-    }
-    return shell->changed.data();
-}
-
 EMSCRIPTEN_KEEPALIVE int strativa_line_count() {
     return int(lesson().pastEvents().lines().size());
 }
@@ -233,10 +243,9 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_explanation() {
     return lesson().explanation().c_str();
 }
 
-// The picture in words, for a screen reader.
+// The picture in words, for a screen reader, as of the latest look.
 EMSCRIPTEN_KEEPALIVE const char* strativa_description() {
-    shell->answer = describeSection(lesson());
-    return shell->answer.c_str();
+    return shell->simulation.view().description().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_button_count() {
@@ -271,32 +280,6 @@ EMSCRIPTEN_KEEPALIVE int strativa_animating() {
 
 EMSCRIPTEN_KEEPALIVE int strativa_step_count() {
     return lesson().stepCount();
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_count() {
-    return timerCount;
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_interval(int timer) {
-    return validTimer(timer) ? intervalMs(timerOf(timer)) : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int strativa_timer_running(int timer) {
-    return validTimer(timer) && lesson().timers().running(timerOf(timer)) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE unsigned strativa_timer_starts(int timer) {
-    return validTimer(timer) ? lesson().timers().starts(timerOf(timer)) : 0;
-}
-
-// The creature: 0 none, 1 fish, 2 crow.
-EMSCRIPTEN_KEEPALIVE int strativa_creature() {
-    return int(lesson().icons().creature());
-}
-
-// Counts the loads of the creature's pictures; a new count means new files.
-EMSCRIPTEN_KEEPALIVE unsigned strativa_creature_loads() {
-    return lesson().icons().loads();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_creature_name() {
@@ -374,82 +357,50 @@ EMSCRIPTEN_KEEPALIVE char* strativa_input_name(int length) {
 
 // The most bytes an exercise file may have; a larger one is refused unread.
 EMSCRIPTEN_KEEPALIVE int strativa_largest_exercise_file() {
-    return int(largestExerciseFile);
+    return int(exercise::largestExerciseFile);
 }
 
 // Opens the exercise file handed in: 1 when it was opened (a new lesson has
 // started and the session is comparing), 0 when the file was refused, with
 // a caution naming the problem queued and nothing else changed.
 EMSCRIPTEN_KEEPALIVE int strativa_open_exercise() {
-    std::string bytes = std::move(shell->input);
-    shell->input = std::string();
-    const std::string name = std::move(shell->inputName);
-    shell->inputName = std::string();
-    if (bytes.size() > largestExerciseFile) {
-        shell->effects.caution(exercise::tooLargeMessage(name));
-        return 0;
-    }
-    const exercise::ExerciseRead read = exercise::parseExercise(bytes, lesson().programDir());
-    if (!read.exercise) {
-        shell->effects.caution(read.message);
-        return 0;
-    }
-    exercise::Exercise opened = *read.exercise;
-    if (opened.title.empty())
-        opened.title = baseName(name);
-    beginExercise(opened, read.target);
-    return 1;
+    return shell->flow.openBytes(taken(shell->input), taken(shell->inputName)) ? 1 : 0;
 }
 
 // A file the page could not read at all (a failed download), its reason
 // handed in as the input's bytes and its name as the name: the caution the
 // desktop gives for a file it cannot read.
 EMSCRIPTEN_KEEPALIVE void strativa_exercise_unreadable() {
-    shell->effects.caution(exercise::unreadableMessage(shell->inputName, shell->input));
-    shell->input = std::string();
-    shell->inputName = std::string();
+    shell->flow.refuseUnreadable(taken(shell->inputName), taken(shell->input));
 }
 
-// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits),
-// generated here and now: 1 when it was opened, 0 with a caution queued.
+// A new exercise of level 1 to 3 drawn from the seed (high and low 32 bits,
+// at most 2^53 - 1), generated here and now: 1 when it was opened, 0 with a
+// caution queued when none could be made, 0 alone for another level or seed.
 EMSCRIPTEN_KEEPALIVE int strativa_practice(int level, unsigned seedHigh, unsigned seedLow) {
-    if (!exercise::levelOf(level))
-        return 0;
-    const std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
-    const exercise::Generated generated =
-        exercise::generateExercise(level, seed, lesson().programDir());
-    if (!generated.exercise) {
-        shell->effects.caution(exercise::generationFailedMessage());
-        return 0;
-    }
-    exercise::Exercise drawn = *generated.exercise;
-    drawn.title = exercise::practiceTitle(level);
-    beginExercise(drawn, generated.target);
-    return 1;
+    return shell->flow.openPractice(level, (std::uint64_t(seedHigh) << 32) | seedLow) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_active() {
-    return shell->session ? 1 : 0;
+    return shell->flow.active() ? 1 : 0;
 }
 
 // Closing the 「もんだい」 window: the lesson goes on freely.
 EMSCRIPTEN_KEEPALIVE void strativa_exercise_end() {
-    shell->session.reset();
+    shell->flow.end();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_title() {
-    shell->answer = shell->session && !shell->session->exercise().title.empty()
-                        ? shell->session->exercise().title
-                        : exercise::exerciseWindowTitle();
-    return shell->answer.c_str();
+    return answered(shell->flow.title());
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_event_count() {
-    return shell->session ? shell->session->eventCount() : 0;
+    return shell->flow.eventCount();
 }
 
 // The target picture, R, G, B, A bytes as the lesson's picture.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
+    copyPicture(shell->flow.target(), shell->target);
     return shell->target.data();
 }
 
@@ -457,75 +408,52 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
 // compared yet and has just been compared, 0 otherwise. A right answer asks
 // for the chime (heard when sound is on).
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_observe() {
-    if (!shell->session)
-        return 0;
-    const auto compared = shell->session->observe(lesson(), shell->simulation.animating());
-    if (!compared)
-        return 0;
-    const PixelBox& box = compared->difference;
-    shell->difference =
-        compared->verdict == exercise::Verdict::Differs && !box.isEmpty()
-            ? std::array<std::int32_t, 4>{box.left, box.top, box.width(), box.height()}
-            : std::array<std::int32_t, 4>{0, 0, 0, 0};
-    if (compared->verdict == exercise::Verdict::Solved)
-        lesson().playSound("chime01.wav");
-    return 1;
+    return shell->flow.observe() ? 1 : 0;
 }
 
 // The latest comparison: 0 searching, 1 solved, 2 differs.
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_verdict() {
-    switch (comparison().verdict) {
-    case exercise::Verdict::Searching: return 0;
-    case exercise::Verdict::Solved: return 1;
-    case exercise::Verdict::Differs: return 2;
-    }
-    return 0;
+    return shell->flow.solved() ? 1 : shell->flow.differs() ? 2 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_steps_back() {
-    return comparison().stepsBackUsed;
+    return shell->flow.comparison().stepsBackUsed;
 }
 
 // Where the pupil's picture differs: left, top, width, height (width 0 when
 // it does not).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_exercise_difference() {
+    const PixelBox box = shell->flow.difference();
+    shell->difference =
+        box.isEmpty() ? std::array<std::int32_t, 4>{0, 0, 0, 0}
+                      : std::array<std::int32_t, 4>{box.left, box.top, box.width(), box.height()};
     return shell->difference.data();
 }
 
 // The window's lines, as the desktop's 「もんだい」 window words them.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_count_text() {
-    shell->answer = exercise::countLine(strativa_exercise_event_count(), comparison().events);
-    return shell->answer.c_str();
+    return answered(shell->flow.countText());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_status_text() {
-    shell->answer = exercise::verdictText(comparison().verdict);
-    return shell->answer.c_str();
+    return answered(shell->flow.statusText());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_solved_text() {
-    shell->answer = exercise::solvedMessage(comparison().stepsBackUsed);
-    return shell->answer.c_str();
+    return answered(shell->flow.solvedText());
 }
 
 // The answer, the swappable events marked, as 「こたえを見る」 shows it.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
-    shell->answer = shell->session ? exercise::answerText(shell->session->exercise()) : "";
-    return shell->answer.c_str();
+    return answered(shell->flow.answerText());
 }
 
 // The lesson's events as an exercise file, for 「いまのできごとをほぞん…」:
 // its length, the bytes then at strativa_file(); 0 with a caution queued
-// when there is nothing to save yet. Its title is the file's name without
-// the suffix, as the desktop titles a lesson saved into a file.
+// when there is nothing to save yet. It is titled after the name it is
+// offered under, as the desktop titles a lesson saved into a file.
 EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
-    shell->file.clear();
-    if (!lesson().started() || lesson().stepCount() < 2) {
-        shell->effects.caution(exercise::nothingToSaveMessage());
-        return 0;
-    }
-    shell->file = exercise::exerciseJson(
-        exercise::exerciseOfLesson(lesson(), baseName(exercise::savedLessonFileName())));
+    shell->file = shell->flow.lessonFile(exercise::savedLessonFileName()).value_or(std::string());
     return int(shell->file.size());
 }
 
@@ -535,8 +463,7 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_file() {
 
 // The name the saved lesson is offered under for the download.
 EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
-    shell->answer = exercise::savedLessonFileName();
-    return shell->answer.c_str();
+    return answered(exercise::savedLessonFileName());
 }
 
 // --- A look back at a past step ------------------------------------------------
@@ -544,10 +471,8 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
 // Copies the picture of step 1 to the latest into the step's pixels: 1 when
 // done, 0 for a step not in the list or the one still being drawn.
 EMSCRIPTEN_KEEPALIVE int strativa_step_picture(int step) {
-    const bool drawing = step == lesson().stepCount() && shell->simulation.animating();
-    if (step < 1 || step > lesson().stepCount() || drawing)
-        return 0;
-    return copyPicture(lesson().snapshots().load(step, lesson().colours()), shell->step) ? 1 : 0;
+    const auto picture = exercise::lookBackPicture(shell->simulation, step);
+    return picture && copyPicture(*picture, shell->step) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_step_pixels() {

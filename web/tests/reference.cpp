@@ -124,12 +124,14 @@ int main(int argc, char* argv[]) {
         const std::string word = argv[i];
         const std::size_t cautionsBefore = effects.cautions.size();
         int ticks = 0;
+        int interval = 0;
         if (word == "start") {
             simulation.start();
         } else if (const int button = buttonOf(word); button == stepBackButton) {
             simulation.press(button);
         } else if (button) {
             ticks = simulation.perform(buttonEvent(button).code);
+            interval = intervalMs(simulation.operation(buttonEvent(button).code).timer());
         } else {
             std::fprintf(stderr, "unknown word: %s\n", word.c_str());
             return 2;
@@ -143,6 +145,7 @@ int main(int argc, char* argv[]) {
         const std::string caution =
             effects.cautions.size() > cautionsBefore ? effects.cautions.back() : std::string();
         report += "  {\"word\": " + json::quoted(word) + ", \"ticks\": " + std::to_string(ticks) +
+                  ", \"interval\": " + std::to_string(interval) +
                   ", \"caution\": " + json::quoted(caution) +
                   ", \"picture\": " + json::quoted(name) +
                   ", \"explanation\": " + json::quoted(simulation.lesson().explanation()) +

@@ -50,7 +50,7 @@ return {
   solved: document.getElementById('solved').open ? text('solved-text') : null,
   solvedTitle: text('solved-title'),
   caution: document.getElementById('caution').open ? text('caution-text') : null,
-  active: window.strativaPage.core.exerciseActive() === 1,
+  active: window.strativaProbe.call('exercise_active') === 1,
   lines: [...document.querySelectorAll('#List1 li')].map(li => li.textContent),
 };
 """
@@ -66,7 +66,7 @@ def open_file(browser, path):
 
 def wait_panel_or_caution(browser):
     browser.wait_for(
-        "return document.getElementById('caution').open || window.strativaPage.core.exerciseActive() === 1",
+        "return document.getElementById('caution').open || window.strativaProbe.call('exercise_active') === 1",
         20,
         "the exercise or a caution",
     )
@@ -120,7 +120,7 @@ def check_target(browser, pixels, label):
 
 
 def sounds(browser):
-    return browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")
+    return browser.js("return window.strativaProbe.sounds.map(s => s.file)")
 
 
 def rect(browser, element_id):
@@ -211,12 +211,12 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     ws.check(browser.js("return document.activeElement.id") == "Command3", "the focus came back to the pressed button")
 
     # Closing the window ends the exercise; the lesson goes on freely.
-    compared = browser.js("return window.strativaPage.metrics.comparisons.length")
+    compared = browser.js("return window.strativaProbe.comparisons.length")
     browser.driver.find_element("id", "exercise-close").click()
     ws.check(not panel(browser)["shown"] and not panel(browser)["active"], "closing the window ends the exercise")
     ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "Form1 alone again")
     ws.press_and_wait(browser, 1)
-    ws.check(browser.js("return window.strativaPage.metrics.comparisons.length") == compared, "a step after closing is compared")
+    ws.check(browser.js("return window.strativaProbe.comparisons.length") == compared, "a step after closing is compared")
     ws.check(len(panel(browser)["lines"]) == 6, "the lesson went on after closing")
     ws.click_menu(browser, "KOUKA", "NARU")
 
@@ -307,10 +307,10 @@ def check_practice(browser, args):
     the page drew."""
     times = {}
     for level in (1, 2, 3):
-        made = browser.js("return window.strativaPage.metrics.practices.length")
+        made = browser.js("return window.strativaProbe.practices.length")
         ws.click_menu(browser, "MONDAI", f"RENSHU{level}")
-        browser.wait_for(f"return window.strativaPage.metrics.practices.length > {made}", 60, f"the level-{level} exercise")
-        practice = browser.js("return window.strativaPage.metrics.practices.at(-1)")
+        browser.wait_for(f"return window.strativaProbe.practices.length > {made}", 60, f"the level-{level} exercise")
+        practice = browser.js("return window.strativaProbe.practices.at(-1)")
         ws.check(practice["opened"] and practice["level"] == level, f"level {level}: {practice}")
         ws.check(0 <= practice["seed"] < 2**53, f"level {level}: seed {practice['seed']}")
         ws.check(browser.js("return document.getElementById('making').hidden"), f"level {level}: still making")

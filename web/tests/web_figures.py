@@ -36,7 +36,7 @@ def first_visit(web_dir, server):
         browser.open(server.url)
         timing = browser.js(
             """const paint = Object.fromEntries(performance.getEntriesByType('paint').map(e => [e.name, e.startTime]));
-               return [paint['first-paint'], paint['first-contentful-paint'], window.strativaPage.metrics.readyMs];"""
+               return [paint['first-paint'], paint['first-contentful-paint'], window.strativaProbe.readyMs];"""
         )
         browser.wait_for("return navigator.serviceWorker.controller !== null", 20)
         loaded = {urllib.parse.unquote(path.split("?")[0]).lstrip("/") or "index.html"
@@ -66,8 +66,9 @@ def animations(server, runs):
                 ws.press_and_wait(browser, button)
                 if word == "fold":
                     cpu_busy.append((ws.cpu_seconds(pids) - before) / (time.monotonic() - wall))
-            for a, (word, _) in zip(browser.js("return window.strativaPage.metrics.animations"), ANIMATED):
-                ratios[word].append((a["ticks"], a["interval"], a["wallMs"] / (a["ticks"] * a["interval"])))
+            for a, (word, _) in zip(browser.js("return window.strativaProbe.animations"), ANIMATED):
+                clock_ms = a["endAt"] - a["startedAt"]
+                ratios[word].append((clock_ms, a["wallMs"] / clock_ms))
         finally:
             browser.quit()
     return ratios, cpu_idle, cpu_busy
@@ -96,11 +97,11 @@ def practices(server, count):
         browser.open(server.url)
         for level in (1, 2, 3):
             for _ in range(count):
-                made = browser.js("return window.strativaPage.metrics.practices.length")
+                made = browser.js("return window.strativaProbe.practices.length")
                 browser.driver.find_element("css selector", "#MONDAI .menu-title").click()
                 browser.driver.find_element("id", f"RENSHU{level}").click()
-                browser.wait_for(f"return window.strativaPage.metrics.practices.length > {made}", 60)
-                times[level].append(browser.js("return window.strativaPage.metrics.practices.at(-1).ms"))
+                browser.wait_for(f"return window.strativaProbe.practices.length > {made}", 60)
+                times[level].append(browser.js("return window.strativaProbe.practices.at(-1).ms"))
     finally:
         browser.quit()
     return times
@@ -119,7 +120,7 @@ def exercise_screenshot(server, path):
             f.write(EXERCISE)
         browser.open(server.url)
         browser.driver.find_element("id", "exercise-file").send_keys(file)
-        browser.wait_for("return window.strativaPage.core.exerciseActive() === 1", 10)
+        browser.wait_for("return window.strativaProbe.call('exercise_active') === 1", 10)
         for button in (1, 2, 3, 1):
             ws.press_and_wait(browser, button)
         browser.wait_for("return document.getElementById('status').textContent !== ''", 10)
@@ -151,11 +152,11 @@ def main():
         print(f"first visit loads {loaded / 1024:.0f} KiB (every file, for use without a network)")
         print(f"first paint {timing[0]:.0f} ms, first contentful paint {timing[1]:.0f} ms, ready {timing[2]:.0f} ms")
         ratios, idle, busy = animations(server, args.runs)
-        print(f"animation durations over {args.runs} runs (wall / ticks x interval):")
+        print(f"animation durations over {args.runs} runs (clock time to the end; wall / clock time):")
         for word, values in ratios.items():
-            ticks, interval = values[0][0], values[0][1]
-            r = [v[2] for v in values]
-            print(f"  {word:11} {ticks:4} x {interval} ms: median {statistics.median(r):.3f}, worst {max(r):.3f}")
+            clock_ms = values[0][0]
+            r = [v[1] for v in values]
+            print(f"  {word:11} {clock_ms:6.0f} ms: median {statistics.median(r):.3f}, worst {max(r):.3f}")
         print(f"CPU of the browser: idle with the creature {100 * statistics.median(idle):.1f} %,"
               f" during the fold {100 * statistics.median(busy):.1f} % of one core (median)")
         times = practices(server, args.practices)

@@ -61,18 +61,17 @@ return [zoom, out];
 """
 
 STATE_JS = """
-const page = window.strativaPage;
+const probe = window.strativaProbe;
 const buttons = [...Array(9).keys()].map(i => document.getElementById('Command' + (i + 1)));
 return {
   enabled: buttons.map(b => !b.disabled),
-  animating: page.core.animating() === 1,
+  animating: probe.call('animating') === 1,
   lines: [...document.querySelectorAll('#List1 li')].map(li => li.textContent),
   explanation: document.getElementById('Label1').textContent,
   caution: document.getElementById('caution').open,
   focused: document.activeElement ? document.activeElement.id : null,
-  ticks: page.metrics.ticks,
-  animations: page.metrics.animations.length,
-  sounds: page.metrics.sounds.length,
+  animations: probe.animations.length,
+  sounds: probe.sounds.length,
 };
 """
 
@@ -145,7 +144,7 @@ def run_lesson(browser, steps):
     compare_step(browser, steps[0], "START")
     files = [frame[0] for frame in creature(browser)]
     ws.check(files == ["サカナ１.ICO", "サカナ２.ICO"], f"the creature under the sea is {files}")
-    sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[sounds_before:]
+    sounds = browser.js("return window.strativaProbe.sounds.map(s => s.file)")[sounds_before:]
     ws.check(sounds == ["chime01.wav"], f"START asked for {sounds}")
 
     animations = []
@@ -165,7 +164,7 @@ def run_lesson(browser, steps):
             held = state(browser)
             ws.check(not any(held["enabled"]), f"{label}: the buttons are greyed while the box is open")
             ws.check(held["focused"] == "caution-ok", f"{label}: the focus is on {held['focused']} in the box")
-            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            sounds = browser.js("return window.strativaProbe.sounds.map(s => s.file)")[before["sounds"]:]
             ws.check(sounds == [], f"{label}: a refused event asked for {sounds}")
             browser.driver.find_element("id", "caution-ok").click()
             ws.wait_idle(browser)
@@ -173,23 +172,26 @@ def run_lesson(browser, steps):
         elif step["ticks"]:
             ws.check(not any(state(browser)["enabled"]), f"{label}: the buttons are greyed while it runs")
             if how == "hidden":
+                # No tick runs while hidden: the picture stands still, and the
+                # animation's due times (checked in check_timing) move on by
+                # the time away.
                 time.sleep(0.5)
-                ticks = browser.js(
+                drawn = browser.js(
                     """Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
                        document.dispatchEvent(new Event('visibilitychange'));
-                       return window.strativaPage.metrics.ticks;"""
+                       return document.getElementById('surface').toDataURL();"""
                 )
                 time.sleep(1.0)
                 still = browser.js(
-                    """const t = window.strativaPage.metrics.ticks; delete document.hidden;
-                       document.dispatchEvent(new Event('visibilitychange')); return t;"""
+                    """const drawn = document.getElementById('surface').toDataURL(); delete document.hidden;
+                       document.dispatchEvent(new Event('visibilitychange')); return drawn;"""
                 )
-                ws.check(still == ticks, f"{label}: {still - ticks} ticks ran while the page was hidden")
+                ws.check(still == drawn, f"{label}: the picture changed while the page was hidden")
             elif how == "stall":
                 time.sleep(0.4)
                 browser.js("const until = performance.now() + 300; while (performance.now() < until);")
             ws.wait_idle(browser)
-            animations.append((index, word, how, step["ticks"]))
+            animations.append((index, word, how, step["ticks"], step["interval"]))
         else:
             ws.wait_idle(browser)
         compare_step(browser, step, label)
@@ -197,29 +199,37 @@ def run_lesson(browser, steps):
             files = [frame[0] for frame in creature(browser)]
             ws.check(files == ["カラス１.ICO", "カラス２.ICO"], f"the creature over land is {files}")
         if word == "back":
-            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            sounds = browser.js("return window.strativaProbe.sounds.map(s => s.file)")[before["sounds"]:]
             ws.check(sounds == ["boyon.wav"], f"{label}: the step back asked for {sounds}")
         if index == 1:
-            sounds = browser.js("return window.strativaPage.metrics.sounds.map(s => s.file)")[before["sounds"]:]
+            sounds = browser.js("return window.strativaProbe.sounds.map(s => s.file)")[before["sounds"]:]
             ws.check(sounds == ["back.wav"] * 45, f"the flat deposition asked for {len(sounds)} sounds")
     return animations
 
 
 def check_timing(browser, animations):
-    measured = browser.js("return window.strativaPage.metrics.animations")
-    late = browser.js("return window.strativaPage.metrics.latestTickMs")
+    measured = browser.js("return window.strativaProbe.animations")
     print("animation durations in the page (wall / ticks x interval):")
     by_timer = [a for a in measured]
     ws.check(len(by_timer) == len(animations), f"{len(by_timer)} animations measured, {len(animations)} run")
     ratios = []
-    for (index, word, how, ticks), a in zip(animations, by_timer):
-        nominal = ticks * a["interval"]
-        ws.check(a["ticks"] == ticks, f"step {index} ({word}): {a['ticks']} ticks, the desktop's core takes {ticks}")
-        ws.check(abs(a["virtualMs"] - nominal) < 0.01, f"step {index} ({word}): its ticks fell due over {a['virtualMs']} ms, not {nominal}")
+    late = 0
+    for (index, word, how, ticks, interval), a in zip(animations, by_timer):
+        nominal = ticks * interval
+        # The desktop's ticks, each one interval after the last, end the
+        # animation at its start + ticks x interval of clock time: in the
+        # first call that handed that time, not before and not after.
+        last_due = a["startedAt"] + nominal
+        ws.check(
+            a["before"] < last_due + 0.01 and a["endAt"] > last_due - 0.01,
+            f"step {index} ({word}): it ended when the clock went from {a['before'] - a['startedAt']:.2f}"
+            f" to {a['endAt'] - a['startedAt']:.2f} ms, not at {nominal} ({ticks} ticks x {interval} ms)",
+        )
+        late = max(late, a["endAt"] - last_due)
         ratio = a["wallMs"] / nominal
         ratios.append(ratio)
         print(
-            f"  step {index:2} {word:11} {how:6} {ticks:4} ticks x {a['interval']} ms = {nominal:5} ms;"
+            f"  step {index:2} {word:11} {how:6} {ticks:4} ticks x {interval} ms = {nominal:5} ms;"
             f" took {a['wallMs']:7.1f} ms, ratio {ratio:.3f}, {a['wallMs'] - nominal:+6.1f} ms"
         )
     print(f"  the latest tick ran {late:.1f} ms after it fell due")
@@ -290,11 +300,11 @@ def check_exit(browser):
     before = state(browser)["sounds"]
     ws.click_menu(browser, "game", "EXIT")
     browser.wait_for("return !document.getElementById('ended').hidden", 10, "the end screen")
-    sounds = browser.js("return window.strativaPage.metrics.sounds")[before:]
+    sounds = browser.js("return window.strativaProbe.sounds")[before:]
     ws.check([(s["file"], s["wait"]) for s in sounds] == [("owari.wav", True)], f"EXIT asked for {sounds}")
     played = [s for s in sounds if s["played"]]
     if played:
-        waited = browser.js("return performance.now()") - played[0]["at"]
+        waited = browser.js("return performance.now()") - played[0]["playedAt"]
         print(f"EXIT: the closing sound played, the end screen after at most {waited:.0f} ms")
 
 
@@ -332,7 +342,7 @@ def check_local_file(browser, web_dir, steps):
     compare_step(browser, steps[0], "START from a file")
     ws.press_and_wait(browser, 1)
     compare_step(browser, steps[1], "a deposition from a file")
-    played = browser.js("return window.strativaPage.metrics.sounds.filter(s => s.played).map(s => s.file)")
+    played = browser.js("return window.strativaProbe.sounds.filter(s => s.played).map(s => s.file)")
     ws.check(played[:2] == ["chime01.wav", "back.wav"], f"from a file the sounds played were {played[:2]}")
     check_help_from_a_file(browser)
     failed = browser.network_failures()

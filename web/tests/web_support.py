@@ -8,6 +8,7 @@ import functools
 import http.server
 import json
 import os
+import pathlib
 import shutil
 import socket
 import subprocess
@@ -117,6 +118,10 @@ class Browser:
         self.service = Service(executable_path=driver)
         self.driver = webdriver.Chrome(service=self.service, options=options)
         self.driver.set_script_timeout(30)
+        # What the tests watch in the page comes from a script of their own,
+        # given to every page before it loads; the page itself has nothing.
+        probe = pathlib.Path(__file__).with_name("page_probe.js").read_text(encoding="utf-8")
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": probe})
 
     def quit(self):
         try:
@@ -203,7 +208,7 @@ def wait_idle(browser, timeout=60):
     open), then one frame more, so that the last tick's picture is on the
     canvas."""
     browser.wait_for(
-        "const p = window.strativaPage; return p.core.animating() === 0 && !document.getElementById('Command1').disabled"
+        "return window.strativaProbe.call('animating') === 0 && !document.getElementById('Command1').disabled"
         " && !document.getElementById('caution').open",
         timeout,
         "the animation to end",

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "event_code.h"
+#include "surface.h"
+#include "timers.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace strativa {
+
+class Clock;
+class Lesson;
+
+// What a shell shows of a timer: what the clock did with it since the
+// latest look.
+enum class TimerChange { None, Started, Stopped };
+
+// What changed in what the pupil sees since the latest look, so that a shell
+// redraws that alone. The first look reports everything.
+struct ViewChanges {
+    bool buttons = false;     // the nine buttons' enabled flag
+    bool explanation = false; // Label1
+    // List1: the lines from `firstLine` on are new or changed, and the list
+    // has `lineCount` lines; lines beyond it are gone.
+    bool lines = false;
+    int firstLine = 0;
+    int lineCount = 0;
+    bool soundOn = false;       // the check of 効果音を鳴らす
+    bool description = false;   // the picture in words
+    bool creatureFiles = false; // a creature loaded: its frames' files and its name
+    bool creature = false;      // moved, or a frame shown or hidden
+    PixelBox picture;           // the part of the picture drawn on
+    bool timers = false;        // one of `timer` below is not None
+    std::array<TimerChange, timerCount + 1> timer{};
+    // From the clock's latest look: how long until the next tick is due.
+    std::optional<double> untilNextTick;
+
+    bool any() const {
+        return buttons || explanation || lines || soundOn || description || creatureFiles ||
+               creature || !picture.isEmpty() || timers;
+    }
+};
+
+// Remembers what the shell was last told and compares the lesson with it.
+class ViewState {
+public:
+    // Takes the surface's changed part, so that one shell looks at a lesson.
+    ViewChanges take(Lesson& lesson, const Clock& clock);
+    // The picture in words, as of the latest look (UTF-8).
+    const std::string& description() const { return description_; }
+
+private:
+    // What the description says depends on these alone.
+    struct Described {
+        bool started = false;
+        std::int16_t layers = -1;
+        bool onLand = false;
+        bool flat = false;
+        EventCode lastEvent = EventCode::None;
+        bool operator==(const Described&) const = default;
+    };
+
+    bool first_ = true;
+    bool buttons_ = false;
+    bool soundOn_ = false;
+    std::string explanation_;
+    std::vector<std::string> lines_;
+    std::optional<Described> described_;
+    std::string description_;
+    unsigned creatureLoads_ = 0;
+    int creatureLeft_ = 0;
+    std::array<bool, 2> frames_{};
+    std::array<bool, timerCount + 1> scheduled_{};
+    std::array<unsigned, timerCount + 1> schedules_{};
+};
+
+} // namespace strativa

@@ -1,0 +1,274 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The exercises (もんだい). The exercise library in the core reads the file,
+// generates a practice exercise, compares the lesson with the target after
+// each finished step and writes the lesson's events as a file; the page hands
+// it the bytes and shows what it decides, in the 「もんだい」 window beside
+// Form1.
+"use strict";
+
+(() => {
+  const S = self.StrativaShell;
+  const $ = S.$;
+  S.exerciseUrlParameter = "exercise";
+  const exerciseFileType = "application/x-strativa-exercise";
+  let making = false;
+
+  // Hands bytes and a name to the core, for the call that reads them.
+  function handIn(bytes, name) {
+    const nameBytes = new TextEncoder().encode(name);
+    const namePointer = S.core.inputName(nameBytes.length);
+    S.core.heap().set(nameBytes, namePointer);
+    const pointer = S.core.input(bytes.length);
+    S.core.heap().set(bytes, pointer);
+  }
+
+  function openExerciseBytes(bytes, name) {
+    let opened = 0;
+    S.command(() => {
+      handIn(bytes, name);
+      opened = S.core.openExercise();
+    });
+    if (opened) exerciseBegun();
+  }
+
+  // As after START, the focus goes to the first button.
+  function exerciseBegun() {
+    showNewExercise();
+    S.focusPending = 0;
+    S.showChanges();
+  }
+
+  // A file the page could not read: the desktop's words for an unreadable
+  // file, with the reason in brackets.
+  function exerciseUnreadable(name, reason) {
+    S.command(() => {
+      handIn(new TextEncoder().encode(reason), name);
+      S.core.exerciseUnreadable();
+    });
+  }
+
+  // 「もんだいをひらく…」: the file chosen on the device. Nothing larger than
+  // the core reads at all is read here either.
+  async function openChosenFile(file) {
+    const limit = S.core.largestExerciseFile();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    } catch (e) {
+      exerciseUnreadable(file.name, "ファイルを読めませんでした");
+      return;
+    }
+    openExerciseBytes(bytes, file.name);
+  }
+
+  // index.html?exercise=URL: a file of the same site only, so that a link
+  // cannot make the page fetch from anywhere else.
+  function refuseOtherSite(given) {
+    S.pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
+  }
+
+  S.openExerciseUrl = async (given) => {
+    let url = null;
+    try {
+      url = new URL(given, location.href);
+    } catch (e) {
+      url = null;
+    }
+    const name = url ? decodeURIComponent(url.pathname.split("/").pop() || url.href) : given;
+    if (location.protocol === "file:") {
+      S.pageCaution(`「${name}」を開けません。\nファイルから開いたページでは、「もんだいをひらく…」でもんだいのファイルをえらんでください。`);
+      return;
+    }
+    if (!url || url.origin !== location.origin) {
+      refuseOtherSite(given);
+      return;
+    }
+    const limit = S.core.largestExerciseFile();
+    let bytes;
+    try {
+      const response = await fetch(url.href, { credentials: "same-origin", cache: "no-cache" });
+      if (new URL(response.url || url.href).origin !== location.origin) {
+        refuseOtherSite(given);
+        return;
+      }
+      if (!response.ok) {
+        const reason = response.status === 404 ? "サーバーにそのファイルがありません" : "サーバーの答え";
+        exerciseUnreadable(name, `${reason}：${response.status}${response.statusText ? " " + response.statusText : ""}`);
+        return;
+      }
+      const length = Number(response.headers.get("Content-Length"));
+      bytes = length > limit ? new Uint8Array(limit + 1) : new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      exerciseUnreadable(name, "ネットワークにつながりませんでした");
+      return;
+    }
+    openExerciseBytes(bytes.subarray(0, limit + 1), name);
+  };
+
+  function nextFrame() {
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }
+
+  // A practice exercise of the level, drawn from a seed below 2^53 (which a
+  // file keeps exactly), made on the page's one thread: the page says so
+  // first, since the lesson stands still meanwhile. A second choice while
+  // one is being made is ignored.
+  S.openPractice = async (level) => {
+    if (making || S.ended || !S.core) return;
+    making = true;
+    const [high, low] = crypto.getRandomValues(new Uint32Array(2));
+    const seedHigh = high & 0x1fffff;
+    $("making").hidden = false;
+    document.body.classList.add("busy");
+    await nextFrame();
+    let opened = 0;
+    S.command(() => {
+      opened = S.core.practice(level, seedHigh, low);
+    });
+    $("making").hidden = true;
+    document.body.classList.remove("busy");
+    making = false;
+    if (opened) exerciseBegun();
+  };
+
+  // 「いまのできごとをほぞん…」: the lesson's events as a file, handed to the
+  // browser as a download; the page stores nothing else.
+  S.saveLesson = () => {
+    let length = 0;
+    S.command(() => {
+      length = S.core.lessonFile();
+    });
+    if (!length) return;
+    const pointer = S.core.file();
+    const bytes = S.core.heap().slice(pointer, pointer + length);
+    const name = S.core.lessonFileName();
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: exerciseFileType }));
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  };
+
+  // A new exercise has begun: its target, its count, no verdict yet.
+  function showNewExercise() {
+    const panel = $("exerciseWindow");
+    $("heading").textContent = S.core.exerciseTitle();
+    $("target-picture").getContext("2d", { alpha: false }).putImageData(S.picturePixels(S.core.exerciseTarget()), 0, 0);
+    $("answer").hidden = true;
+    $("answer").textContent = "";
+    $("showAnswer").disabled = false;
+    panel.hidden = false;
+    showComparison();
+    S.scaleToScreen();
+  }
+
+  function showComparison() {
+    $("eventCount").textContent = S.core.exerciseCountText();
+    const verdict = S.core.exerciseVerdict();
+    $("status").textContent = S.core.exerciseStatusText();
+    $("status").classList.toggle("differs", verdict === 2);
+    const box = new Int32Array(S.core.heap().buffer, S.core.exerciseDifference(), 4);
+    drawOutline(verdict === 2 && box[2] > 0 ? [...box] : null);
+  }
+
+  // White and black dashes one pixel outside the differing area, as the
+  // desktop draws them: a white line, then black dashes of 4 pixels with
+  // gaps of 2 over it, clockwise from the top left corner. Canvas pixels of
+  // the outline canvas are those of the picture moved by its border.
+  function drawOutline(box) {
+    const canvas = $("target-outline");
+    const context = canvas.getContext("2d");
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    if (!box) return;
+    const [left, top, width, height] = box;
+    const x0 = left;
+    const y0 = top;
+    const x1 = left + width + 1;
+    const y1 = top + height + 1;
+    const path = [];
+    for (let x = x0; x < x1; ++x) path.push([x, y0]);
+    for (let y = y0; y < y1; ++y) path.push([x1, y]);
+    for (let x = x1; x > x0; --x) path.push([x, y1]);
+    for (let y = y1; y > y0; --y) path.push([x0, y]);
+    path.forEach(([x, y], k) => {
+      context.fillStyle = k % 6 < 4 ? "#000" : "#fff";
+      context.fillRect(x, y, 1, 1);
+    });
+  }
+
+  // After every call into the core and every frame: once the lesson rests
+  // at a step not compared yet, the session compares it.
+  S.showExercise = () => {
+    if (!S.core.exerciseActive() || S.core.exerciseObserve() !== 1) return;
+    const verdict = S.core.exerciseVerdict();
+    showComparison();
+    if (verdict === 1) {
+      S.takeEffects(); // the chime
+      showSolved();
+    }
+  };
+
+  let focusBeforeBox = null;
+
+  function showModalBox(box, focus) {
+    focusBeforeBox = document.activeElement;
+    box.showModal();
+    focus.focus();
+  }
+
+  function returnFocus() {
+    const back = focusBeforeBox;
+    focusBeforeBox = null;
+    if (back && back.isConnected && !back.disabled) back.focus({ preventScroll: true });
+  }
+
+  function showSolved() {
+    $("solved-text").textContent = S.core.exerciseSolvedText();
+    if (!$("solved").open) showModalBox($("solved"), $("solved-ok"));
+  }
+
+  // 「こたえを見る」 asks first; いいえ is the default, as on the desktop.
+  function askForAnswer() {
+    if (!S.core.exerciseActive()) return;
+    showModalBox($("confirm"), $("confirm-no"));
+  }
+
+  function revealAnswer() {
+    $("answer").textContent = S.core.exerciseAnswer();
+    $("answer").hidden = false;
+    $("showAnswer").disabled = true;
+    S.scaleToScreen();
+  }
+
+  // Closing the 「もんだい」 window ends the exercise; the lesson goes on.
+  function endExercise() {
+    S.core.exerciseEnd();
+    $("exerciseWindow").hidden = true;
+    drawOutline(null);
+    S.scaleToScreen();
+  }
+
+  S.bindExercise = () => {
+    const input = $("exercise-file");
+    input.addEventListener("change", () => {
+      const file = input.files && input.files[0];
+      input.value = "";
+      if (file) openChosenFile(file);
+    });
+    $("exercise-close").addEventListener("click", endExercise);
+    $("showAnswer").addEventListener("click", askForAnswer);
+    $("confirm-yes").addEventListener("click", () => {
+      $("confirm").close();
+      revealAnswer();
+    });
+    $("confirm-no").addEventListener("click", () => $("confirm").close());
+    $("confirm").addEventListener("close", returnFocus);
+    $("solved-ok").addEventListener("click", () => $("solved").close());
+    $("solved").addEventListener("close", returnFocus);
+  };
+})();

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The version box, the help prompt and the help pages. Form2 and Form3 keep
+// the desktop's names for the version box 「バージョン情報」 and the prompt
+// that says which help F1 opens; the help viewer follows the desktop's, with
+// back, forward and contents, and F1 anywhere opens the help chosen last.
+"use strict";
+
+(() => {
+  const S = self.StrativaShell;
+  const $ = S.$;
+  S.termsHelp = { file: "Strativa.html", caption: "用語解説" };
+  S.operationHelp = { file: "Stratops.html", caption: "操作解説" };
+
+  S.showVersionBox = () => {
+    const box = $("Form2");
+    S.place(box, 123, 106);
+    box.hidden = false;
+    S.raise(box);
+    $("Form2-Command1").focus();
+  };
+
+  let helpFile = null;
+
+  S.chooseHelp = (help) => {
+    helpFile = help.file;
+    const prompt = $("Form3");
+    $("Form3-caption").textContent = help.caption;
+    S.place(prompt, 123, 170);
+    prompt.hidden = false;
+    S.raise(prompt);
+    prompt.focus();
+  };
+
+  // The help viewer keeps its own history, so that back and forward work on
+  // the topics of a page as well as between the pages.
+  const help = { history: [], index: -1 };
+
+  function openHelp() {
+    if (!helpFile) return;
+    const viewer = $("helpViewer");
+    S.place(viewer, 20, 36);
+    viewer.hidden = false;
+    S.raise(viewer);
+    goHelp(new URL(helpFile, location.href).href, true);
+  }
+
+  function goHelp(url, remember) {
+    if (remember) {
+      help.history.splice(help.index + 1);
+      help.history.push(url);
+      help.index = help.history.length - 1;
+    }
+    $("help-back").disabled = help.index <= 0;
+    $("help-forward").disabled = help.index >= help.history.length - 1;
+    const frameWindow = $("help-page").contentWindow;
+    try {
+      const shown = frameWindow.location.href;
+      if (shown.split("#")[0] === url.split("#")[0] && !url.includes("#")) frameWindow.scrollTo(0, 0);
+      frameWindow.location.replace(url);
+    } catch (e) {
+      $("help-page").src = url;
+    }
+  }
+
+  S.bindHelpPage = () => {
+    const frame = $("help-page");
+    frame.addEventListener("load", () => {
+      let page;
+      try {
+        page = frame.contentDocument;
+        if (!page || frame.contentWindow.location.href === "about:blank") return;
+      } catch (e) {
+        return; // a page the viewer cannot look into follows its links itself
+      }
+      $("help-title").textContent = page.title || "説明";
+      page.addEventListener("click", (event) => {
+        const link = event.target.closest && event.target.closest("a[href]");
+        if (!link || event.button !== 0) return;
+        const target = new URL(link.getAttribute("href"), page.location.href);
+        if (target.origin !== location.origin) return;
+        event.preventDefault();
+        goHelp(target.href, true);
+      });
+      page.addEventListener("keydown", S.onKeyDown, true);
+    });
+    // A page opened from a file is closed to the viewer: it tells what was
+    // followed or pressed in it (help-links.js). Only the viewer's own frame
+    // is heard, and only a link to a help page of this folder is followed.
+    window.addEventListener("message", (event) => {
+      const told = event.data && event.data.strativaHelp;
+      if (event.source !== frame.contentWindow || !told || typeof told !== "object") return;
+      if (typeof told.title === "string") $("help-title").textContent = told.title || "説明";
+      if (typeof told.link === "string") {
+        const target = new URL(told.link, location.href);
+        const folder = new URL(".", location.href);
+        const name = target.pathname.slice(folder.pathname.length);
+        if (target.protocol === folder.protocol && target.host === folder.host &&
+            target.pathname.startsWith(folder.pathname) && /^[A-Za-z]+\.html$/.test(name))
+          goHelp(target.href, true);
+      }
+      if (told.key === "F1" || told.key === "F10")
+        S.onKeyDown({ key: told.key, repeat: Boolean(told.repeat), preventDefault() {} });
+    });
+    $("help-back").addEventListener("click", () => {
+      if (help.index > 0) goHelp(help.history[--help.index], false);
+    });
+    $("help-forward").addEventListener("click", () => {
+      if (help.index < help.history.length - 1) goHelp(help.history[++help.index], false);
+    });
+    $("help-contents").addEventListener("click", () => {
+      if (help.index < 0) return;
+      goHelp(help.history[help.index].split("#")[0], true);
+    });
+  };
+
+  // F1 anywhere opens the help chosen last; in the prompt it also hides it.
+  S.onKeyDown = (event) => {
+    if (event.key === "F1") {
+      event.preventDefault();
+      if (!event.repeat) openHelp();
+      if ($("Form3").contains(document.activeElement)) $("Form3").hidden = true;
+    } else if (event.key === "F10") {
+      event.preventDefault();
+      S.openMenu(document.querySelector(".menu"), true);
+    }
+  };
+
+  S.bindHelpBoxes = () => {
+    $("Form2-Command1").addEventListener("click", () => {
+      $("Form2").hidden = true;
+    });
+  };
+})();
