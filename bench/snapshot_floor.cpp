@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The floor of a lesson's snapshot files: the 17 files a 15-step lesson with
-// three step backs writes, each written whole, read back whole and deleted,
-// with nothing but system calls. Usage: snapshot_floor FOLDER BITMAP ROUNDS;
-// prints the milliseconds of each round on a line of its own.
+// The floor of a lesson's snapshot files: as many files as the lesson wrote
+// (17 when the writer reached every step of a 15-step lesson with three step
+// backs), each written whole, read back whole and deleted, with nothing but
+// system calls. Usage: snapshot_floor FOLDER BITMAP ROUNDS [FILES]; prints the
+// milliseconds of each round on a line of its own.
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int files = 17;
+constexpr int lessonFiles = 17;
 
 bool writeFile(const std::string& path, const std::vector<char>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -38,10 +39,11 @@ bool readFile(const std::string& path, std::vector<char>& into) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s FOLDER BITMAP ROUNDS\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s FOLDER BITMAP ROUNDS [FILES]\n", argv[0]);
         return 2;
     }
+    const int files = argc == 5 ? std::stoi(argv[4]) : lessonFiles;
     const std::string folder = argv[1];
     std::vector<char> bytes;
     {

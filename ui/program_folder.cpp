@@ -3,6 +3,8 @@
 
 #include "program_folder.h"
 
+#include "exclusive_lock.h"
+
 #include "qt_bridge.h"
 #include "snapshot_store.h"
 
@@ -25,15 +27,10 @@ namespace strativa {
 
 namespace {
 
-// A lock whose owner counts as gone only when its process has ended. Where
-// the file system has no native locks (some network folders) the default
-// would also give up a lock older than 30 seconds, in the middle of a lesson.
-std::unique_ptr<QLockFile> takeLock(const QString& path) {
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock())
-        return nullptr;
-    return lock;
+// A lock whose owner counts as gone only when its process has ended, never
+// by its age: a lesson may well last longer than any such limit.
+std::unique_ptr<ExclusiveLock> takeLock(const QString& path) {
+    return ExclusiveLock::take(path);
 }
 
 // The runtime folder lives in memory and is emptied when the user logs out;
@@ -58,10 +55,8 @@ void removeAbandoned(const QDir& base) {
         const QString lockPath = QDir(folder.filePath()).filePath(SnapshotFolder::lockName());
         if (folder.ownerId() != ::geteuid() || !QFileInfo::exists(lockPath))
             continue;
-        if (const auto lock = takeLock(lockPath)) {
-            lock->unlock();
+        if (takeLock(lockPath))
             QDir(folder.filePath()).removeRecursively();
-        }
     }
 }
 

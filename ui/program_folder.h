@@ -3,13 +3,14 @@
 
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace strativa {
+
+class ExclusiveLock;
 
 // The folder that holds the executable and its data files, reached by a name
 // of its own even when its own name is not valid UTF-8.
@@ -39,9 +40,9 @@ public:
     static QString lockName();
 
 private:
-    std::unique_ptr<QLockFile> programLock_;
+    std::unique_ptr<ExclusiveLock> programLock_;
     std::unique_ptr<QTemporaryDir> own_;
-    std::unique_ptr<QLockFile> ownLock_;
+    std::unique_ptr<ExclusiveLock> ownLock_;
     QString path_;
 };
 

@@ -36,13 +36,16 @@ QIcon programIcon(const QString& programDir) {
         return read;
     const QDir dir(programDir);
     QIcon icon;
-    const auto add = [&](const QString& name) {
+    // Given its size, a picture is decoded only when a window asks for it.
+    // X11 hands every size to the window manager at the first show, so the
+    // large ones (which docks take from the installed icon theme) stay out.
+    const auto add = [&](const QString& name, QSize size = {}) {
         const QString file = dir.filePath(name);
         if (QFileInfo::exists(file))
-            icon.addFile(file);
+            icon.addFile(file, size);
     };
-    for (int size : {16, 32, 48, 64, 128, 256})
-        add(u"strativa-%1.png"_s.arg(size));
+    for (int size : {16, 32, 48, 64})
+        add(u"strativa-%1.png"_s.arg(size), QSize(size, size));
     // The icon file holds the same pictures in fewer sizes, and reading it
     // loads an image plugin: only when the PNG files are missing.
     if (icon.isNull())

@@ -69,6 +69,40 @@
     S.pageCaution(`「${given}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。`);
   }
 
+  // The name a link's file is shown by; a name that is not valid percent
+  // encoding is shown as it was written.
+  function fileNameOf(url) {
+    const last = url.pathname.split("/").pop() || url.href;
+    try {
+      return decodeURIComponent(last);
+    } catch (e) {
+      return last;
+    }
+  }
+
+  // At most `limit` + 1 bytes of the answer, however long the server goes on
+  // sending (with or without a length), so that a huge file is refused
+  // without being held in memory first.
+  async function readAtMost(response, limit) {
+    const length = Number(response.headers.get("Content-Length"));
+    if (length > limit || !response.body) {
+      if (response.body) response.body.cancel().catch(() => {});
+      return length > limit ? new Uint8Array(limit + 1) : new Uint8Array(await response.arrayBuffer());
+    }
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(limit + 1);
+    let kept = 0;
+    while (kept <= limit) {
+      const { done, value } = await reader.read();
+      if (done) return bytes.subarray(0, kept);
+      const taken = Math.min(value.length, limit + 1 - kept);
+      bytes.set(value.subarray(0, taken), kept);
+      kept += taken;
+    }
+    reader.cancel().catch(() => {});
+    return bytes;
+  }
+
   S.openExerciseUrl = async (given) => {
     let url = null;
     try {
@@ -76,7 +110,7 @@
     } catch (e) {
       url = null;
     }
-    const name = url ? decodeURIComponent(url.pathname.split("/").pop() || url.href) : given;
+    const name = url ? fileNameOf(url) : given;
     if (location.protocol === "file:") {
       S.pageCaution(`「${name}」を開けません。\nファイルから開いたページでは、「もんだいをひらく…」でもんだいのファイルをえらんでください。`);
       return;
@@ -98,8 +132,7 @@
         exerciseUnreadable(name, `${reason}：${response.status}${response.statusText ? " " + response.statusText : ""}`);
         return;
       }
-      const length = Number(response.headers.get("Content-Length"));
-      bytes = length > limit ? new Uint8Array(limit + 1) : new Uint8Array(await response.arrayBuffer());
+      bytes = await readAtMost(response, limit);
     } catch (e) {
       exerciseUnreadable(name, "ネットワークにつながりませんでした");
       return;

@@ -300,6 +300,20 @@ def check_url(browser, server, folder, sheet_reference):
     wait_panel_or_caution(browser)
     shown = panel(browser)["caution"]
     ws.check(shown == "「missing.strativa」を読めませんでした。\n（サーバーにそのファイルがありません：404 File not found）", f"a missing file: {shown!r}")
+    # A name that is no valid percent encoding is shown as written.
+    browser.open(f"{server.url}index.html?exercise=%25E0%25A4%25A")
+    wait_panel_or_caution(browser)
+    shown = panel(browser)["caution"]
+    ws.check(shown.startswith("「%E0%A4%A」を読めませんでした。"), f"a badly encoded name: {shown!r}")
+    # A file of a gigabyte sent without its length is refused once the page
+    # has read past the limit, not after holding all of it.
+    server.streams["/endless.strativa"] = 1 << 30
+    browser.open(f"{server.url}index.html?exercise=endless.strativa")
+    wait_panel_or_caution(browser)
+    shown = panel(browser)["caution"]
+    ws.check(shown == "「endless.strativa」はもんだいのファイルにしては大きすぎます。", f"an endless file: {shown!r}")
+    sent = server.sent.get("/endless.strativa", 0)
+    ws.check(0 < sent < 64 << 20, f"the page read {sent} bytes of an endless file")
 
 
 def check_practice(browser, args):

@@ -12,7 +12,10 @@ usage: web_page_test.py --web BUILD/web --reference TOOL --program BUILD/program
 """
 
 import argparse
+import os
+import shutil
 import sys
+import tempfile
 import time
 
 import web_support as ws
@@ -332,6 +335,30 @@ def check_offline(browser, server, steps):
     ws.check(stored == [0, 0, ""], f"the page stored {stored}")
 
 
+def check_two_editions(web_dir):
+    """Two editions in folders of one site: the second one's service worker
+    leaves the first one's files alone, so both open without a network."""
+    site = tempfile.mkdtemp(prefix="strativa-site-")
+    for edition in ("a", "b"):
+        shutil.copytree(web_dir, os.path.join(site, edition))
+    server = ws.Server(site).start()
+    browser = ws.Browser()
+    try:
+        for edition in ("a", "b"):
+            browser.open(f"{server.url}{edition}/index.html")
+            browser.wait_for("return navigator.serviceWorker.controller !== null", 20, f"/{edition}/'s service worker")
+        names = browser.js("return caches.keys()")
+        ws.check(len(names) == 2, f"the two editions keep {names}")
+        server.stop()
+        for edition in ("a", "b"):
+            browser.driver.get(f"{server.url}{edition}/index.html")
+            browser.wait_for("return document.documentElement.dataset.ready === '1'", 30, f"/{edition}/ without a network")
+    finally:
+        browser.quit()
+        server.stop()
+        shutil.rmtree(site, ignore_errors=True)
+
+
 def check_local_file(browser, web_dir, steps):
     """The folder opened from a disk or a USB stick, with no server at all."""
     import pathlib
@@ -424,6 +451,7 @@ def main():
         check_exit(browser)
         check_offline(browser, server, steps)
         check_local_file(browser, args.web, steps)
+        check_two_editions(args.web)
         unexpected = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
         ws.check(unexpected == [], f"the console reported {unexpected}")
         print(f"animation ratios: min {min(ratios):.3f}, max {max(ratios):.3f}")

@@ -25,6 +25,10 @@ class Server:
     def __init__(self, folder):
         self.folder = folder
         self.requests = []
+        # Paths answered by an endless body of this many bytes, sent without
+        # a length; how many of them went out is kept in `sent`.
+        self.streams = {}
+        self.sent = {}
         with socket.socket() as probe:
             probe.bind(("127.0.0.1", 0))
             self.port = probe.getsockname()[1]
@@ -37,8 +41,28 @@ class Server:
 
     def start(self):
         log = self.requests
+        server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
+            def do_GET(self):
+                path = self.path.split("?")[0]
+                if path not in server.streams:
+                    return super().do_GET()
+                self.log_request(200)
+                self.send_response_only(200)
+                self.send_header("Content-Type", "application/octet-stream")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                chunk = b"{" * 65536
+                server.sent[path] = 0
+                try:
+                    while server.sent[path] < server.streams[path]:
+                        self.wfile.write(chunk)
+                        server.sent[path] += len(chunk)
+                except OSError:
+                    pass  # the page stopped reading
+                self.close_connection = True
+
             def log_request(self, code="-", size="-"):
                 log.append((self.path, int(code) if str(code).isdigit() else code))
 
