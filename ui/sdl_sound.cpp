@@ -11,12 +11,17 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace strativa {
 
@@ -45,6 +50,43 @@ qint64 nowMs() {
     return clock.elapsed();
 }
 
+// The delivered sounds are at most 150 KB; a file many times larger is no
+// sound of the lesson's, and is not read at all.
+constexpr qint64 largestSoundFile = 4 * 1024 * 1024;
+// Beyond these a header describes no sound a lesson plays: a rate of 1 Hz or
+// of 10^9 Hz only makes the conversion's buffer enormous.
+constexpr qint64 lowestRate = 4000;
+constexpr qint64 highestRate = 192000;
+constexpr int mostChannels = 8;
+// The converted samples of the longest sound allowed, with room to spare.
+constexpr qint64 largestConvertedBytes = 64 * 1024 * 1024;
+
+// The file's bytes as the bitmap is read: opened without blocking (a FIFO
+// would wait for a writer for ever), a regular file only, no larger than the
+// limit. Empty when it is not such a file.
+QByteArray soundFileBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > largestSoundFile)
+        return {};
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
 // A sound file's samples, freed by SDL's own allocator.
 struct Wav {
     SDL_AudioSpec fileFormat = {};
@@ -62,7 +104,7 @@ struct SdlSound::Library {
     X(setMainReady, SDL_SetMainReady)                                                              \
     X(initSubSystem, SDL_InitSubSystem)                                                            \
     X(quitSubSystem, SDL_QuitSubSystem)                                                            \
-    X(rwFromFile, SDL_RWFromFile)                                                                  \
+    X(rwFromConstMem, SDL_RWFromConstMem)                                                          \
     X(loadWav, SDL_LoadWAV_RW)                                                                     \
     X(freeWav, SDL_FreeWAV)                                                                        \
     X(buildAudioCvt, SDL_BuildAudioCVT)                                                            \
@@ -198,17 +240,29 @@ bool SdlSound::play(const QString& path, bool wait) {
     // A missing file neither loads SDL nor opens the device.
     if (!QFile::exists(path))
         return false;
+    const QByteArray file = soundFileBytes(path);
+    if (file.isEmpty())
+        return false;
     const Library* library = sdl_ ? sdl_ : Library::instance();
     if (!library)
         return false;
     Wav wav;
-    if (!library->loadWav(library->rwFromFile(QFile::encodeName(path).constData(), "rb"), 1,
+    if (!library->loadWav(library->rwFromConstMem(file.constData(), int(file.size())), 1,
                           &wav.fileFormat, &wav.data, &wav.bytes))
         return false;
     const auto freeWav = qScopeGuard([&] { library->freeWav(wav.data); });
-    const int fileBytesPerSecond = wav.fileFormat.freq * wav.fileFormat.channels *
-                                   int(SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8);
-    if (fileBytesPerSecond <= 0 || !ensureOpen())
+    // Every product in 64 bits: 10^9 Hz times 8 channels overflows an int.
+    const qint64 rate = wav.fileFormat.freq;
+    const qint64 fileChannels = wav.fileFormat.channels;
+    const qint64 sampleBytes = SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8;
+    if (rate < lowestRate || rate > highestRate || fileChannels < 1 ||
+        fileChannels > mostChannels || sampleBytes < 1 || sampleBytes > 4)
+        return false;
+    const qint64 fileBytesPerSecond = rate * fileChannels * sampleBytes;
+    // The device's samples for the whole sound, before anything is allocated.
+    const qint64 frames = qint64(wav.bytes) / (fileChannels * sampleBytes);
+    const qint64 convertedBytes = frames * sampleRate / rate * channels * 2;
+    if (convertedBytes > largestConvertedBytes || !ensureOpen())
         return false;
     // The sound's own length, from its file; the wait is bounded by it.
     const qint64 lengthMs = qint64(wav.bytes) * 1000 / fileBytesPerSecond;
@@ -217,7 +271,10 @@ bool SdlSound::play(const QString& path, bool wait) {
     if (sdl_->buildAudioCvt(&cvt, wav.fileFormat.format, wav.fileFormat.channels,
                             wav.fileFormat.freq, AUDIO_S16SYS, channels, sampleRate) < 0)
         return false;
-    std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
+    const qint64 bufferBytes = qint64(wav.bytes) * (cvt.needed ? qint64(cvt.len_mult) : 1);
+    if (bufferBytes > 2 * largestConvertedBytes || bufferBytes > std::numeric_limits<int>::max())
+        return false;
+    std::vector<Uint8> samples(static_cast<std::size_t>(bufferBytes));
     std::copy_n(wav.data, wav.bytes, samples.begin());
     if (cvt.needed) {
         cvt.buf = samples.data();
