@@ -170,6 +170,7 @@ void SoundTest::hostileSoundFilesPlayNothing_data() {
     QTest::newRow("10^9 Hz x 8 channels") << u"10^9 Hz"_s;
     QTest::newRow("2^31 - 1 Hz") << u"2^31 - 1 Hz"_s;
     QTest::newRow("sparse 1 GB") << u"sparse"_s;
+    QTest::newRow("short sound, then a sparse 1 GB") << u"sparse tail"_s;
     QTest::newRow("FIFO") << u"fifo"_s;
     QTest::newRow("link to /dev/zero") << u"zero"_s;
     QTest::newRow("truncated header") << u"truncated"_s;
@@ -192,6 +193,10 @@ void SoundTest::hostileSoundFilesPlayNothing() {
     if (kind == u"sparse"_s) {
         writeWav(path, soundRate, 2, 4000, 1u << 30);
         QVERIFY(QFile::resize(path, 44 + (qint64(1) << 30)));
+    }
+    if (kind == u"sparse tail"_s) {
+        writeWav(path, soundRate, 2, 4000, 4000);
+        QVERIFY(QFile::resize(path, 44 + 4000 + (qint64(1) << 30)));
     }
     if (kind == u"fifo"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
