@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,6 +88,37 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(run.err.contains(u"Try 'strativa --help'."_s), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    void signalBeforeTheEventLoopEndsTheProgram_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    // The box saying the file is missing opens before the event loop runs;
+    // a signal then closes it and ends the program.
+    void signalBeforeTheEventLoopEndsTheProgram() {
+        QFETCH(int, signal);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QDir(strativa::deliveredDataDir()).filePath(u"strativa"_s),
+                      {u"/nonexistent.strativa"_s});
+        QVERIFY(program.waitForStarted());
+        // Long enough for the box to be open on a busy machine; earlier, the
+        // signal waits for it.
+        QTest::qWait(1500);
+        ::kill(pid_t(program.processId()), signal);
+        const bool ended = program.waitForFinished(20000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(ended, "still running after the signal");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 
