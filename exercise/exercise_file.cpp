@@ -190,8 +190,14 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
     const std::string name = fileNameOf(path);
     const std::string notRegular = "「" + name + "」はふつうのファイルではありません。";
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
+    if (::stat(path.c_str(), &info) != 0) {
+        // Only a name that leads nowhere is a missing file; a loop of links
+        // or a folder that may not be entered is a file that cannot be opened.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
+        const FileFailure failure{FileFailure::Kind::System, errno, {}};
+        return problem(FileProblem::Unreadable, unreadableMessage(name, words(failure)));
+    }
     if (!S_ISREG(info.st_mode))
         return problem(FileProblem::Unreadable, notRegular);
     if (info.st_size > largestFile)
@@ -211,6 +217,9 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
 
 ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {
     const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
+    // Some editors begin a UTF-8 file with a byte order mark; it is no text.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     json::Value document;
     json::ParseError error;
     if (!json::parse(text, document, error))
