@@ -97,6 +97,8 @@ private slots:
     void waitingEndsAtTheLongestWaitForALongSound();
     void aTerminationSignalEndsTheWait_data();
     void aTerminationSignalEndsTheWait();
+    // Last: it leaves SDL blocked in a device that never answers.
+    void aDeviceThatNeverAnswersLeavesTheLessonSilent();
 
 private:
     void useDiskOutput(const QString& name);
@@ -295,6 +297,24 @@ void SoundTest::aTerminationSignalEndsTheWait() {
     QVERIFY2(heard > 0 && heard < soundRate / 2, qPrintable(QString::number(heard)));
     // The event loop still gets the signal, to close the windows and end.
     QTRY_VERIFY(!terminationSignalled());
+}
+
+// SDL's disk device writing into a FIFO that no one reads blocks in its open
+// for ever, as a sound server that accepts and never answers does: the first
+// sound gives up after its time limit, the next ones at once, and the player
+// goes without waiting for the device.
+void SoundTest::aDeviceThatNeverAnswersLeavesTheLessonSilent() {
+    const QString fifo = dir_.filePath(u"nobody-reads.raw"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    playSoundsInto(fifo);
+    {
+        SdlSound sound;
+        QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), true));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), i % 2 == 0));
+        QVERIFY(!sound.deviceOpen());
+        QVERIFY(!sound.playing());
+    }
 }
 
 // A widget application, as the program is: the termination signals close its
