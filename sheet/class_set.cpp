@@ -35,8 +35,11 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
     ClassOutcome outcome;
     outcome.generated = true;
     auto contents = [&](const QString& folder, QString* error) {
-        const GeneratedClassSet generated = generateClassSet(
-            request.level, request.seed, request.size, toUtf8(programDir), request.style.threads);
+        GeneratedClassSet generated = generateClassSet(request.level, request.seed, request.size,
+                                                       toUtf8(programDir), request.style.threads);
+        // The sheets are replayed for the booklets; a class's final pictures
+        // held meanwhile would take half a megabyte a sheet.
+        std::vector<Picture>().swap(generated.targets);
         outcome.report += generated.report;
         if (!generated.complete) {
             outcome.generated = false;
