@@ -188,7 +188,13 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
     switch (opened.problem) {
     case OpenProblem::None: break;
     case OpenProblem::Missing:
-        return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
+        // Only a name that leads nowhere is a missing file; a loop of links
+        // or a folder that may not be entered is a file that cannot be opened.
+        if (opened.error == ENOENT || opened.error == ENOTDIR)
+            return problem(FileProblem::Unreadable, "「" + name + "」というファイルはありません。");
+        return problem(
+            FileProblem::Unreadable,
+            unreadableMessage(name, words({FileFailure::Kind::System, opened.error, {}})));
     case OpenProblem::NotRegular:
         return problem(FileProblem::Unreadable,
                        "「" + name + "」はふつうのファイルではありません。");
@@ -206,6 +212,9 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
 
 ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {
     const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
+    // Some editors begin a UTF-8 file with a byte order mark; it is no text.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     json::Value document;
     json::ParseError error;
     if (!json::parse(text, document, error))

@@ -6,6 +6,7 @@
 #include "exercise_file.h"
 #include "parallel.h"
 #include "qt_bridge.h"
+#include "sheet_files.h"
 
 #include <QDir>
 
@@ -34,8 +35,11 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
     ClassOutcome outcome;
     outcome.generated = true;
     auto contents = [&](const QString& folder, QString* error) {
-        const GeneratedClassSet generated = generateClassSet(
-            request.level, request.seed, request.size, toUtf8(programDir), request.style.threads);
+        GeneratedClassSet generated = generateClassSet(request.level, request.seed, request.size,
+                                                       toUtf8(programDir), request.style.threads);
+        // The sheets are replayed for the booklets; a class's final pictures
+        // held meanwhile would take half a megabyte a sheet.
+        std::vector<Picture>().swap(generated.targets);
         outcome.report += generated.report;
         if (!generated.complete) {
             outcome.generated = false;
@@ -48,19 +52,19 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         }
         const ClassSet& set = generated.set;
 
-        std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
-        forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
-            const auto at = std::size_t(i);
-            sheets[at] = sheetOf(set.sheets[at], request.columns, programDir);
-        });
+        // Replayed batch by batch as the booklets take them: a whole class's
+        // pictures at once would take gigabytes.
+        auto batch = [&](int first, int count) {
+            std::vector<Sheet> sheets(static_cast<std::size_t>(count));
+            forEachInParallel(count, request.style.threads, [&](int i) {
+                sheets[std::size_t(i)] =
+                    sheetOf(set.sheets[std::size_t(first + i)], request.columns, programDir);
+            });
+            return QList<Sheet>(sheets.begin(), sheets.end());
+        };
         const QDir dir(folder);
-        // The file's failure as Qt's words for it, which the teacher is told.
         auto write = [&](const QString& path, const std::string& bytes) {
-            std::string failure;
-            if (writeFileAtomically(toUtf8(path), bytes, &failure))
-                return true;
-            *error = toQString(failure);
-            return false;
+            return writeNewFile(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), error);
         };
         for (const Exercise& exercise : set.sheets) {
             if (!write(dir.filePath(exerciseFileName(*exercise.number)), exerciseJson(exercise)))
@@ -68,7 +72,7 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         }
         return write(dir.filePath(u"class.json"_s), classJson(set)) &&
                writeClassBooklets(dir.filePath(u"pupils.pdf"_s), dir.filePath(u"answers.pdf"_s),
-                                  QList<Sheet>(sheets.begin(), sheets.end()), request.style, error);
+                                  int(set.sheets.size()), batch, request.style, error);
     };
     outcome.result = writeSheetFolder(outDir, contents, &outcome.error);
     return outcome;

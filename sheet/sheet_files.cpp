@@ -7,10 +7,19 @@
 #include "parallel.h"
 #include "qt_bridge.h"
 
+#include "file_descriptor.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,28 +36,111 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
-bool writeText(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+int openNewFile(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-// The first step whose picture could not be written, or 0.
-int writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale) {
-    std::atomic<int> failed{0};
+// Encoded in memory, so that the file's own write, sync and close are
+// checked: Qt's image writer does not report a failed close.
+bool writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale, QString* error) {
+    std::atomic<bool> failed{false};
+    std::vector<QString> reasons(std::size_t(steps.size()));
     forEachInParallel(int(steps.size()), 0, [&](int i) {
         const QImage& picture = steps[i].picture;
         const QImage enlarged =
             picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        if (!enlarged.save(dir.filePath(stepFileName(i + 1)), "PNG"))
-            failed = i + 1;
+        const QString path = dir.filePath(stepFileName(i + 1));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!enlarged.save(&buffer, "PNG")) {
+            reasons[std::size_t(i)] = u"cannot write %1"_s.arg(path);
+            failed = true;
+        } else if (!writeNewFile(path, png, &reasons[std::size_t(i)])) {
+            failed = true;
+        }
     });
-    return failed;
+    if (!failed)
+        return true;
+    for (const QString& reason : reasons) {
+        if (!reason.isEmpty())
+            return fail(error, reason);
+    }
+    return false;
 }
 
 } // namespace
+
+QString writeFailure(const QString& path, int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return u"cannot write %1: the disk is full"_s.arg(path);
+    return u"cannot write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error) {
+    FileDescriptor file(openNewFile(path));
+    const bool written = file.get() >= 0 &&
+                         writeFully(file.get(), bytes.data(), std::size_t(bytes.size())) &&
+                         ::fsync(file.get()) == 0;
+    const int failure = errno;
+    if (file.get() >= 0 && !file.close() && written)
+        return fail(error, writeFailure(path, errno));
+    return written || fail(error, writeFailure(path, failure));
+}
+
+CheckedFile::CheckedFile(QString path) : path_(std::move(path)) {}
+
+CheckedFile::~CheckedFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool CheckedFile::openNew(QString* error) {
+    fd_ = openNewFile(path_);
+    if (fd_ < 0)
+        return fail(error, writeFailure(path_, errno));
+    return open(QIODevice::WriteOnly);
+}
+
+qint64 CheckedFile::writeData(const char* data, qint64 size) {
+    if (failure_ != 0)
+        return -1;
+    if (!writeFully(fd_, data, std::size_t(size))) {
+        failure_ = errno != 0 ? errno : EIO;
+        return -1;
+    }
+    written_ += size;
+    return size;
+}
+
+bool CheckedFile::overwrite(qint64 offset, QByteArrayView bytes) {
+    if (failure_ != 0)
+        return false;
+    if (::pwrite(fd_, bytes.data(), std::size_t(bytes.size()), off_t(offset)) != bytes.size()) {
+        failure_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+qint64 CheckedFile::readAt(qint64 offset, char* into, qint64 length) const {
+    // Opened write-only; a second descriptor reads the same file.
+    FileDescriptor reader(
+        ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (reader.get() < 0)
+        return -1;
+    return ::pread(reader.get(), into, std::size_t(length), off_t(offset));
+}
+
+bool CheckedFile::finish(QString* error) {
+    close();
+    if (failure_ == 0 && ::fsync(fd_) != 0)
+        failure_ = errno;
+    if (::close(std::exchange(fd_, -1)) != 0 && failure_ == 0)
+        failure_ = errno;
+    return failure_ == 0 || fail(error, writeFailure(path_, failure_));
+}
 
 QList<int> swappablePairsOf(const QList<Step>& steps, const QString& programDir) {
     exercise::Events events;
@@ -64,13 +156,14 @@ FolderResult writeSingleSheet(const QString& outDir, const SheetFiles& files, QS
     auto contents = [&](const QString& folder, QString* problem) {
         const QDir dir(folder);
         const QList<Step>& steps = files.sheet.steps;
-        if (const int step = writeStepPictures(dir, steps, files.scale))
-            return fail(problem, u"cannot write %1"_s.arg(dir.filePath(stepFileName(step))));
+        if (!writeStepPictures(dir, steps, files.scale, problem))
+            return false;
         QStringList lines;
         for (const Step& step : steps)
             lines.append(step.listLine);
-        if (!writeText(dir.filePath(listFileName), lines))
-            return fail(problem, u"cannot write %1"_s.arg(dir.filePath(listFileName)));
+        if (!writeNewFile(dir.filePath(listFileName), (lines.join(u'\n') + u'\n').toUtf8(),
+                          problem))
+            return false;
         return writeWorksheet(dir.filePath(pdfFileName), files.sheet, files.style, problem);
     };
     return writeSheetFolder(outDir, contents, error);

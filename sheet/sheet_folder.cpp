@@ -3,13 +3,26 @@
 
 #include "sheet_folder.h"
 
+#include "file_descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,36 +60,235 @@ QString refusalToReplace(const QString& folder, const QString& foreign) {
            u"folder"_s.arg(folder, foreign);
 }
 
-// rename(2) replaces an existing file in one step, which QFile::rename will
-// not do.
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+std::string encoded(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
-// The new files go in one by one over the earlier sheet's; what the earlier
-// sheet wrote and the new one did not is removed by name.
-FolderResult replaceEarlierSheet(const QString& work, const QString& target, QString* error) {
-    if (const QString foreign = foreignEntry(target); !foreign.isEmpty())
-        return fail(error, FolderResult::Refused, refusalToReplace(target, foreign));
-    QStringList written;
-    const QDir into(target);
-    for (const QFileInfo& file : entriesOf(work)) {
-        if (!replaceFile(file.filePath(), into.filePath(file.fileName())))
-            return fail(error, FolderResult::Failed,
-                        u"cannot move %1 into %2"_s.arg(file.fileName(), target));
-        written.append(file.fileName());
+// Removes a folder that holds nothing but plain files, as a run's own
+// unfinished folder does; anything else in it (a link, a folder) keeps it.
+// Used from the signal watcher too, so it allocates nothing but the names.
+bool removeFlatFolder(int parent, const char* name) {
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
     }
-    for (const QFileInfo& entry : entriesOf(target)) {
-        if (!written.contains(entry.fileName()) && isEarlierSheetFile(entry))
-            QFile::remove(entry.filePath());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            ::unlinkat(fd, entry->d_name, 0);
     }
-    return FolderResult::Written;
+    ::closedir(dir);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+// A killed run's hidden folder beside the target: its name, and nothing in it
+// but the files a sheet writes. Anyone else's folder is left alone.
+bool isLeftWorkFolder(const QFileInfo& entry, const QString& target) {
+    static const QRegularExpression suffix(u"^-[A-Za-z0-9]{6}$"_s);
+    const QString prefix = u"."_s + target;
+    const QString name = entry.fileName();
+    if (!name.startsWith(prefix) || !suffix.match(name.mid(prefix.size())).hasMatch())
+        return false;
+    if (entry.isSymLink() || !entry.isDir())
+        return false;
+    return foreignEntry(entry.filePath()).isEmpty();
+}
+
+void removeLeftWorkFolders(int parentFd, const QString& parent, const QString& target) {
+    for (const QFileInfo& entry : entriesOf(parent)) {
+        if (isLeftWorkFolder(entry, target))
+            removeFlatFolder(parentFd, encoded(entry.fileName()).c_str());
+    }
+}
+
+// Held by the one run writing into a target: `.NAME.lock` beside it, locked
+// and removed by its holder. A lock file removed and made again between
+// another run's open and lock is noticed by its changed identity.
+class RunLock {
+public:
+    ~RunLock() { release(); }
+
+    // 0 when held, EWOULDBLOCK when another run holds it, else the error.
+    int take(int parent, const std::string& name) {
+        parent_ = parent;
+        name_ = name;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const int fd =
+                ::openat(parent, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return errno;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int failure = errno;
+                ::close(fd);
+                return failure;
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd, &held) == 0 &&
+                ::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd_ = fd;
+                return 0;
+            }
+            ::close(fd);
+        }
+        return EAGAIN;
+    }
+
+    void release() {
+        if (fd_ < 0)
+            return;
+        ::unlinkat(parent_, name_.c_str(), 0);
+        ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int parent_ = -1;
+    std::string name_;
+    int fd_ = -1;
+};
+
+// While a run writes, an interrupt or a termination removes what it has not
+// yet put in place (its hidden folder, its lock) before the program ends. A
+// signal that comes while the set is being switched waits until the switch is
+// done, so that the target is always one whole set.
+class CleanupOnSignal {
+public:
+    CleanupOnSignal(int parent, const std::string& lockName)
+        : parent_(parent), lockName_(lockName) {
+        if (::pipe2(pipe_, O_CLOEXEC) != 0) {
+            pipe_[0] = pipe_[1] = -1;
+            return;
+        }
+        writer() = pipe_[1];
+        watcher_ = std::thread([this] { watch(); });
+        struct sigaction action {};
+        action.sa_handler = &CleanupOnSignal::onSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(handledSignals); ++i)
+            ::sigaction(handledSignals[i], &action, &previous_[i]);
+    }
+
+    ~CleanupOnSignal() {
+        if (pipe_[1] < 0)
+            return;
+        for (std::size_t i = 0; i < std::size(handledSignals); ++i)
+            ::sigaction(handledSignals[i], &previous_[i], nullptr);
+        const unsigned char stop = 0;
+        while (::write(pipe_[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        watcher_.join();
+        writer() = -1;
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+
+    CleanupOnSignal(const CleanupOnSignal&) = delete;
+    CleanupOnSignal& operator=(const CleanupOnSignal&) = delete;
+
+    // The folder a signal removes now; held while the set is switched.
+    std::unique_lock<std::mutex> hold() { return std::unique_lock(mutex_); }
+    void removeOnSignal(const std::string& folderName) { folder_ = folderName; }
+
+private:
+    static constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+    static int& writer() {
+        static int fd = -1;
+        return fd;
+    }
+
+    static void onSignal(int signal) {
+        const int saved = errno;
+        const auto byte = static_cast<unsigned char>(signal);
+        if (writer() >= 0 && ::write(writer(), &byte, 1) < 0) {
+        }
+        errno = saved;
+    }
+
+    void watch() {
+        unsigned char signal = 0;
+        for (;;) {
+            const ssize_t n = ::read(pipe_[0], &signal, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || signal == 0)
+                return;
+            break;
+        }
+        const std::lock_guard held(mutex_);
+        // The writers may still add a file while it goes: try again.
+        for (int attempt = 0; attempt < 100 && !folder_.empty(); ++attempt) {
+            if (removeFlatFolder(parent_, folder_.c_str()))
+                break;
+        }
+        ::unlinkat(parent_, lockName_.c_str(), 0);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        std::_Exit(128 + signal);
+    }
+
+    int parent_;
+    std::string lockName_;
+    int pipe_[2] = {-1, -1};
+    std::thread watcher_;
+    std::mutex mutex_;
+    std::string folder_;
+    struct sigaction previous_[std::size(handledSignals)] = {};
+};
+
+// A new empty hidden folder beside the target, under the name a work folder
+// has, so that the next run finds it if this one is killed; empty on failure.
+std::string hiddenFolder(const std::string& parent, const std::string& target) {
+    std::string path = parent + "/." + target + "-XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return {};
+    return path.substr(parent.size() + 1);
+}
+
+// Exchanges the two names in one step where the file system can, and answers
+// the name `from`'s folder had before, now `to`'s. Elsewhere `to` is moved
+// aside onto a hidden empty folder first, so that it is never a mix of two
+// sets, and the hidden name is answered. Empty on failure, with errno set.
+std::string switchFolders(int parent, const std::string& parentPath, const std::string& from,
+                          const std::string& to, const std::string& target) {
+    if (::renameat2(parent, from.c_str(), parent, to.c_str(), RENAME_EXCHANGE) == 0)
+        return from;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return {};
+    const std::string aside = hiddenFolder(parentPath, target);
+    if (aside.empty())
+        return {};
+    if (::renameat(parent, to.c_str(), parent, aside.c_str()) == 0) {
+        if (::renameat(parent, from.c_str(), parent, to.c_str()) == 0)
+            return aside;
+        const int failure = errno;
+        ::renameat(parent, aside.c_str(), parent, to.c_str());
+        errno = failure;
+        return {};
+    }
+    const int failure = errno;
+    ::unlinkat(parent, aside.c_str(), AT_REMOVEDIR);
+    errno = failure;
+    return {};
 }
 
 void openToOthers(const QString& folder) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::ExeOther);
+}
+
+bool syncFolder(const QString& folder) {
+    FileDescriptor fd(::open(encoded(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -113,21 +325,102 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
             return fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign));
     }
 
-    QTemporaryDir work(QDir(parent).filePath(u"."_s + target.fileName() + u"-XXXXXX"_s));
-    if (!work.isValid())
+    FileDescriptor parentFd(::open(encoded(parent).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parentFd.get() < 0)
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, work.errorString()));
-    if (!contents(work.path(), error))
-        return FolderResult::Failed;
-    if (!target.exists()) {
-        openToOthers(work.path());
-        if (!QDir().rename(work.path(), target.filePath()))
+                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+    const std::string name = encoded(target.fileName());
+    const std::string lockName = "." + name + ".lock";
+    RunLock lock;
+    if (const int failure = lock.take(parentFd.get(), lockName); failure != 0) {
+        if (failure == EWOULDBLOCK)
             return fail(error, FolderResult::Failed,
-                        u"cannot make the folder %1"_s.arg(target.filePath()));
-        work.setAutoRemove(false);
+                        u"another strativa-sheet is writing into %1 now; run again when it "
+                        u"has finished"_s.arg(target.filePath()));
+        return fail(error, FolderResult::Failed,
+                    u"cannot write into %1: %2"_s.arg(parent, systemError(failure)));
+    }
+    removeLeftWorkFolders(parentFd.get(), parent, target.fileName());
+
+    std::string workPath = encoded(parent) + "/." + name + "-XXXXXX";
+    if (!::mkdtemp(workPath.data()))
+        return fail(error, FolderResult::Failed,
+                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+    const QString work = QFile::decodeName(workPath.c_str());
+    const std::string workName = encoded(QFileInfo(work).fileName());
+    CleanupOnSignal cleanup(parentFd.get(), lockName);
+    {
+        const auto held = cleanup.hold();
+        cleanup.removeOnSignal(workName);
+    }
+    auto abandon = [&](FolderResult result) {
+        const auto held = cleanup.hold();
+        removeFlatFolder(parentFd.get(), workName.c_str());
+        cleanup.removeOnSignal({});
+        return result;
+    };
+
+    if (!contents(work, error)) {
+        // The teacher knows the folder by its own name, not the hidden one.
+        if (error)
+            error->replace(work, target.filePath());
+        return abandon(FolderResult::Failed);
+    }
+    if (!syncFolder(work))
+        return abandon(fail(error, FolderResult::Failed,
+                            u"cannot write into %1: %2"_s.arg(work, systemError(errno))));
+
+    auto held = cleanup.hold();
+    if (!target.exists()) {
+        openToOthers(work);
+        if (::renameat(parentFd.get(), workName.c_str(), parentFd.get(), name.c_str()) != 0) {
+            held.unlock();
+            return abandon(fail(error, FolderResult::Failed,
+                                u"cannot make the folder %1"_s.arg(target.filePath())));
+        }
+        cleanup.removeOnSignal({});
+        ::fsync(parentFd.get());
         return FolderResult::Written;
     }
-    return replaceEarlierSheet(work.path(), target.filePath(), error);
+
+    // The new set takes the earlier folder's permissions.
+    struct stat earlier {};
+    if (::fstatat(parentFd.get(), name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0)
+        ::chmod(workPath.c_str(), earlier.st_mode & 07777);
+    if (const QString foreign = foreignEntry(target.filePath()); !foreign.isEmpty()) {
+        held.unlock();
+        return abandon(
+            fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign)));
+    }
+    const std::string parentPath = encoded(parent);
+    const std::string earlierName = switchFolders(parentFd.get(), parentPath, workName, name, name);
+    if (earlierName.empty()) {
+        const int failure = errno;
+        held.unlock();
+        return abandon(
+            fail(error, FolderResult::Failed,
+                 u"cannot replace %1: %2"_s.arg(target.filePath(), systemError(failure))));
+    }
+    cleanup.removeOnSignal(earlierName);
+    // A file put into the folder while the set was being made belongs to
+    // someone: the earlier set goes back with it, and the new one is dropped.
+    const QString earlierPath = QFile::decodeName((parentPath + "/" + earlierName).c_str());
+    if (const QString foreign = foreignEntry(earlierPath); !foreign.isEmpty()) {
+        const std::string newName =
+            switchFolders(parentFd.get(), parentPath, earlierName, name, name);
+        if (newName.empty())
+            return fail(error, FolderResult::Failed,
+                        u"%1 holds other files (\"%2\"); the earlier files are in %3"_s.arg(
+                            target.filePath(), foreign, earlierPath));
+        cleanup.removeOnSignal(newName);
+        removeFlatFolder(parentFd.get(), newName.c_str());
+        cleanup.removeOnSignal({});
+        return fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign));
+    }
+    removeFlatFolder(parentFd.get(), earlierName.c_str());
+    cleanup.removeOnSignal({});
+    ::fsync(parentFd.get());
+    return FolderResult::Written;
 }
 
 } // namespace strativa::sheet

@@ -9,6 +9,7 @@
 #include "event_words.h"
 #include "mono_fill.h"
 #include "parallel.h"
+#include "sheet_files.h"
 #include "surface.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -510,24 +512,23 @@ QList<MonoPictures> monoPicturesOf(const QList<Sheet>& sheets, const PrintStyle&
 
 // Qt stamps the PDF with the time of writing and offers no way to set it. For
 // reproducible output the stamp is rewritten, same length, to the given time.
-bool stampCreationDate(const QString& path, std::optional<qint64> epoch) {
+// Qt writes it near the start, so only the file's head is searched.
+bool stampCreationDate(CheckedFile& file, std::optional<qint64> epoch) {
     if (!epoch)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QByteArray head(64 * 1024, '\0');
+    const qint64 read = file.readAt(0, head.data(), head.size());
+    if (read < 0)
         return false;
-    QByteArray bytes = file.readAll();
+    head.truncate(read);
     static const QRegularExpression stamp(u"/CreationDate \\(D:(\\d{14})Z\\)"_s);
-    const auto match = stamp.match(QString::fromLatin1(bytes));
+    const auto match = stamp.match(QString::fromLatin1(head));
     if (!match.hasMatch())
         return true;
     const QByteArray date = QDateTime::fromSecsSinceEpoch(*epoch, QTimeZone::utc())
                                 .toString(u"yyyyMMddHHmmss"_s)
                                 .toLatin1();
-    if (date.size() != 14)
-        return false;
-    bytes.replace(match.capturedStart(1), 14, date);
-    return file.seek(0) && file.write(bytes) == bytes.size();
+    return date.size() == 14 && file.overwrite(match.capturedStart(1), date);
 }
 
 bool fail(QString* error, const QString& reason) {
@@ -536,29 +537,51 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
-// Paints the pages one after another into the PDF at `path`.
-template <typename Pages>
-bool writePdf(const QString& path, const PrintStyle& style, QString* error, const Pages& pages) {
-    QPdfWriter writer(path);
-    writer.setResolution(dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer.setTitle(worksheetTitle());
-    writer.setCreator(u"strativa-sheet"_s);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fail(error, u"cannot write %1"_s.arg(path));
-    bool first = true;
-    auto nextPage = [&] {
-        if (!first)
-            writer.newPage();
-        first = false;
-    };
-    pages(painter, nextPage);
-    painter.end();
-    if (QFileInfo(path).size() == 0 || !stampCreationDate(path, style.epoch))
-        return fail(error, u"nothing could be written to %1"_s.arg(path));
-    return true;
-}
+// One PDF being written page by page into a new file whose every write is
+// checked, so that a full disk is never taken for a finished file.
+class PdfBook {
+public:
+    explicit PdfBook(const QString& path) : path_(path), file_(path) {}
+
+    bool begin(QString* error) {
+        if (!file_.openNew(error))
+            return false;
+        writer_.emplace(&file_);
+        writer_->setResolution(dpi);
+        writer_->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer_->setTitle(worksheetTitle());
+        writer_->setCreator(u"strativa-sheet"_s);
+        if (!painter_.begin(&*writer_))
+            return fail(error, u"cannot write %1"_s.arg(path_));
+        return true;
+    }
+
+    QPainter& nextPage() {
+        if (!first_)
+            writer_->newPage();
+        first_ = false;
+        return painter_;
+    }
+
+    bool finish(const PrintStyle& style, QString* error) {
+        painter_.end();
+        writer_.reset();
+        if (file_.writtenSize() == 0)
+            return fail(error, u"nothing could be written to %1"_s.arg(path_));
+        const bool stamped = stampCreationDate(file_, style.epoch);
+        if (!file_.finish(error))
+            return false;
+        return stamped || fail(error, u"cannot write %1"_s.arg(path_));
+    }
+
+private:
+    QString path_;
+    CheckedFile file_;
+    std::optional<QPdfWriter> writer_;
+    QPainter painter_;
+    bool first_ = true;
+};
 
 } // namespace
 
@@ -569,31 +592,38 @@ QString worksheetTitle() {
 bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& style,
                     QString* error) {
     const MonoPictures mono = monoPicturesOf(QList<Sheet>{sheet}, style).first();
-    return writePdf(path, style, error, [&](QPainter& painter, const auto& nextPage) {
-        nextPage();
-        drawPupilPage(painter, sheet, mono, style);
-        nextPage();
-        drawAnswerPage(painter, sheet, mono);
-    });
+    PdfBook book(path);
+    if (!book.begin(error))
+        return false;
+    drawPupilPage(book.nextPage(), sheet, mono, style);
+    drawAnswerPage(book.nextPage(), sheet, mono);
+    return book.finish(style, error);
+}
+
+bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath, int count,
+                        const SheetBatch& batch, const PrintStyle& style, QString* error) {
+    PdfBook pupils(pupilsPath);
+    PdfBook answers(answersPath);
+    if (!pupils.begin(error) || !answers.begin(error))
+        return false;
+    // Both booklets take each batch of sheets in turn, so that only one
+    // batch's pictures are held at a time, whatever the size of the class.
+    for (int first = 0; first < count; first += sheetBatchSize) {
+        const QList<Sheet> sheets = batch(first, std::min(sheetBatchSize, count - first));
+        const QList<MonoPictures> mono = monoPicturesOf(sheets, style);
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            drawPupilPage(pupils.nextPage(), sheets[i], mono[i], style);
+            drawAnswerPage(answers.nextPage(), sheets[i], mono[i]);
+        }
+    }
+    return pupils.finish(style, error) && answers.finish(style, error);
 }
 
 bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
                         const QList<Sheet>& sheets, const PrintStyle& style, QString* error) {
-    const QList<MonoPictures> mono = monoPicturesOf(sheets, style);
-    const bool pupils =
-        writePdf(pupilsPath, style, error, [&](QPainter& painter, const auto& nextPage) {
-            for (qsizetype i = 0; i < sheets.size(); ++i) {
-                nextPage();
-                drawPupilPage(painter, sheets[i], mono[i], style);
-            }
-        });
-    return pupils &&
-           writePdf(answersPath, style, error, [&](QPainter& painter, const auto& nextPage) {
-               for (qsizetype i = 0; i < sheets.size(); ++i) {
-                   nextPage();
-                   drawAnswerPage(painter, sheets[i], mono[i]);
-               }
-           });
+    return writeClassBooklets(
+        pupilsPath, answersPath, int(sheets.size()),
+        [&](int first, int count) { return sheets.mid(first, count); }, style, error);
 }
 
 } // namespace strativa::sheet

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace strativa::sheet {
@@ -43,6 +44,15 @@ bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& s
 // page in `answersPath`, in the order of the sheets.
 bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
                         const QList<Sheet>& sheets, const PrintStyle& style, QString* error);
+
+// The sheets `first` to `first + count - 1` of a class set, made when asked.
+using SheetBatch = std::function<QList<Sheet>(int first, int count)>;
+// How many sheets a class set's booklets hold in memory at once.
+inline constexpr int sheetBatchSize = 16;
+// The same for `count` sheets made batch by batch, so that a large class
+// needs no more memory than a small one.
+bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath, int count,
+                        const SheetBatch& batch, const PrintStyle& style, QString* error);
 
 // Columnar sections that fit beside the section on the page.
 inline constexpr int maxColumns = 4;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -75,17 +77,60 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown option") << QStringList{u"--colour"_s} << u"'colour'"_s;
+        QTest::newRow("unknown option with a value") << QStringList{u"--bogus=1"_s} << u"'bogus'"_s;
         QTest::newRow("two files")
             << QStringList{u"a.strativa"_s, u"b.strativa"_s} << u"only one exercise file"_s;
     }
     void badArgumentsAreRefused() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Run run = runProgram(arguments, u"offscreen"_s);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
-        QVERIFY2(run.err.contains(u"Try 'strativa --help'."_s), qPrintable(run.err));
-        QVERIFY(run.out.isEmpty());
+        // An unknown option is refused where there is no display too.
+        QStringList platforms{u"offscreen"_s};
+        if (arguments.first().startsWith(u"--"_s))
+            platforms.append(QString());
+        for (const QString& platform : platforms) {
+            const Run run = runProgram(arguments, platform);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            QVERIFY2(run.err.contains(u"Try 'strativa --help'."_s), qPrintable(run.err));
+            QVERIFY(run.out.isEmpty());
+        }
+    }
+
+    void signalBeforeTheEventLoopEndsTheProgram_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList missing{u"/nonexistent.strativa"_s};
+        QTest::newRow("SIGTERM") << int(SIGTERM) << missing;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << missing;
+        QTest::newRow("SIGINT") << int(SIGINT) << missing;
+        // A file named like an option, after --: opened, not read as -v.
+        QTest::newRow("file after --") << int(SIGTERM) << QStringList{u"--"_s, u"-v.strativa"_s};
+    }
+    // The box saying the file is missing opens before the event loop runs;
+    // a signal then closes it and ends the program.
+    void signalBeforeTheEventLoopEndsTheProgram() {
+        QFETCH(int, signal);
+        QFETCH(QStringList, arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QDir(strativa::deliveredDataDir()).filePath(u"strativa"_s), arguments);
+        QVERIFY(program.waitForStarted());
+        // Long enough for the box to be open on a busy machine; earlier, the
+        // signal waits for it.
+        QTest::qWait(1500);
+        ::kill(pid_t(program.processId()), signal);
+        const bool ended = program.waitForFinished(20000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(ended, "still running after the signal");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
     }
 };
 

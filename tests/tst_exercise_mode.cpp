@@ -60,6 +60,8 @@ private slots:
     void menuComesAfterTheSoundMenu();
     void openingStartsALessonAndShowsTheTarget();
     void badFileChangesNothing();
+    void textsFromTheFileAreShownAsTheyAreAndCut_data();
+    void textsFromTheFileAreShownAsTheyAreAndCut();
     void wrongPictureIsOutlinedAndRightOneSolved();
     void answerIsShownOnlyWhenConfirmed();
     void closingTheWindowLeavesAFreeLesson();
@@ -155,6 +157,41 @@ void ExerciseModeTest::openingStartsALessonAndShowsTheTarget() {
     QTest::qWait(100);
     QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
              u"れんしゅうもんだい（ふつう）"_s);
+}
+
+void ExerciseModeTest::textsFromTheFileAreShownAsTheyAreAndCut_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    const QString markup =
+        uR"(<h1 style="color:green">せいかい！</h1><img src="/any/local.png">)"_s;
+    QTest::newRow("markup") << markup << markup;
+    const QString huge = uR"(<img width="30000" height="30000" src="x">)"_s;
+    QTest::newRow("huge picture") << huge << huge;
+    const QString long_ = QString(300000, u'あ'); // 900 KB, in the file's limit
+    QTest::newRow("a megabyte of title") << long_ << long_.left(60) + u"…"_s;
+    const QString word = QString(1000000 - 200, u'x');
+    QTest::newRow("one long word") << word << word.left(60) + u"…"_s;
+}
+
+// The title is shown as the letters it is, never as markup, and cut: the
+// window keeps its size whatever the file says.
+void ExerciseModeTest::textsFromTheFileAreShownAsTheyAreAndCut() {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QString escaped = title;
+    escaped.replace(u'"', u"\\\""_s);
+    mode_->openFile(writeExercise(
+        uR"({"format": "strativa-exercise", "version": 1, "title": ")"_s.append(escaped)
+            .append(uR"(", "events": ["堆積"]})"_s)
+            .toUtf8()));
+    QVERIFY(rig_->effects.cautions.isEmpty());
+    auto* heading = child<QLabel>(exerciseWindow(), u"heading"_s);
+    QCOMPARE(heading->textFormat(), Qt::PlainText);
+    QCOMPARE(heading->text(), shown);
+    QCoreApplication::processEvents();
+    const QSize size = exerciseWindow().size();
+    QVERIFY2(size.width() < 500 && size.height() < 800,
+             qPrintable(u"%1 x %2"_s.arg(size.width()).arg(size.height())));
 }
 
 void ExerciseModeTest::badFileChangesNothing() {

@@ -20,9 +20,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtEndian>
 
 #include <functional>
@@ -219,6 +221,8 @@ private slots:
 
     void damagedHelpFileOpensTheViewer_data();
     void damagedHelpFileOpensTheViewer();
+    void hostileHelpPictureShowsAsMissing_data();
+    void hostileHelpPictureShowsAsMissing();
 
     void snapshotFolderUnderAFileKeepsEveryStep();
     void snapshotFolderReplacedByAFileKeepsEveryStep();
@@ -423,6 +427,62 @@ void FaultInjectionTest::damagedHelpFileOpensTheViewer() {
         QCOMPARE(viewer.browser().toPlainText(),
                  u"説明のファイル「Strativa.hlp」は大きすぎるので開けません。"_s);
     viewer.openFile(folder.file(u"Stratops.hlp"_s));
+    QVERIFY(viewer.browser().toPlainText().size() > 100);
+}
+
+void FaultInjectionTest::hostileHelpPictureShowsAsMissing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to /dev/zero") << u"zero"_s;
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("over the limit") << u"large"_s;
+    QTest::newRow("page naming /dev/zero") << u"page"_s;
+}
+
+// A picture that is no regular file of a sensible size is never read: the
+// page shows without it, its other pictures are there, and nothing blocks.
+void FaultInjectionTest::hostileHelpPictureShowsAsMissing() {
+    QFETCH(QString, kind);
+    ScratchProgramFolder folder;
+    const QString help = folder.file(u"Strativa.hlp"_s);
+    QString hostile = u"help-start.png"_s;
+    const QString picture = folder.file(hostile);
+    if (kind != u"page"_s)
+        QVERIFY(QFile::remove(picture));
+    if (kind == u"zero"_s)
+        QVERIFY(QFile::link(u"/dev/zero"_s, picture));
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    if (kind == u"large"_s) {
+        writeBytes(picture, QByteArray(16, 'x'));
+        QVERIFY(QFile::resize(picture, (4 << 20) + 1));
+    }
+    if (kind == u"page"_s) {
+        QFile page(help);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(page.readAll());
+        page.close();
+        text.replace(u"src=\"help-start.png\""_s, u"src=\"/dev/zero\""_s);
+        writeBytes(help, text.toUtf8());
+        hostile = u"/dev/zero"_s;
+    }
+    HelpViewer viewer;
+    viewer.openFile(help);
+    QVERIFY(viewer.isVisible());
+    QTextDocument& document = *viewer.browser().document();
+    // What the page draws for a picture: its own, or Qt's small mark of a
+    // missing one.
+    auto drawn = [&](const QString& name) {
+        const QVariant resource = document.resource(
+            QTextDocument::ImageResource,
+            QUrl::fromLocalFile(name.startsWith(u'/') ? name : folder.file(name)));
+        if (resource.typeId() == QMetaType::QPixmap)
+            return resource.value<QPixmap>().toImage();
+        if (resource.typeId() == QMetaType::QImage)
+            return resource.value<QImage>();
+        return QImage::fromData(resource.toByteArray());
+    };
+    QVERIFY(drawn(hostile).isNull() || drawn(hostile).width() <= 16);
+    QVERIFY(drawn(u"help-sediments.png"_s).width() > 100);
     QVERIFY(viewer.browser().toPlainText().size() > 100);
 }
 

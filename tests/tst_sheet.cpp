@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/mount.h>
+
 using namespace Qt::StringLiterals;
 using namespace strativa;
 using namespace strativa::sheet;
@@ -112,6 +116,12 @@ private slots:
     void outputFolderIsTouchedOnlyWhereASheetWrote();
     void fileAddedWhileWritingIsKept();
     void folderNameThatIsNotUtf8IsRefused();
+    void fullDiskKeepsTheEarlierSet();
+    void killedAtARenameLeavesOneWholeSet_data();
+    void killedAtARenameLeavesOneWholeSet();
+    void secondRunIntoTheSameFolderRefuses();
+    void terminationWhileWritingLeavesTheEarlierSet_data();
+    void terminationWhileWritingLeavesTheEarlierSet();
 };
 
 // The short word, the English alias in any case, the list's text and the
@@ -911,6 +921,174 @@ void SheetTest::folderNameThatIsNotUtf8IsRefused() {
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(u"not valid UTF-8"_s));
     QCOMPARE(entries(out.path()), QStringList());
+}
+
+namespace {
+
+// A tmpfs of its own, where a class set runs out of room.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QByteArray& size) {
+        mounted_ = dir_.isValid() && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(),
+                                             "tmpfs", 0, "size=" + size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+QStringList classArguments(int size, int seed, const QString& out) {
+    return {u"--class"_s, QString::number(size), u"--level"_s, u"1"_s,
+            u"--seed"_s,  QString::number(seed), u"--out"_s,   out};
+}
+
+// Same seed, same bytes: the PDFs carry a fixed date.
+QProcessEnvironment reproducible() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s);
+    return environment;
+}
+
+// The program signalled at its `at`th folder rename, before or after it.
+QProcessEnvironment signalledAtRename(int at, const QString& when, int signal) {
+    QProcessEnvironment environment = reproducible();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_RENAME_SIGNAL_LIBRARY));
+    environment.insert(u"STRATIVA_RENAME_SIGNAL"_s, u"%1:%2:%3"_s.arg(at).arg(when).arg(signal));
+    // A sanitizer build wants its runtime first; the preloaded library comes
+    // before it and needs none.
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    return environment;
+}
+
+void start(QProcess& process, const QStringList& arguments,
+           const QProcessEnvironment& environment) {
+    process.setProcessEnvironment(environment);
+    process.start(QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s), arguments);
+}
+
+} // namespace
+
+// A disk that fills while the new set is written: exit 1 saying so, and the
+// earlier set byte for byte as it was, with nothing else beside it.
+void SheetTest::fullDiskKeepsTheEarlierSet() {
+    const SmallDisk disk("1800k");
+    if (!disk.mounted())
+        QSKIP("mounting a small file system needs root");
+    const QString set = disk.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(disk.path());
+    const Outcome run = runSheet(classArguments(200, 5, set));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"the disk is full"_s), qPrintable(run.err));
+    QVERIFY2(run.err.contains(set + u"/"_s), qPrintable(run.err));
+    QVERIFY(tree(disk.path()) == earlier);
+
+    // The same for a new folder: nothing of it is left.
+    QCOMPARE(runSheet(classArguments(200, 5, disk.filePath(u"new"_s))).exitCode, 1);
+    QVERIFY(tree(disk.path()) == earlier);
+}
+
+void SheetTest::killedAtARenameLeavesOneWholeSet_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("before the switch") << 1 << u"before"_s << false;
+    QTest::newRow("after the switch") << 1 << u"after"_s << true;
+}
+
+// Killed at the rename that switches the sets, the folder holds one whole
+// set, the earlier or the new; the next run removes what the killed one left.
+void SheetTest::killedAtARenameLeavesOneWholeSet() {
+    QFETCH(int, at);
+    QFETCH(QString, when);
+    QFETCH(bool, replaced);
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    const QString fresh = out.filePath(u"fresh"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
+    const QMap<QString, QByteArray> newSet = tree(fresh);
+    QVERIFY(QDir(fresh).removeRecursively());
+    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    const QMap<QString, QByteArray> earlierSet = tree(set);
+
+    QCOMPARE(runSheet(classArguments(3, 2, set), signalledAtRename(at, when, SIGKILL)).exitCode,
+             -1);
+    QVERIFY(tree(set) == (replaced ? newSet : earlierSet));
+    QVERIFY(entries(out.path()).size() > 1); // the killed run's hidden folder
+
+    QCOMPARE(runSheet(classArguments(3, 2, set), reproducible()).exitCode, 0);
+    QVERIFY(tree(set) == newSet);
+    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+}
+
+// A run stopped just before it switches the sets holds the folder: a second
+// run refuses at once, and the first then finishes.
+void SheetTest::secondRunIntoTheSameFolderRefuses() {
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(2, 1, set)).exitCode, 0);
+    QProcess first;
+    start(first, classArguments(3, 2, set), signalledAtRename(1, u"before"_s, SIGSTOP));
+    QVERIFY(first.waitForStarted());
+    // Stopped ("T" in its state) inside the rename.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        contents(u"/proc/%1/stat"_s.arg(first.processId())).split(' ').value(2) == "T", 60000);
+    const Outcome second = runSheet(classArguments(4, 3, set));
+    ::kill(pid_t(first.processId()), SIGCONT);
+    QVERIFY(first.waitForFinished(60000));
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(u"another strativa-sheet is writing into"_s),
+             qPrintable(second.err));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(QJsonDocument::fromJson(contents(QDir(set).filePath(u"class.json"_s)))
+                 .object()
+                 .value(u"seed"_s)
+                 .toInteger(),
+             2);
+    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+}
+
+void SheetTest::terminationWhileWritingLeavesTheEarlierSet_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Ended while it writes, a run removes its hidden folder and its lock and
+// ends by the signal; the earlier set is untouched.
+void SheetTest::terminationWhileWritingLeavesTheEarlierSet() {
+    QFETCH(int, signal);
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(2, 1, set)).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(out.path());
+    QProcess run;
+    start(run, {u"--class"_s, u"60"_s, u"--level"_s, u"3"_s, u"--seed"_s, u"4"_s, u"--out"_s, set},
+          reproducible());
+    // Signalled once its hidden folder holds a file.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QString& name : entries(out.path())) {
+                if (name.startsWith(u".set-"_s) && !entries(out.filePath(name)).isEmpty())
+                    return true;
+            }
+            return false;
+        }(),
+        60000);
+    ::kill(pid_t(run.processId()), signal);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    QVERIFY(tree(out.path()) == earlier);
 }
 
 QTEST_GUILESS_MAIN(SheetTest)

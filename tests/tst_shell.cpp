@@ -119,6 +119,8 @@ HelpPage readHelpPage(const QString& path) {
 class ShellTest : public QObject {
     Q_OBJECT
 private slots:
+    void cautionShowsFileTextsAsTheyAreAndCut_data();
+    void cautionShowsFileTextsAsTheyAreAndCut();
     void endingTheProgram_data();
     void endingTheProgram();
     void exitWaitsForTheRealClosingSoundOnlyWhenThereIsOne_data();
@@ -551,6 +553,42 @@ void ShellTest::everyWindowKeepsItsLightColoursUnderADarkTheme() {
     QCOMPARE(menu->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(menu->palette().color(QPalette::Window), QColor(192, 192, 192));
     menu->close();
+}
+
+void ShellTest::cautionShowsFileTextsAsTheyAreAndCut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString markup =
+        u"「<h1 style=\"color:green\">せいかい！</h1><img src=\"/any/local.png\">」というできごとは"
+        u"ありません"_s;
+    QTest::newRow("markup in a word") << markup << markup;
+    const QString word = QString(1000000, u'x');
+    QTest::newRow("a megabyte of a word") << word << word.left(400) + u"…"_s;
+}
+
+// A caution naming what a file held shows it as letters, cut to a box's
+// length, in a box of a sensible size.
+void ShellTest::cautionShowsFileTextsAsTheyAreAndCut() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QString label;
+    Qt::TextFormat format = Qt::AutoText;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        auto* message = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
+        label = message->text();
+        format = message->textFormat();
+        size = box->size();
+        box->close();
+    });
+    WindowEffects effects;
+    effects.caution(toUtf8(text));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(label, shown);
+    QVERIFY2(size.width() < 1200 && size.height() < 900,
+             qPrintable(u"%1 x %2"_s.arg(size.width()).arg(size.height())));
 }
 
 QTEST_MAIN(ShellTest)

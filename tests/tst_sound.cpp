@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "window_effects.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +61,24 @@ int runsOf(const QString& rawPath, qint16 value) {
     return runs;
 }
 
+// A WAV file whose header says what the row says, with `bytes` of samples
+// (a square wave) after it; `claimed` is the data length the header gives.
+void writeWav(const QString& path, quint32 rate, quint16 channels, quint32 bytes, quint32 claimed) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + claimed);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << channels << rate << quint32(rate * channels * 2)
+        << quint16(channels * 2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << claimed;
+    for (quint32 i = 0; i < bytes / 2; ++i)
+        out << qint16((i / 50) % 2 ? 9000 : -9000);
+}
+
 } // namespace
 
 class SoundTest : public QObject {
@@ -69,12 +89,16 @@ private slots:
     void waitingReturnsOnlyWhenTheWholeSoundWasPlayed();
     void aNewSoundReplacesTheOneStillPlaying();
     void missingOrDamagedFilesPlayNothing();
+    void hostileSoundFilesPlayNothing_data();
+    void hostileSoundFilesPlayNothing();
     void withoutAnyDeviceNothingIsOpened();
     void aSoundRestartedEvery20MsIsHeardStartingEachTime();
     void anIdleDeviceClosesAndTheNextSoundIsHeardFromItsFirstSample();
     void waitingEndsAtTheLongestWaitForALongSound();
     void aTerminationSignalEndsTheWait_data();
     void aTerminationSignalEndsTheWait();
+    // Last: it leaves SDL blocked in a device that never answers.
+    void aDeviceThatNeverAnswersLeavesTheLessonSilent();
 
 private:
     void useDiskOutput(const QString& name);
@@ -140,6 +164,56 @@ void SoundTest::missingOrDamagedFilesPlayNothing() {
     QVERIFY(!sound.play(dir_.filePath(u"nothing-here.wav"_s), true));
     QVERIFY(!sound.deviceOpen()); // a missing file never even opens the device
     QVERIFY(!sound.play(dir_.filePath(u"junk.wav"_s), true));
+}
+
+void SoundTest::hostileSoundFilesPlayNothing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("1 Hz") << u"1 Hz"_s;
+    QTest::newRow("10^9 Hz x 8 channels") << u"10^9 Hz"_s;
+    QTest::newRow("2^31 - 1 Hz") << u"2^31 - 1 Hz"_s;
+    QTest::newRow("sparse 1 GB") << u"sparse"_s;
+    QTest::newRow("short sound, then a sparse 1 GB") << u"sparse tail"_s;
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"zero"_s;
+    QTest::newRow("truncated header") << u"truncated"_s;
+}
+
+// Each is refused before anything large is allocated or anything blocks: the
+// call says that nothing was played and the device is never opened, as for a
+// missing file.
+void SoundTest::hostileSoundFilesPlayNothing() {
+    QFETCH(QString, kind);
+    useDiskOutput(u"hostile.raw"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sound.wav"_s);
+    if (kind == u"1 Hz"_s)
+        writeWav(path, 1, 1, 40000, 40000);
+    if (kind == u"10^9 Hz"_s)
+        writeWav(path, 1000000000, 8, 40000, 40000);
+    if (kind == u"2^31 - 1 Hz"_s)
+        writeWav(path, 0x7fffffff, 2, 40000, 40000);
+    if (kind == u"sparse"_s) {
+        writeWav(path, soundRate, 2, 4000, 1u << 30);
+        QVERIFY(QFile::resize(path, 44 + (qint64(1) << 30)));
+    }
+    if (kind == u"sparse tail"_s) {
+        writeWav(path, soundRate, 2, 4000, 4000);
+        QVERIFY(QFile::resize(path, 44 + 4000 + (qint64(1) << 30)));
+    }
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == u"zero"_s)
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    if (kind == u"truncated"_s) {
+        writeWav(path, soundRate, 2, 4000, 4000);
+        QVERIFY(QFile::resize(path, 30));
+    }
+    SdlSound sound;
+    QVERIFY(!sound.play(path, true));
+    QVERIFY(!sound.deviceOpen());
+    QVERIFY(!sound.playing());
+    // The player is still whole: a good sound plays after it.
+    QVERIFY(sound.play(dir_.filePath(u"short.wav"_s), true));
 }
 
 // Without a device nothing waits: the device stays closed and every call
@@ -223,6 +297,24 @@ void SoundTest::aTerminationSignalEndsTheWait() {
     QVERIFY2(heard > 0 && heard < soundRate / 2, qPrintable(QString::number(heard)));
     // The event loop still gets the signal, to close the windows and end.
     QTRY_VERIFY(!terminationSignalled());
+}
+
+// SDL's disk device writing into a FIFO that no one reads blocks in its open
+// for ever, as a sound server that accepts and never answers does: the first
+// sound gives up after its time limit, the next ones at once, and the player
+// goes without waiting for the device.
+void SoundTest::aDeviceThatNeverAnswersLeavesTheLessonSilent() {
+    const QString fifo = dir_.filePath(u"nobody-reads.raw"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    playSoundsInto(fifo);
+    {
+        SdlSound sound;
+        QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), true));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), i % 2 == 0));
+        QVERIFY(!sound.deviceOpen());
+        QVERIFY(!sound.playing());
+    }
 }
 
 // A widget application, as the program is: the termination signals close its

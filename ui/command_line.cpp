@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +21,46 @@ void describe(QCommandLineParser& parser) {
         u"wear away and deform the layers of a cross-section, one event after another."_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(u"FILE.strativa"_s, u"An exercise file to open."_s,
-                                 u"[FILE.strativa]"_s);
+    parser.addPositionalArgument(u"FILE.strativa"_s,
+                                 u"An exercise file to open. Put -- before a name that "
+                                 u"begins with -."_s,
+                                 u"[--] [FILE.strativa]"_s);
+}
+
+// Qt's own options, which Qt also takes with two dashes; any other long
+// option is unknown. Read from argv before the window system starts, so that
+// a mistyped option is refused where there is no display too.
+bool isQtOption(const QByteArray& name) {
+    static const QList<QByteArray> qt = {"platform",      "platformpluginpath",
+                                         "platformtheme", "plugin",
+                                         "qmljsdebugger", "qwindowgeometry",
+                                         "qwindowicon",   "qwindowtitle",
+                                         "reverse",       "session",
+                                         "display",       "geometry",
+                                         "title",         "name",
+                                         "style",         "stylesheet",
+                                         "widgetcount",   "nograb",
+                                         "dograb",        "sync",
+                                         "fontengine",    "dialogs",
+                                         "wmclass",       "visual",
+                                         "ncols",         "cmap",
+                                         "icon",          "testability"};
+    return qt.contains(name);
+}
+
+// The first long option before "--" that neither the program nor Qt knows.
+QString unknownLongOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return {};
+        if (!argument.startsWith("--"))
+            continue;
+        const QByteArray name = argument.mid(2).split('=').first();
+        if (name != "help" && name != "help-all" && name != "version" && !isQtOption(name))
+            return QString::fromLocal8Bit(name);
+    }
+    return {};
 }
 
 void complain(const QString& problem) {
@@ -44,6 +83,10 @@ void answerHelpOrVersion(int& argc, char* argv[]) {
         parser.showHelp(0);
     if (parser.isSet(u"version"_s))
         parser.showVersion();
+    if (const QString unknown = unknownLongOption(argc, argv); !unknown.isEmpty()) {
+        complain(u"Unknown option '%1'."_s.arg(unknown));
+        std::exit(EXIT_FAILURE);
+    }
 }
 
 std::optional<CommandLine> readCommandLine(const QStringList& arguments) {

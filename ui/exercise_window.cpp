@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "light_palette.h"
 #include "qt_bridge.h"
+#include "shown_text.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -72,6 +73,8 @@ ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* pare
     auto label = [this, layout](const QString& name, double pointSize) {
         auto* l = new QLabel(this);
         l->setObjectName(name);
+        // The title comes from the file: shown as it is, never as markup.
+        l->setTextFormat(Qt::PlainText);
         l->setFont(uiFont(pointSize));
         layout->addWidget(l);
         return l;
@@ -80,6 +83,9 @@ ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* pare
     target_ = new TargetView(this);
     target_->setObjectName(u"target"_s);
     layout->addWidget(target_);
+    // A long title wraps within the window's width rather than widening it.
+    heading_->setWordWrap(true);
+    heading_->setMaximumWidth(target_->width());
     count_ = label(u"eventCount"_s, 10.5);
     status_ = label(u"status"_s, 12);
     showAnswer_ = new QPushButton(u"こたえを見る"_s, this);
@@ -94,7 +100,7 @@ ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* pare
 }
 
 void ExerciseWindow::showExercise() {
-    heading_->setText(toQString(flow_.title()));
+    heading_->setText(toQString(cutForShowing(flow_.title(), longestShownTitle)));
     target_->setPicture(toQImage(flow_.target()));
     showComparison();
     answer_->hide();

@@ -7,13 +7,22 @@
 #include "light_palette.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,19 +40,76 @@ bool tooLarge(const QFileInfo& file) {
     return file.size() > largestHelpFile;
 }
 
-// The page a link leads to is held to the same limit as the file opened; its
-// menu takes the window's fixed colours, as a menu is a window of its own.
+const QString missingPage = u"<p>説明のファイル「%1」が見つかりません。</p>"_s;
+
+enum class Readable { Yes, TooLarge, No };
+
+// A help resource read as the bitmap is read: opened without blocking (a FIFO
+// would wait for ever), a regular file only (never /dev/zero, whatever links
+// there), no larger than the limit.
+Readable readResource(const QString& path, QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Readable::No;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Readable::No;
+    if (info.st_size > largestHelpFile)
+        return Readable::TooLarge;
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    return Readable::Yes;
+}
+
+// Every file the viewer loads, the page a link leads to and each picture on a
+// page alike, is read under the same rule and limit; a picture refused shows
+// as a missing one. Its menu takes the window's fixed colours, as a menu is a
+// window of its own.
 class HelpBrowser final : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
     QVariant loadResource(int type, const QUrl& name) override {
-        if (type != QTextDocument::ImageResource && name.isLocalFile()) {
-            const QFileInfo file(name.toLocalFile());
-            if (tooLarge(file))
-                return QVariant(tooLargePage.arg(file.fileName().toHtmlEscaped()));
+        const QUrl url = name.isRelative() ? pageUrl().resolved(name) : name;
+        // A null picture, never nothing: the document would read the file
+        // itself, without any limit, if the browser gave it nothing. A null
+        // picture is drawn as a missing one.
+        const QVariant noPicture = QVariant(QImage());
+        if (!url.isLocalFile())
+            return type == QTextDocument::ImageResource ? noPicture
+                                                        : QTextBrowser::loadResource(type, name);
+        const QString path = url.toLocalFile();
+        const QString fileName = QFileInfo(path).fileName().toHtmlEscaped();
+        QByteArray bytes;
+        switch (readResource(path, bytes)) {
+        case Readable::Yes: return bytes;
+        case Readable::TooLarge:
+            if (type == QTextDocument::ImageResource)
+                return noPicture;
+            return QVariant(tooLargePage.arg(fileName));
+        case Readable::No: break;
         }
-        return QTextBrowser::loadResource(type, name);
+        if (type == QTextDocument::ImageResource)
+            return noPicture;
+        return QVariant(missingPage.arg(fileName));
+    }
+
+private:
+    // What a relative name is relative to: the page shown, or the one being
+    // laid out before it becomes the source.
+    QUrl pageUrl() const {
+        const QUrl page(document()->metaInformation(QTextDocument::DocumentUrl));
+        return page.isEmpty() ? source() : page;
     }
 
 protected:
@@ -102,7 +168,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpViewer::openFile(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        showProblem(u"<p>説明のファイル「%1」が見つかりません。</p>"_s, path);
+        showProblem(missingPage, path);
     } else if (tooLarge(file)) {
         showProblem(tooLargePage, path);
     } else {

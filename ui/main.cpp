@@ -53,5 +53,7 @@ int main(int argc, char* argv[]) {
     strativa::connectLookBack(window, simulation);
     window.show();
     strativa::openExerciseGiven(exercises, commandLine->exerciseFile);
+    if (strativa::closedByTerminationSignal())
+        return EXIT_SUCCESS;
     return app.exec();
 }

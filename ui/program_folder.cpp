@@ -142,6 +142,10 @@ SnapshotFolder::SnapshotFolder(const QString& programDir) {
 
 SnapshotFolder::~SnapshotFolder() = default;
 
+namespace {
+bool closedBySignal = false;
+} // namespace
+
 void closeOnTerminationSignals() {
     if (!qApp || signalSockets[0] != -1 ||
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
@@ -151,6 +155,7 @@ void closeOnTerminationSignals() {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(signalSockets[0], &byte, 1);
         signalled = 0;
+        closedBySignal = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -164,6 +169,10 @@ void closeOnTerminationSignals() {
 
 bool terminationSignalled() {
     return signalled != 0;
+}
+
+bool closedByTerminationSignal() {
+    return closedBySignal;
 }
 
 } // namespace strativa

@@ -52,5 +52,9 @@ void closeOnTerminationSignals();
 // Whether one of those signals has arrived; a blocking wait asks this, since
 // the event loop that would close the windows does not run meanwhile.
 bool terminationSignalled();
+// Whether such a signal has already closed the windows. One handled before
+// the event loop runs (in a box's loop, say) cannot quit a loop not yet
+// started, so the program asks this before it starts it.
+bool closedByTerminationSignal();
 
 } // namespace strativa

@@ -11,12 +11,20 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace strativa {
 
@@ -35,6 +43,11 @@ constexpr qint64 deviceSlackMs = 250;
 // an animation do not reopen it every time.
 constexpr qint64 keepOpenMs = 1000;
 constexpr qint64 retryAfterMs = 3000;
+// How long a sound waits for the device thread to start it; a device that
+// has not answered by then leaves the lesson silent.
+constexpr qint64 answerWithinMs = 1500;
+// A sound that the device could start only this much later is dropped.
+constexpr qint64 staleAfterMs = 500;
 
 qint64 nowMs() {
     static QElapsedTimer clock = [] {
@@ -43,6 +56,43 @@ qint64 nowMs() {
         return c;
     }();
     return clock.elapsed();
+}
+
+// The delivered sounds are at most 150 KB; a file many times larger is no
+// sound of the lesson's, and is not read at all.
+constexpr qint64 largestSoundFile = 4 * 1024 * 1024;
+// Beyond these a header describes no sound a lesson plays: a rate of 1 Hz or
+// of 10^9 Hz only makes the conversion's buffer enormous.
+constexpr qint64 lowestRate = 4000;
+constexpr qint64 highestRate = 192000;
+constexpr int mostChannels = 8;
+// The converted samples of the longest sound allowed, with room to spare.
+constexpr qint64 largestConvertedBytes = 64 * 1024 * 1024;
+
+// The file's bytes as the bitmap is read: opened without blocking (a FIFO
+// would wait for a writer for ever), a regular file only, no larger than the
+// limit. Empty when it is not such a file.
+QByteArray soundFileBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > largestSoundFile)
+        return {};
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 // A sound file's samples, freed by SDL's own allocator.
@@ -62,7 +112,7 @@ struct SdlSound::Library {
     X(setMainReady, SDL_SetMainReady)                                                              \
     X(initSubSystem, SDL_InitSubSystem)                                                            \
     X(quitSubSystem, SDL_QuitSubSystem)                                                            \
-    X(rwFromFile, SDL_RWFromFile)                                                                  \
+    X(rwFromConstMem, SDL_RWFromConstMem)                                                          \
     X(loadWav, SDL_LoadWAV_RW)                                                                     \
     X(freeWav, SDL_FreeWAV)                                                                        \
     X(buildAudioCvt, SDL_BuildAudioCVT)                                                            \
@@ -106,12 +156,13 @@ private:
 #undef STRATIVA_SDL_FUNCTIONS
 
 // The one sound the audio thread plays, from its start, and how far the
-// device has got with it. Shared with the audio thread under the device lock.
+// device has got with it. The samples are swapped under the device lock; the
+// counters are read without it by the thread that waits for the end.
 struct SdlSound::Playback {
     std::vector<Uint8> samples; // in the device's format
     std::size_t position = 0;
-    quint64 buffers = 0;   // buffers the device has asked for
-    quint64 endBuffer = 0; // the buffer that took the last sample, once it has
+    std::atomic<quint64> buffers{0};   // buffers the device has asked for
+    std::atomic<quint64> endBuffer{0}; // the buffer that took the last sample, once it has
 
     static void SDLCALL fill(void* user, Uint8* stream, int length) {
         auto* self = static_cast<Playback*>(user);
@@ -120,121 +171,243 @@ struct SdlSound::Playback {
         std::memcpy(stream, self->samples.data() + self->position, n);
         std::memset(stream + n, 0, wanted - n); // silence of signed samples
         self->position += n;
-        ++self->buffers;
+        const quint64 buffer = ++self->buffers;
         if (self->position == self->samples.size() && self->endBuffer == 0)
-            self->endBuffer = self->buffers;
+            self->endBuffer = buffer;
+    }
+
+    bool heard() const {
+        const quint64 end = endBuffer;
+        return end != 0 && buffers >= end + buffersAfterEnd;
+    }
+};
+
+// Everything that speaks to the sound server or the device runs on a thread
+// of the player's own: a server that accepts and never answers, or a disk
+// device writing into a FIFO, blocks that thread and never the window. The
+// thread is left to itself if it is still blocked when the player goes.
+struct SdlSound::Device {
+    std::mutex mutex;
+    std::condition_variable wake;     // the device thread waits for a sound
+    std::condition_variable answered; // the player waits for its answer
+    std::vector<Uint8> pending;
+    qint64 pendingLengthMs = 0;
+    qint64 pendingAtMs = 0;
+    quint64 requested = 0;
+    quint64 answeredRequest = 0;
+    bool started = false;
+    bool stop = false;
+    qint64 blockedSinceMs = -1; // inside a call that may block, since when
+    std::atomic<bool> open{false};
+    Playback playback;
+
+    // Device thread only.
+    const Library* sdl = nullptr;
+    SDL_AudioDeviceID id = 0;
+    bool failed = false;
+    qint64 failedAtMs = 0;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        qint64 closeAtMs = 0;
+        for (;;) {
+            const auto asked = [this] { return stop || requested != answeredRequest; };
+            if (id != 0)
+                wake.wait_for(lock,
+                              std::chrono::milliseconds(std::max<qint64>(1, closeAtMs - nowMs())),
+                              asked);
+            else
+                wake.wait(lock, asked);
+            if (stop)
+                break;
+            if (requested != answeredRequest) {
+                const quint64 request = requested;
+                std::vector<Uint8> samples = std::move(pending);
+                const qint64 lengthMs = pendingLengthMs;
+                const qint64 askedAtMs = pendingAtMs;
+                blockedSinceMs = nowMs();
+                lock.unlock();
+                bool playing = ensureOpen();
+                // A sound asked for long ago, while the device did not answer,
+                // would only be heard out of place.
+                playing = playing && nowMs() - askedAtMs < staleAfterMs;
+                if (playing) {
+                    sdl->lockAudioDevice(id);
+                    std::swap(playback.samples, samples);
+                    playback.position = 0;
+                    playback.endBuffer = 0;
+                    sdl->unlockAudioDevice(id);
+                    sdl->pauseAudioDevice(id, 0);
+                    closeAtMs = nowMs() + lengthMs + deviceSlackMs + keepOpenMs;
+                }
+                lock.lock();
+                blockedSinceMs = -1;
+                answeredRequest = request;
+                started = playing;
+                answered.notify_all();
+            } else if (id != 0 && nowMs() >= closeAtMs) {
+                blockedSinceMs = nowMs();
+                lock.unlock();
+                close();
+                lock.lock();
+                blockedSinceMs = -1;
+            }
+        }
+        lock.unlock();
+        close();
+        if (sdl)
+            sdl->quitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool ensureOpen() {
+        if (id != 0)
+            return true;
+        // A missing device fails fast; try again now and then, in case one
+        // appears.
+        if (failed && nowMs() - failedAtMs < retryAfterMs)
+            return false;
+        if (!sdl) {
+            const Library* library = Library::instance();
+            if (!library)
+                return false;
+            library->setMainReady();
+            if (library->initSubSystem(SDL_INIT_AUDIO) != 0) {
+                failed = true;
+                failedAtMs = nowMs();
+                return false;
+            }
+            sdl = library;
+        }
+        SDL_AudioSpec wanted = {};
+        wanted.freq = sampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = channels;
+        wanted.samples = bufferFrames;
+        wanted.callback = Playback::fill;
+        wanted.userdata = &playback;
+        // No change allowed: SDL converts to whatever the hardware takes. The
+        // device opens paused, so it plays nothing until a sound is in place.
+        id = sdl->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        failed = id == 0;
+        if (failed)
+            failedAtMs = nowMs();
+        open = id != 0;
+        return id != 0;
+    }
+
+    void close() {
+        if (id == 0)
+            return;
+        sdl->closeAudioDevice(id);
+        id = 0;
+        open = false;
     }
 };
 
 SdlSound::SdlSound(std::function<bool()> interrupted)
-    : interrupted_(std::move(interrupted)), playback_(std::make_unique<Playback>()) {
-    idle_.setSingleShot(true);
-    // Started with each sound to run out after it: a device that has not
-    // played it by then has stopped anyway.
-    idle_.callOnTimeout([this] { closeDevice(); });
-}
+    : interrupted_(std::move(interrupted)), device_(std::make_shared<Device>()) {}
 
 SdlSound::~SdlSound() {
-    closeDevice();
-    if (sdl_)
-        sdl_->quitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlSound::ensureOpen() {
-    if (device_)
-        return true;
-    // A missing device fails fast; try again now and then, in case one appears.
-    if (failed_ && nowMs() - failedAtMs_ < retryAfterMs)
-        return false;
-    if (!sdl_) {
-        const Library* library = Library::instance();
-        if (!library)
-            return false;
-        library->setMainReady();
-        if (library->initSubSystem(SDL_INIT_AUDIO) != 0) {
-            failed_ = true;
-            failedAtMs_ = nowMs();
-            return false;
-        }
-        sdl_ = library;
+    bool blocked = false;
+    {
+        const std::lock_guard lock(device_->mutex);
+        device_->stop = true;
+        blocked = device_->blockedSinceMs >= 0;
     }
-    SDL_AudioSpec wanted = {};
-    wanted.freq = sampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = channels;
-    wanted.samples = bufferFrames;
-    wanted.callback = Playback::fill;
-    wanted.userdata = playback_.get();
-    // No change allowed: SDL converts to whatever the hardware takes. The
-    // device opens paused, so it plays nothing until a sound is in place.
-    device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    failed_ = device_ == 0;
-    if (failed_)
-        failedAtMs_ = nowMs();
-    return !failed_;
-}
-
-void SdlSound::closeDevice() {
-    idle_.stop();
-    if (!device_)
+    device_->wake.notify_all();
+    if (!thread_.joinable())
         return;
-    sdl_->closeAudioDevice(device_);
-    device_ = 0;
+    // A thread blocked in the sound server would hold the program for ever.
+    if (blocked)
+        thread_.detach();
+    else
+        thread_.join();
 }
 
-bool SdlSound::heard() const {
-    sdl_->lockAudioDevice(device_);
-    const bool done =
-        playback_->endBuffer != 0 && playback_->buffers >= playback_->endBuffer + buffersAfterEnd;
-    sdl_->unlockAudioDevice(device_);
-    return done;
+bool SdlSound::deviceOpen() const {
+    return device_->open;
 }
 
 bool SdlSound::playing() const {
-    return device_ != 0 && !heard();
+    return device_->open && !device_->playback.heard();
 }
 
 bool SdlSound::play(const QString& path, bool wait) {
     // A missing file neither loads SDL nor opens the device.
     if (!QFile::exists(path))
         return false;
-    const Library* library = sdl_ ? sdl_ : Library::instance();
+    const QByteArray file = soundFileBytes(path);
+    if (file.isEmpty())
+        return false;
+    const Library* library = Library::instance();
     if (!library)
         return false;
     Wav wav;
-    if (!library->loadWav(library->rwFromFile(QFile::encodeName(path).constData(), "rb"), 1,
+    if (!library->loadWav(library->rwFromConstMem(file.constData(), int(file.size())), 1,
                           &wav.fileFormat, &wav.data, &wav.bytes))
         return false;
     const auto freeWav = qScopeGuard([&] { library->freeWav(wav.data); });
-    const int fileBytesPerSecond = wav.fileFormat.freq * wav.fileFormat.channels *
-                                   int(SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8);
-    if (fileBytesPerSecond <= 0 || !ensureOpen())
+    // Every product in 64 bits: 10^9 Hz times 8 channels overflows an int.
+    const qint64 rate = wav.fileFormat.freq;
+    const qint64 fileChannels = wav.fileFormat.channels;
+    const qint64 sampleBytes = SDL_AUDIO_BITSIZE(wav.fileFormat.format) / 8;
+    if (rate < lowestRate || rate > highestRate || fileChannels < 1 ||
+        fileChannels > mostChannels || sampleBytes < 1 || sampleBytes > 4)
+        return false;
+    const qint64 fileBytesPerSecond = rate * fileChannels * sampleBytes;
+    // The device's samples for the whole sound, before anything is allocated.
+    const qint64 frames = qint64(wav.bytes) / (fileChannels * sampleBytes);
+    const qint64 convertedBytes = frames * sampleRate / rate * channels * 2;
+    if (convertedBytes > largestConvertedBytes)
         return false;
     // The sound's own length, from its file; the wait is bounded by it.
     const qint64 lengthMs = qint64(wav.bytes) * 1000 / fileBytesPerSecond;
 
     SDL_AudioCVT cvt;
-    if (sdl_->buildAudioCvt(&cvt, wav.fileFormat.format, wav.fileFormat.channels,
-                            wav.fileFormat.freq, AUDIO_S16SYS, channels, sampleRate) < 0)
+    if (library->buildAudioCvt(&cvt, wav.fileFormat.format, wav.fileFormat.channels,
+                               wav.fileFormat.freq, AUDIO_S16SYS, channels, sampleRate) < 0)
         return false;
-    std::vector<Uint8> samples(std::size_t(wav.bytes) * std::size_t(cvt.needed ? cvt.len_mult : 1));
+    const qint64 bufferBytes = qint64(wav.bytes) * (cvt.needed ? qint64(cvt.len_mult) : 1);
+    if (bufferBytes > 2 * largestConvertedBytes || bufferBytes > std::numeric_limits<int>::max())
+        return false;
+    std::vector<Uint8> samples(static_cast<std::size_t>(bufferBytes));
     std::copy_n(wav.data, wav.bytes, samples.begin());
     if (cvt.needed) {
         cvt.buf = samples.data();
         cvt.len = int(wav.bytes);
-        if (sdl_->convertAudio(&cvt) != 0)
+        if (library->convertAudio(&cvt) != 0)
             return false;
         samples.resize(std::size_t(cvt.len_cvt));
     }
 
-    // One step for the audio thread: the old sound ends where the new begins.
-    sdl_->lockAudioDevice(device_);
-    std::swap(playback_->samples, samples);
-    playback_->position = 0;
-    playback_->endBuffer = 0;
-    sdl_->unlockAudioDevice(device_);
-    sdl_->pauseAudioDevice(device_, 0);
-    idle_.start(int(lengthMs + deviceSlackMs + keepOpenMs));
+    const qint64 askedAtMs = nowMs();
+    std::unique_lock lock(device_->mutex);
+    // A device thread blocked for a while is not waited for again: each
+    // sound would freeze the window as long.
+    if (device_->blockedSinceMs >= 0 && askedAtMs - device_->blockedSinceMs > answerWithinMs) {
+        device_->pending = std::move(samples);
+        device_->pendingLengthMs = lengthMs;
+        device_->pendingAtMs = askedAtMs;
+        ++device_->requested;
+        return false;
+    }
+    if (!thread_.joinable()) {
+        auto device = device_;
+        thread_ = std::thread([device] { device->run(); });
+    }
+    device_->pending = std::move(samples);
+    device_->pendingLengthMs = lengthMs;
+    device_->pendingAtMs = askedAtMs;
+    const quint64 request = ++device_->requested;
+    device_->wake.notify_all();
+    while (device_->answeredRequest < request) {
+        if (nowMs() - askedAtMs > answerWithinMs || (interrupted_ && interrupted_()))
+            return false;
+        device_->answered.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    if (!device_->started)
+        return false;
+    lock.unlock();
     if (wait)
         waitUntilHeard(lengthMs);
     return true;
@@ -242,7 +415,7 @@ bool SdlSound::play(const QString& path, bool wait) {
 
 void SdlSound::waitUntilHeard(qint64 lengthMs) {
     const qint64 deadline = nowMs() + std::min<qint64>(lengthMs + deviceSlackMs, longestWaitMs);
-    while (!heard() && nowMs() < deadline && !(interrupted_ && interrupted_()))
+    while (!device_->playback.heard() && nowMs() < deadline && !(interrupted_ && interrupted_()))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

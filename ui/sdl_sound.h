@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace strativa {
 
@@ -15,7 +15,9 @@ namespace strativa {
 // replaces the one still playing. SDL is loaded and the audio device opened
 // at the first sound, not at start; the device is closed again when it has
 // been idle for a moment, since an open device keeps mixing silence. Without
-// SDL or a device every call returns at once and plays nothing.
+// SDL or a device every call returns at once and plays nothing. The device is
+// opened, fed and closed on a thread of its own, so that a sound server that
+// does not answer leaves the lesson silent instead of freezing it.
 class SdlSound {
 public:
     // `interrupted` is asked while waiting; once it answers yes the wait ends.
@@ -27,7 +29,7 @@ public:
     // Returns whether the sound started (and, with `wait`, was heard to its
     // end or for the longest wait allowed).
     bool play(const QString& path, bool wait);
-    bool deviceOpen() const { return device_ != 0; }
+    bool deviceOpen() const;
     // Whether a sound is still being played.
     bool playing() const;
 
@@ -37,18 +39,12 @@ public:
 private:
     struct Library;
     struct Playback;
-    bool ensureOpen();
-    void closeDevice();
-    bool heard() const;
+    struct Device;
     void waitUntilHeard(qint64 lengthMs);
 
     std::function<bool()> interrupted_;
-    std::unique_ptr<Playback> playback_;
-    const Library* sdl_ = nullptr;
-    quint32 device_ = 0;
-    bool failed_ = false;
-    qint64 failedAtMs_ = 0;
-    QTimer idle_;
+    std::shared_ptr<Device> device_;
+    std::thread thread_;
 };
 
 } // namespace strativa

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "program_folder.h"
 #include "qt_bridge.h"
+#include "shown_text.h"
 
 #include <QMessageBox>
 
@@ -23,9 +24,12 @@ void WindowEffects::playSound(const std::string& path, bool wait) {
 }
 
 void WindowEffects::caution(const std::string& text) {
-    const QString message = toQString(text);
-    QMessageBox box(QMessageBox::Warning, u"注意！"_s, message, QMessageBox::Ok, window_);
+    // A caution may name what a file held (a word, the file's name): shown as
+    // it is, never as markup, and cut to a length a box can hold.
+    const QString message = toQString(cutForShowing(text, longestShownMessage));
+    QMessageBox box(QMessageBox::Warning, u"注意！"_s, QString(), QMessageBox::Ok, window_);
     box.setObjectName(u"caution"_s);
+    box.setTextFormat(Qt::PlainText);
     useLightPalette(&box);
     // Lines are separated by a carriage return alone; show them as lines.
     box.setText(QString(message).replace(u'\r', u'\n'));

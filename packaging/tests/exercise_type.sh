@@ -42,7 +42,7 @@ grep -q "^50:$type:\*\.strativa$" "$share/mime/globs2" || fail "no glob for *.st
 desktop=$share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 grep -qx "MimeType=$type;" "$desktop" || fail "the desktop entry does not name the type"
-grep -qx 'Exec=strativa %f' "$desktop" || fail "the desktop entry does not pass the file"
+grep -qx 'Exec=strativa -- %f' "$desktop" || fail "the desktop entry does not pass the file"
 update-desktop-database "$share/applications" || fail "update-desktop-database failed"
 grep -qx "$type=$app_id.desktop;" "$share/applications/mimeinfo.cache" ||
   fail "the type is not tied to the program: $(cat "$share/applications/mimeinfo.cache")"

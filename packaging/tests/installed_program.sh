@@ -91,7 +91,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$build/program" -maxdepth 1 -type f -print0)
 
 desktop=$prefix/share/applications/$app_id.desktop
-grep -qx 'Exec=strativa %f' "$desktop" || fail "the desktop entry does not start the launcher"
+grep -qx 'Exec=strativa -- %f' "$desktop" || fail "the desktop entry does not start the launcher"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
 [[ -f $prefix/share/metainfo/$app_id.metainfo.xml ]] || fail "no metainfo installed"
 for icon in "$build"/program/strativa-*.png; do

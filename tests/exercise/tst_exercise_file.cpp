@@ -38,6 +38,7 @@ private slots:
     void badFileIsRejectedWithItsProblemNamed();
     void fileThatCannotBeAnExerciseIsNotRead_data();
     void fileThatCannotBeAnExerciseIsNotRead();
+    void byteOrderMarkIsSkipped();
     void writtenExerciseReadsBackWithItsPairsRecomputed();
     void exerciseBytesAreFixed();
     void classFileBytesAreFixed();
@@ -106,6 +107,7 @@ void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed() {
 void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("a loop of links") << u"loop"_s;
     QTest::newRow("a folder") << u"folder"_s;
     QTest::newRow("a pipe") << u"pipe"_s; // would keep the program waiting
     QTest::newRow("too large") << u"large"_s;
@@ -121,12 +123,24 @@ void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead() {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (kind == u"large")
         QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ')));
+    if (kind == u"loop")
+        QVERIFY(QFile::link(path, path));
     const ExerciseRead read = readExerciseFile(toUtf8(path), dataDir());
     QCOMPARE(int(read.problem), int(FileProblem::Unreadable));
     QVERIFY2(mentions(read.message, u"もんだい.strativa"_s), read.message.c_str());
+    // Only a name that leads nowhere is said to be missing.
+    QCOMPARE(mentions(read.message, u"というファイルはありません"_s), kind == u"missing"_s);
 }
 
 // The pairs in the file are not trusted: the reader finds them by replaying.
+void ExerciseFileTest::byteOrderMarkIsSkipped() {
+    const ExerciseRead read = parseExercise(
+        "\xEF\xBB\xBF{\"format\": \"strativa-exercise\", \"version\": 1, \"events\": [\"堆積\"]}",
+        dataDir());
+    QVERIFY2(read.exercise, read.message.c_str());
+    QCOMPARE(read.exercise->events, events(u"堆積"_s));
+}
+
 void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
     Exercise exercise;
     exercise.title = "もんだい \"3\"";
