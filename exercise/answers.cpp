@@ -3,7 +3,12 @@
 
 #include "answers.h"
 
+#include "colours.h"
+#include "lava_intrusion.h"
+#include "lesson.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -76,6 +81,116 @@ std::vector<int> swappablePairs(HistoryReplayer& replayer, const Events& events,
             pairs.insert(pairs.begin(), int(i));
     }
     return pairs;
+}
+
+std::vector<int> swappablePairsAmong(const Events& events, const std::vector<Events>& orders) {
+    std::vector<int> pairs;
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        if (events[i] == events[i + 1])
+            continue;
+        Events swapped = events;
+        std::swap(swapped[i], swapped[i + 1]);
+        if (std::find(orders.begin(), orders.end(), swapped) != orders.end())
+            pairs.push_back(int(i));
+    }
+    return pairs;
+}
+
+namespace {
+
+using Counts = std::array<int, operationCount + 1>; // indexed by event code
+
+bool isOpen(Rgb colour) {
+    colour |= 0xff000000u;
+    return colour == seaWater || colour == sky;
+}
+
+// Whether the events left could still turn the lesson's picture into the
+// target, judged by what they cannot change. Deposition, ash, uplift and
+// subsidence write whole rows only at or above the highest point of the
+// ground (which they only raise) and otherwise recolour open space alone;
+// an erosion cuts no deeper than two rows below the lowest point, which
+// sinks 10 rows for a cut into flat ground; lava may cover anything with
+// itself. So, with no fault or fold left, rock below those rows must already
+// be the target's, or lava there. A fault or a fold moves rock anywhere, so
+// with either left nothing is judged.
+bool targetStillReachable(const Lesson& lesson, const Counts& left, const Picture& target) {
+    using enum EventCode;
+    if (left[std::size_t(Fault)] > 0 || left[std::size_t(Fold)] > 0)
+        return true;
+    const Picture& picture = lesson.surface().image();
+    if (picture.size() != target.size())
+        return true;
+    const SectionState& s = lesson.state();
+    const int erosions = left[std::size_t(Erosion)];
+    const int lowestWritten = erosions > 0 ? s.surfaceBottom + 10 * erosions + 1 : s.surfaceTop;
+    const bool lava = left[std::size_t(LavaIntrusion)] > 0;
+    for (int y = std::max(0, lowestWritten + 1); y < picture.height(); ++y) {
+        const Rgb* now = picture.constScanLine(y);
+        const Rgb* wanted = target.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (now[x] == wanted[x] || isOpen(now[x]))
+                continue;
+            if (lava && (wanted[x] | 0xff000000u) == LavaIntrusion::lavaColour)
+                continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+struct OrderSearch {
+    HistoryReplayer& replayer;
+    const Picture& target;
+    std::size_t length;
+    int limit;
+    Counts left{};
+    Events order;
+    std::vector<Events> found;
+
+    bool full() const { return limit > 0 && int(found.size()) > limit; }
+
+    void explore() {
+        if (order.size() == length) {
+            if (differingArea(replayer.lesson().surface().image(), target).isEmpty())
+                found.push_back(order);
+            return;
+        }
+        if (!targetStillReachable(replayer.lesson(), left, target))
+            return;
+        for (int c = 1; c <= operationCount && !full(); ++c) {
+            if (left[std::size_t(c)] == 0)
+                continue;
+            replayer.play(order); // back to this branch's state
+            const auto code = EventCode(c);
+            if (!replayer.accepts(code))
+                continue;
+            order.push_back(code);
+            --left[std::size_t(c)];
+            if (replayer.play(order).accepted())
+                explore();
+            ++left[std::size_t(c)];
+            order.pop_back();
+        }
+    }
+};
+
+} // namespace
+
+RightOrders rightOrders(HistoryReplayer& replayer, const Events& events, const Picture& target,
+                        int limit) {
+    OrderSearch search{replayer, target, events.size(), limit, {}, {}, {}};
+    for (EventCode code : events)
+        ++search.left[std::size_t(code)];
+    replayer.play({});
+    search.explore();
+    RightOrders result;
+    result.complete = !search.full();
+    result.orders = std::move(search.found);
+    const auto own = std::find(result.orders.begin(), result.orders.end(), events);
+    if (own != result.orders.end())
+        std::rotate(result.orders.begin(), own, own + 1);
+    return result;
 }
 
 } // namespace strativa::exercise

@@ -7,6 +7,7 @@
 #include "column_section.h"
 #include "event_code.h"
 #include "event_words.h"
+#include "marking_page.h"
 #include "mono_fill.h"
 #include "parallel.h"
 #include "surface.h"
@@ -589,6 +590,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
         });
     return pupils &&
            writePdf(answersPath, style, error, [&](QPainter& painter, const auto& nextPage) {
+               drawMarkingPages(painter, sheets, sheetFont(8), dpi, nextPage);
                for (qsizetype i = 0; i < sheets.size(); ++i) {
                    nextPage();
                    drawAnswerPage(painter, sheets[i], mono[i]);

@@ -3,12 +3,14 @@
 
 #pragma once
 
+#include "event_code.h"
 #include "replay.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace strativa::sheet {
 
@@ -20,6 +22,9 @@ struct Sheet {
     // written in either order.
     QList<int> swappable;
     std::optional<int> number; // its number in a class set
+    // Every right order of the events after START, the key first; the
+    // marking page of a class set lists them.
+    std::vector<std::vector<EventCode>> answers = {};
 };
 
 struct PrintStyle {
