@@ -4,6 +4,7 @@
 #include "answers.h"
 
 #include "colours.h"
+#include "fold.h"
 #include "lava_intrusion.h"
 #include "lesson.h"
 
@@ -110,28 +111,44 @@ bool isOpen(Rgb colour) {
 // subsidence write whole rows only at or above the highest point of the
 // ground (which they only raise) and otherwise recolour open space alone;
 // an erosion cuts no deeper than two rows below the lowest point, which
-// sinks 10 rows for a cut into flat ground; lava may cover anything with
-// itself. So, with no fault or fold left, rock below those rows must already
-// be the target's, or lava there. A fault or a fold moves rock anywhere, so
-// with either left nothing is judged.
+// sinks 10 rows for a cut into flat ground; a fault lowers either point by
+// 20 rows at most, and moves rock only left of its trace, which starts at
+// no more than column 178 (200 on ground at row 356) and leans one column
+// right per row upward; a fold moves every column up or down by its own
+// fixed offset and lowers the lowest point by 20 rows; lava may cover
+// anything with itself. So rock below all those rows and right of any
+// trace must already be the target's, moved by the fold still to come, or
+// lava there. Two folds left are not judged.
 bool targetStillReachable(const Lesson& lesson, const Counts& left, const Picture& target) {
     using enum EventCode;
-    if (left[std::size_t(Fault)] > 0 || left[std::size_t(Fold)] > 0)
+    const int folds = left[std::size_t(Fold)];
+    if (folds > 1)
         return true;
     const Picture& picture = lesson.surface().image();
     if (picture.size() != target.size())
         return true;
     const SectionState& s = lesson.state();
     const int erosions = left[std::size_t(Erosion)];
-    const int lowestWritten = erosions > 0 ? s.surfaceBottom + 10 * erosions + 1 : s.surfaceTop;
+    const int faults = left[std::size_t(Fault)];
+    const int sinking = 20 * (faults + folds);
+    const int lowestWritten =
+        erosions > 0 ? s.surfaceBottom + sinking + 10 * erosions + 1 : s.surfaceTop + sinking;
     const bool lava = left[std::size_t(LavaIntrusion)] > 0;
-    for (int y = std::max(0, lowestWritten + 1); y < picture.height(); ++y) {
+    const int last = Surface::size - 1;
+    // Rows near the bottom take the basement a fold lifts, or leave the picture.
+    const int lowestKept = folds > 0 ? last - 21 : last;
+    auto keptRight = [&](int y) { return faults > 0 ? std::max(200, 178 + last - y) : -1; };
+    for (int y = std::max(0, lowestWritten + 1); y <= lowestKept; ++y) {
         const Rgb* now = picture.constScanLine(y);
-        const Rgb* wanted = target.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            if (now[x] == wanted[x] || isOpen(now[x]))
+        for (int x = keptRight(y) + 1; x < picture.width(); ++x) {
+            if (isOpen(now[x]))
                 continue;
-            if (lava && (wanted[x] | 0xff000000u) == LavaIntrusion::lavaColour)
+            // Column 0 is the one a fold leaves where it is.
+            const int to = folds > 0 && x > 0 ? y - Fold::offsetAt(x) : y;
+            if (to <= lowestWritten || to > lowestKept || x <= keptRight(to))
+                continue;
+            const Rgb wanted = target.pixel(x, to);
+            if (now[x] == wanted || (lava && (wanted | 0xff000000u) == LavaIntrusion::lavaColour))
                 continue;
             return false;
         }

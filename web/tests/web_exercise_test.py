@@ -254,7 +254,7 @@ BAD_FILES = [
     ("not-json.strativa", b"{\"format\": \"strativa-exercise\", \"version\": 1, \"events\": [\"\xe5\xa0\x86\xe7\xa9\x8d\""),
     ("plain-text.strativa", "たいせき りゅうき".encode()),
     ("other-format.strativa", b'{"format": "strativa-class", "version": 1, "events": []}'),
-    ("newer.strativa", b'{"format": "strativa-exercise", "version": 2, "events": ["\xe5\xa0\x86\xe7\xa9\x8d"]}'),
+    ("newer.strativa", b'{"format": "strativa-exercise", "version": 3, "events": ["\xe5\xa0\x86\xe7\xa9\x8d"]}'),
     ("no-events.strativa", b'{"format": "strativa-exercise", "version": 1, "events": []}'),
     ("unknown-word.strativa", '{"format": "strativa-exercise", "version": 1, "events": ["堆積", "噴火"]}'.encode()),
     ("refused.strativa", '{"format": "strativa-exercise", "version": 1, "events": ["堆積", "しん食"]}'.encode()),
