@@ -395,7 +395,7 @@ def main():
         ws.check(json.load(f)["events"] == ["堆積", "隆起", "しん食", "沈降"], "the worksheet's exercise is not the one played here")
     wrong_steps = ws.reference(args.reference, args.program, ["start", "deposition", "uplift", "subsidence", "deposition"])
     # A level-3 exercise with swappable pairs, as the desktop writes it.
-    level3 = ws.reference_exercise(args.reference, args.program, "--practice", 3, 7457690861699218)
+    level3 = ws.reference_exercise(args.reference, args.program, "--practice", 3, 1)
     level3_file = os.path.join(folder, "level3.strativa")
     with open(level3_file, "w", encoding="utf-8") as f:
         f.write(level3["file"])
