@@ -113,14 +113,21 @@ bool isOpen(Rgb colour) {
 // an erosion cuts no deeper than two rows below the lowest point, which
 // sinks 10 rows for a cut into flat ground; a fault lowers either point by
 // 20 rows at most, and moves rock only left of its trace, which starts at
-// no more than column 178 (200 on ground at row 356) and leans one column
-// right per row upward; a fold moves every column up or down by its own
-// fixed offset and lowers the lowest point by 20 rows; lava may cover
-// anything with itself. So rock below all those rows and right of any
-// trace must already be the target's, moved by the fold still to come, or
-// lava there. Two folds left are not judged.
+// half the height of the highest point (at most column 178, and 200 on
+// ground at row 356) and leans one column right per row upward; a fold moves every column up or
+// down by its own fixed offset and lowers the lowest point by 20 rows; lava may cover anything with
+// itself. So rock below all those rows and right of any trace must already be the target's, moved
+// by the fold still to come, or lava there. Two folds left are not judged.
 bool targetStillReachable(const Lesson& lesson, const Counts& left, const Picture& target) {
     using enum EventCode;
+    // The fold's offsets, asked of it once. Column 0 is the one it leaves
+    // where it is.
+    static const std::array<int, Surface::size> foldOffsets = [] {
+        std::array<int, Surface::size> offsets{};
+        for (int x = 1; x < Surface::size; ++x)
+            offsets[std::size_t(x)] = Fold::offsetAt(x);
+        return offsets;
+    }();
     const int folds = left[std::size_t(Fold)];
     if (folds > 1)
         return true;
@@ -137,14 +144,20 @@ bool targetStillReachable(const Lesson& lesson, const Counts& left, const Pictur
     const int last = Surface::size - 1;
     // Rows near the bottom take the basement a fold lifts, or leave the picture.
     const int lowestKept = folds > 0 ? last - 21 : last;
-    auto keptRight = [&](int y) { return faults > 0 ? std::max(200, 178 + last - y) : -1; };
+    // A fault's trace starts at half the height of the highest point at the
+    // time, which lies no deeper than the rows written; one at row 356 leans
+    // two columns a row.
+    const int traceStart = lowestWritten <= 355 ? (std::max(0, lowestWritten) + 1) / 2 : 178;
+    const int lowestTrace = lowestWritten <= 355 ? traceStart : 200;
+    auto keptRight = [&](int y) {
+        return faults > 0 ? std::max(lowestTrace, traceStart + last - y) : -1;
+    };
     for (int y = std::max(0, lowestWritten + 1); y <= lowestKept; ++y) {
         const Rgb* now = picture.constScanLine(y);
         for (int x = keptRight(y) + 1; x < picture.width(); ++x) {
             if (isOpen(now[x]))
                 continue;
-            // Column 0 is the one a fold leaves where it is.
-            const int to = folds > 0 && x > 0 ? y - Fold::offsetAt(x) : y;
+            const int to = folds > 0 ? y - foldOffsets[std::size_t(x)] : y;
             if (to <= lowestWritten || to > lowestKept || x <= keptRight(to))
                 continue;
             const Rgb wanted = target.pixel(x, to);

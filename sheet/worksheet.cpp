@@ -590,7 +590,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
         });
     return pupils &&
            writePdf(answersPath, style, error, [&](QPainter& painter, const auto& nextPage) {
-               drawMarkingPages(painter, sheets, sheetFont(8), dpi, nextPage);
+               drawMarkingPages(painter, sheets, sheetFont(7), dpi, nextPage);
                for (qsizetype i = 0; i < sheets.size(); ++i) {
                    nextPage();
                    drawAnswerPage(painter, sheets[i], mono[i]);

@@ -71,24 +71,25 @@ QList<EventCode> codes(const QString& words) {
     return list;
 }
 
-// An order as the marking page prints it: "2 堆積 → 3 隆起".
+// An order as the marking page prints it: "②堆積 ③隆起", numbered as the
+// pupil's blanks.
 QString markingOrder(const QList<EventCode>& events) {
     QStringList steps;
     for (EventCode code : events)
-        steps.append(u"%1 %2"_s.arg(steps.size() + 2).arg(captionOf(code)));
-    return steps.join(u" → "_s);
+        steps.append(QChar(char16_t(u'②' + steps.size())) + captionOf(code));
+    return steps.join(u' ');
 }
 
-// The orders (or 「なし」) the marking page's text gives under number n.
+// The orders (or that there is no other) the marking page's text gives under
+// number n.
 QStringList markingBlock(const QString& page, qsizetype n) {
     const qsizetype start = page.indexOf(u"No. %1\n"_s.arg(n));
     if (start < 0)
         return {};
     const qsizetype end = page.indexOf(u"No. %1\n"_s.arg(n + 1), start);
     QStringList orders;
-    static const QRegularExpression order(u"^2 \\S"_s);
     for (const QString& line : page.mid(start, end < 0 ? -1 : end - start).split(u'\n')) {
-        if (order.match(line).hasMatch() || line == u"なし"_s)
+        if (line.startsWith(u'②') || line == u"（ほかの正解なし）"_s)
             orders.append(line);
     }
     return orders;
@@ -734,16 +735,16 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
             QStringList steps;
             QList<EventCode> codes;
             for (const QJsonValue word : order.toArray()) {
-                steps.append(u"%1 %2"_s.arg(steps.size() + 2).arg(word.toString()));
+                steps.append(QChar(char16_t(u'②' + steps.size())) + word.toString());
                 codes.append(actionForWord(word.toString())->code);
             }
             QCOMPARE(played(codes), picture);
-            orders.append(steps.join(u" → "_s));
+            orders.append(steps.join(u' '));
         }
         QVERIFY(!orders.isEmpty());
         QCOMPARE(orders.first(), markingOrder(events));
         if (orders.size() == 1)
-            orders.append(u"なし"_s);
+            orders.append(u"（ほかの正解なし）"_s);
         QCOMPARE(markingBlock(marking, n + 1), orders);
     }
     QVERIFY2(listed > 0 && unlisted > 0, "the set should hold both kinds of pair");
