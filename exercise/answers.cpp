@@ -137,9 +137,10 @@ bool targetStillReachable(const Lesson& lesson, const Counts& left, const Pictur
     const SectionState& s = lesson.state();
     const int erosions = left[std::size_t(Erosion)];
     const int faults = left[std::size_t(Fault)];
-    const int sinking = 20 * (faults + folds);
-    const int lowestWritten =
-        erosions > 0 ? s.surfaceBottom + sinking + 10 * erosions + 1 : s.surfaceTop + sinking;
+    // A fold arches the highest point up and the lowest one down.
+    const int lowestWritten = erosions > 0
+                                  ? s.surfaceBottom + 20 * (faults + folds) + 10 * erosions + 1
+                                  : s.surfaceTop + 20 * faults;
     const bool lava = left[std::size_t(LavaIntrusion)] > 0;
     const int last = Surface::size - 1;
     // Rows near the bottom take the basement a fold lifts, or leave the picture.
@@ -206,6 +207,30 @@ struct OrderSearch {
 };
 
 } // namespace
+
+// From the steps this history shares with the one played before, event by
+// event, so that a state that can no longer give the target ends it early.
+bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target) {
+    const Events& before = replayer.played();
+    std::size_t shared = 0;
+    while (shared < before.size() && shared < events.size() && before[shared] == events[shared])
+        ++shared;
+    Counts left{};
+    for (std::size_t i = shared; i < events.size(); ++i)
+        ++left[std::size_t(events[i])];
+    Events prefix(events.begin(), events.begin() + std::ptrdiff_t(shared));
+    if (!replayer.play(prefix).accepted())
+        return false;
+    for (std::size_t i = shared; i < events.size(); ++i) {
+        if (!targetStillReachable(replayer.lesson(), left, target))
+            return false;
+        prefix.push_back(events[i]);
+        --left[std::size_t(events[i])];
+        if (!replayer.play(prefix).accepted())
+            return false;
+    }
+    return differingArea(replayer.lesson().surface().image(), target).isEmpty();
+}
 
 RightOrders rightOrders(HistoryReplayer& replayer, const Events& events, const Picture& target,
                         int limit) {

@@ -43,6 +43,11 @@ struct RightOrders {
 RightOrders rightOrders(HistoryReplayer& replayer, const Events& events, const Picture& target,
                         int limit = 0);
 
+// Whether the history is carried out and leaves exactly the target picture,
+// as a replay would tell, but stopped as soon as the events left cannot give
+// the target (the rule rightOrders prunes by).
+bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target);
+
 // The neighbouring pairs (i, i + 1), given by i, whose swap gives the
 // identical final picture, found by replaying. Two equal events are no pair.
 std::vector<int> swappablePairs(HistoryReplayer& replayer, const Events& events,

@@ -125,13 +125,23 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
     for (auto i = std::ptrdiff_t(events.size()) - 1; i >= 0; --i) {
         Events without = events;
         without.erase(without.begin() + i);
+        // Only a lava intrusion left out needs the whole replay, for the lava
+        // that goes with it.
+        if (events[std::size_t(i)] != EventCode::LavaIntrusion) {
+            if (givesPicture(replayer, without, picture)) {
+                result.rejection = Rejection::EventWithoutTrace;
+                result.event = int(i);
+                return result;
+            }
+            continue;
+        }
         const Replay replay = replayer.play(without);
         if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
             result.rejection = Rejection::EventWithoutTrace;
             result.event = int(i);
             return result;
         }
-        if (events[std::size_t(i)] != EventCode::LavaIntrusion || !replay.accepted())
+        if (!replay.accepted())
             continue;
         anyLava = true;
         const Mask remaining = lavaMask(replay.picture);
@@ -150,8 +160,7 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
             Events without = events;
             without.erase(without.begin() + j);
             without.erase(without.begin() + i);
-            const Replay replay = replayer.play(without);
-            if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
+            if (givesPicture(replayer, without, picture)) {
                 result.rejection = Rejection::PairWithoutTrace;
                 result.event = int(i);
                 return result;
