@@ -210,26 +210,48 @@ struct OrderSearch {
 
 // From the steps this history shares with the one played before, event by
 // event, so that a state that can no longer give the target ends it early.
-bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target) {
+bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target,
+                  Refused refused) {
     const Events& before = replayer.played();
-    std::size_t shared = 0;
-    while (shared < before.size() && shared < events.size() && before[shared] == events[shared])
-        ++shared;
+    std::size_t i = 0;
+    while (i < before.size() && i < events.size() && before[i] == events[i])
+        ++i;
+    Events done(events.begin(), events.begin() + std::ptrdiff_t(i));
+    replayer.play(done);
     Counts left{};
-    for (std::size_t i = shared; i < events.size(); ++i)
-        ++left[std::size_t(events[i])];
-    Events prefix(events.begin(), events.begin() + std::ptrdiff_t(shared));
-    if (!replayer.play(prefix).accepted())
-        return false;
-    for (std::size_t i = shared; i < events.size(); ++i) {
+    for (std::size_t k = i; k < events.size(); ++k)
+        ++left[std::size_t(events[k])];
+    for (; i < events.size(); ++i) {
+        // Events that will be left out only make less change.
         if (!targetStillReachable(replayer.lesson(), left, target))
             return false;
-        prefix.push_back(events[i]);
         --left[std::size_t(events[i])];
-        if (!replayer.play(prefix).accepted())
+        if (!replayer.accepts(events[i])) {
+            if (refused == Refused::EndsIt)
+                return false;
+            continue;
+        }
+        done.push_back(events[i]);
+        if (!replayer.play(done).accepted())
             return false;
     }
     return differingArea(replayer.lesson().surface().image(), target).isEmpty();
+}
+
+PlayedPicture playLeavingOutRefused(HistoryReplayer& replayer, const Events& events) {
+    PlayedPicture played;
+    Events done;
+    replayer.play(done);
+    for (EventCode code : events) {
+        if (!replayer.accepts(code)) {
+            played.complete = false;
+            continue;
+        }
+        done.push_back(code);
+        replayer.play(done);
+    }
+    played.picture = replayer.lesson().surface().image();
+    return played;
 }
 
 RightOrders rightOrders(HistoryReplayer& replayer, const Events& events, const Picture& target,

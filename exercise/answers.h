@@ -43,10 +43,23 @@ struct RightOrders {
 RightOrders rightOrders(HistoryReplayer& replayer, const Events& events, const Picture& target,
                         int limit = 0);
 
-// Whether the history is carried out and leaves exactly the target picture,
-// as a replay would tell, but stopped as soon as the events left cannot give
-// the target (the rule rightOrders prunes by).
-bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target);
+// What a refused event does to a history: end it, as for an answer, or be
+// left out, as when the pupil closes the caution box and goes on.
+enum class Refused { EndsIt, LeftOut };
+
+// Whether the history leaves exactly the target picture, as a replay would
+// tell, but stopped as soon as the events left cannot give the target (the
+// rule rightOrders prunes by).
+bool givesPicture(HistoryReplayer& replayer, const Events& events, const Picture& target,
+                  Refused refused);
+
+// The picture of the history with every refused event left out; `complete`
+// says whether none was.
+struct PlayedPicture {
+    Picture picture;
+    bool complete = true;
+};
+PlayedPicture playLeavingOutRefused(HistoryReplayer& replayer, const Events& events);
 
 // The neighbouring pairs (i, i + 1), given by i, whose swap gives the
 // identical final picture, found by replaying. Two equal events are no pair.

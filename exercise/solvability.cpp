@@ -128,20 +128,20 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
         // Only a lava intrusion left out needs the whole replay, for the lava
         // that goes with it.
         if (events[std::size_t(i)] != EventCode::LavaIntrusion) {
-            if (givesPicture(replayer, without, picture)) {
+            if (givesPicture(replayer, without, picture, Refused::LeftOut)) {
                 result.rejection = Rejection::EventWithoutTrace;
                 result.event = int(i);
                 return result;
             }
             continue;
         }
-        const Replay replay = replayer.play(without);
-        if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
+        const PlayedPicture replay = playLeavingOutRefused(replayer, without);
+        if (differingArea(replay.picture, picture).isEmpty()) {
             result.rejection = Rejection::EventWithoutTrace;
             result.event = int(i);
             return result;
         }
-        if (!replay.accepted())
+        if (!replay.complete)
             continue;
         anyLava = true;
         const Mask remaining = lavaMask(replay.picture);
@@ -160,7 +160,7 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
             Events without = events;
             without.erase(without.begin() + j);
             without.erase(without.begin() + i);
-            if (givesPicture(replayer, without, picture)) {
+            if (givesPicture(replayer, without, picture, Refused::LeftOut)) {
                 result.rejection = Rejection::PairWithoutTrace;
                 result.event = int(i);
                 return result;

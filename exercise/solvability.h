@@ -54,8 +54,10 @@ bool openSpaceOfOtherMedium(const Picture& picture, Rgb medium);
 
 // Checks the history against every rule, replaying it, every history with
 // one or two of its events left out and every order of its events. Leaving
-// events out gives a trace when the picture differs or some later event is
-// refused without them.
+// events out gives a trace only when the picture differs: a later event
+// refused without them is left out too, as when the pupil closes the
+// caution box and goes on, so that 「隆起 沈降」 with nothing to show for the
+// land is found out however it is left out.
 Solvability checkSolvability(HistoryReplayer& replayer, const Events& events);
 
 } // namespace strativa::exercise

@@ -31,6 +31,18 @@ Picture played(HistoryReplayer& replayer, const Events& events) {
     return replay.accepted() ? replay.picture : Picture();
 }
 
+// The picture a pupil ends with who plays the history and closes the caution
+// box of every refused event, going on with the next.
+Picture playedGoingOn(HistoryReplayer& replayer, const Events& events) {
+    Events done;
+    for (EventCode code : events) {
+        done.push_back(code);
+        if (!replayer.play(done).accepted())
+            done.pop_back();
+    }
+    return replayer.play(done).picture;
+}
+
 // Every distinct order of the events that gives the picture. Orders are
 // walked in lexicographic order, so each shares its first events with the one
 // before; when an event is refused, the orders that begin the same way are
@@ -127,16 +139,17 @@ void ExerciseFairnessTest::classSetsKeepEveryRule() {
             }
         }
 
-        // Every event, and every two, leave a trace.
+        // Every event, and every two, leave a trace; a refused event is no
+        // trace, it is left out as well.
         for (std::size_t i = 0; i < history.size(); ++i) {
             Events without = history;
             without.erase(without.begin() + std::ptrdiff_t(i));
-            QVERIFY2(played(replayer, without) != target,
+            QVERIFY2(playedGoingOn(replayer, without) != target,
                      qPrintable(name + u" without event %1"_s.arg(i + 1)));
             for (std::size_t j = i; j < without.size(); ++j) {
                 Events fewer = without;
                 fewer.erase(fewer.begin() + std::ptrdiff_t(j));
-                QVERIFY2(played(replayer, fewer) != target,
+                QVERIFY2(playedGoingOn(replayer, fewer) != target,
                          qPrintable(name + u" without events %1 and %2"_s.arg(i + 1).arg(j + 2)));
             }
         }

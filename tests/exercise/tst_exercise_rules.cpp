@@ -159,8 +159,10 @@ void ExerciseRulesTest::solvabilityRules_data() {
     QTest::newRow("lava on a folded lava")
         << u"溶岩 しゅう曲 溶岩 堆積"_s << Rejection::LavaBodiesTouch << -1;
     QTest::newRow("sea left under the sky") << u"火山灰 隆起"_s << Rejection::OtherOpenSpace << -1;
+    // Without the uplift the subsidence is refused and left out as well, and
+    // the picture is that of 堆積 火山灰.
     QTest::newRow("a land phase without a trace")
-        << u"堆積 隆起 沈降 火山灰"_s << Rejection::PairWithoutTrace << 1;
+        << u"堆積 隆起 沈降 火山灰"_s << Rejection::EventWithoutTrace << 1;
     QTest::newRow("more than six right orders")
         << u"断層 溶岩 隆起 しん食 沈降"_s << Rejection::TooManyAnswers << -1;
 }
