@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Worksheets: what the levels produce over 100 seeds (candidates tried and
-// why the others were rejected), and how long a class set of 30 sheets
-// takes from the seed to the last file, in colour and in black and white,
-// on all cores and on 2 threads.
+// Worksheets: what the levels produce over 100 seeds (candidates tried, why
+// the others were rejected, how many right orders the exercises have), and
+// how long a class set of 30 sheets takes from the seed to the last file, in
+// colour and in black and white, on all cores and on 2 threads.
 
 #include "bench_support.h"
 #include "class_set.h"
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <thread>
 
@@ -30,11 +31,15 @@ constexpr int seedsPerLevel = 100;
 constexpr int classSize = 30;
 constexpr int rounds = 3;
 
+// Per level: candidates drawn, how many each rule rejected (in the order the
+// rules are tried), and how many right orders the exercises kept have.
 void levelTable(const QString& programDir) {
     std::printf("What the levels produce, seeds 1 to %d (sheet seeds of class seed 0):\n",
                 seedsPerLevel);
-    std::printf("  level  found  candidates  per sheet (max)  rejected: refused  open space  "
-                "no trace  lava touch\n");
+    std::printf("  level  found  candidates  per sheet (max)  rejected:");
+    for (int r = 1; r < rejectionCount; ++r)
+        std::printf("  %s", rejectionName(Rejection(r)).c_str());
+    std::printf("   right orders: 1  2-3  4-6\n");
     for (int level = 1; level <= levelCount; ++level) {
         std::vector<std::uint64_t> seeds;
         for (int n = 1; n <= seedsPerLevel; ++n)
@@ -44,17 +49,22 @@ void levelTable(const QString& programDir) {
         GenerationReport total;
         int found = 0;
         int most = 0;
+        std::array<int, 3> orders{};
         for (const Generated& g : generated) {
             total += g.report;
             found += g.exercise ? 1 : 0;
             most = std::max(most, g.report.candidates);
+            if (g.exercise) {
+                const std::size_t n = g.exercise->answers.size();
+                ++orders[n <= 1 ? 0 : n <= 3 ? 1 : 2];
+            }
         }
-        std::printf("  %5d  %5d  %10d  %9.2f (%3d)  %17d  %10d  %8d  %10d\n", level, found,
-                    total.candidates, double(total.candidates) / seedsPerLevel, most,
-                    total.rejectedFor(Rejection::Refused),
-                    total.rejectedFor(Rejection::OpenSpaceBelowRock),
-                    total.rejectedFor(Rejection::EventWithoutTrace),
-                    total.rejectedFor(Rejection::LavaBodiesTouch));
+        std::printf("  %5d  %5d  %10d  %9.2f (%3d)          ", level, found, total.candidates,
+                    double(total.candidates) / seedsPerLevel, most);
+        for (int r = 1; r < rejectionCount; ++r)
+            std::printf("  %*d", int(rejectionName(Rejection(r)).size()),
+                        total.rejectedFor(Rejection(r)));
+        std::printf("                 %3d  %3d  %3d\n", orders[0], orders[1], orders[2]);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,13 @@ std::string pairList(const std::vector<int>& swappable) {
     return list + ']';
 }
 
+std::string orderList(const std::vector<Events>& orders) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        list += (i > 0 ? ", " : "") + wordList(orders[i]);
+    return list + ']';
+}
+
 std::string joined(const std::vector<std::string>& parts, std::string_view between) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -97,7 +105,48 @@ std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitl
         members.push_back("\"seed\": " + std::to_string(*exercise.seed));
     members.push_back("\"events\": " + wordList(exercise.events));
     members.push_back("\"swappable\": " + pairList(exercise.swappable));
+    members.push_back("\"answers\": " + orderList(exercise.answers.empty()
+                                                      ? std::vector<Events>{exercise.events}
+                                                      : exercise.answers));
     return members;
+}
+
+// No more listed orders are replayed than a fair exercise could have many
+// times over, so that a made-up file cannot keep the reader busy.
+constexpr std::size_t mostListedOrders = 64;
+
+// The orders of a version 2 file's "answers" that replay right, after the
+// exercise's own and before the swaps of neighbours the reader finds itself
+// (a version 1 file has only those). A listed order is never taken on
+// trust: one that is not a right order, or is not made of words, is left
+// out. Orders the file does not list are not searched for: that takes the
+// generator's time, too long for a long history on opening.
+std::vector<Events> checkedAnswers(HistoryReplayer& replayer, const Exercise& exercise,
+                                   const json::Value& listed, const Picture& target) {
+    std::vector<Events> answers{exercise.events};
+    auto add = [&](const Events& order) {
+        if (std::find(answers.begin(), answers.end(), order) == answers.end() &&
+            answerIsRight(replayer, exercise.events, target, order))
+            answers.push_back(order);
+    };
+    if (listed.isArray()) {
+        const json::Value::Array& orders = listed.array();
+        for (std::size_t i = 0; i < orders.size() && i < mostListedOrders; ++i) {
+            if (!orders[i].isArray())
+                continue;
+            Events order;
+            for (const json::Value& word : orders[i].array())
+                order.push_back(eventForWord(word.string()));
+            if (std::find(order.begin(), order.end(), EventCode::None) == order.end())
+                add(order);
+        }
+    }
+    for (int i : exercise.swappable) {
+        Events swapped = exercise.events;
+        std::swap(swapped[std::size_t(i)], swapped[std::size_t(i) + 1]);
+        add(swapped);
+    }
+    return answers;
 }
 
 // Up to `limit` bytes; false on a read error, with what came before it kept.
@@ -284,6 +333,8 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
                            "」は、そのときの地層では起こせません。\n" + caution);
     }
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
+    exercise.answers =
+        checkedAnswers(replayer, exercise, document.member("answers"), replay.picture);
 
     ExerciseRead read;
     read.exercise = std::move(exercise);

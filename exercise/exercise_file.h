@@ -25,6 +25,10 @@ struct Exercise {
     Events events;
     // Index i: events i and i + 1 may be written in either order.
     std::vector<int> swappable;
+    // Every order the program takes for this history, its own first. A
+    // generated exercise has all of them; one read from a file or saved from
+    // a lesson has those it was given that replay right, and the swaps.
+    std::vector<Events> answers;
     std::optional<int> number;         // the sheet's number in a class set
     std::optional<std::uint64_t> seed; // what the generator drew it from
     bool operator==(const Exercise&) const = default;
@@ -53,8 +57,10 @@ struct ExerciseRead {
     std::string message; // in Japanese; lines separated by '\n'
 };
 
-inline constexpr int exerciseFileVersion = 1;
-inline constexpr int classFileVersion = 1;
+// Version 2 added "answers", every right order; version 1 files are read
+// as before.
+inline constexpr int exerciseFileVersion = 2;
+inline constexpr int classFileVersion = 2;
 // Far more than any exercise needs; a larger file is not read at all.
 inline constexpr std::size_t largestExerciseFile = std::size_t(1) << 20;
 // The largest seed an exercise is drawn from: JSON readers keep whole

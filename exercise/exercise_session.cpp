@@ -26,18 +26,46 @@ Exercise exerciseOfLesson(const Lesson& lesson, const std::string& title) {
     HistoryReplayer replayer(lesson.programDir());
     const Replay replay = replayer.play(exercise.events);
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
+    exercise.answers = {exercise.events};
+    for (int i : exercise.swappable) {
+        exercise.answers.push_back(exercise.events);
+        std::swap(exercise.answers.back()[std::size_t(i)],
+                  exercise.answers.back()[std::size_t(i) + 1]);
+    }
     return exercise;
 }
+
+namespace {
+
+// Step numbers as the list has them: the events after ＳＴＡＲＴ from 2.
+std::string orderLine(const Events& order) {
+    std::string line;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        line += (i > 0 ? " → " : "") + std::to_string(i + 2) + ". " + eventWord(order[i]);
+    return line;
+}
+
+bool isOneSwap(const Events& key, const Events& order, const std::vector<int>& swappable) {
+    for (int i : swappable) {
+        Events swapped = key;
+        std::swap(swapped[std::size_t(i)], swapped[std::size_t(i) + 1]);
+        if (swapped == order)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 std::vector<std::string> answerLines(const Exercise& exercise) {
     const auto swappable = [&](int i) {
         return std::find(exercise.swappable.begin(), exercise.swappable.end(), i) !=
                exercise.swappable.end();
     };
-    std::vector<std::string> lines;
+    std::vector<std::string> lines{"1. " + eventWord(EventCode::Deposition) + "（はじめの地層）"};
     for (std::size_t i = 0; i < exercise.events.size(); ++i) {
         const bool marked = swappable(int(i)) || swappable(int(i) - 1);
-        lines.push_back(std::to_string(i + 1) + ". " + eventWord(exercise.events[i]) +
+        lines.push_back(std::to_string(i + 2) + ". " + eventWord(exercise.events[i]) +
                         (marked ? " ↕" : ""));
     }
     return lines;
@@ -51,9 +79,13 @@ std::string answerText(const Exercise& exercise) {
     std::string pairs;
     for (int i : exercise.swappable)
         pairs +=
-            (pairs.empty() ? "" : "、") + std::to_string(i + 1) + " と " + std::to_string(i + 2);
+            (pairs.empty() ? "" : "、") + std::to_string(i + 2) + " と " + std::to_string(i + 3);
     if (!pairs.empty())
         text += "\n↕ " + pairs + " は、入れかえても同じ地層になります。";
+    for (std::size_t k = 1; k < exercise.answers.size(); ++k) {
+        if (!isOneSwap(exercise.events, exercise.answers[k], exercise.swappable))
+            text += "\nこの順番でも正解：" + orderLine(exercise.answers[k]);
+    }
     return text;
 }
 

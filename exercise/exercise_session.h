@@ -26,11 +26,14 @@ Events lessonEvents(const Lesson& lesson);
 // The lesson's events as an exercise to hand on, its swappable pairs found.
 Exercise exerciseOfLesson(const Lesson& lesson, const std::string& title);
 
-// The answer as the pupil is shown it on asking: one line per event in order
-// ("1. 堆積"), an event that may trade places with a neighbour marked " ↕".
+// The answer as the pupil is shown it on asking, numbered as the list of past
+// events numbers the steps: "1. 堆積（はじめの地層）" for ＳＴＡＲＴ, then one
+// line per event ("2. 堆積"), an event that may trade places with a
+// neighbour marked " ↕".
 std::vector<std::string> answerLines(const Exercise& exercise);
 // The lines joined by arrows after 「こたえ：」, then a line naming the pairs
-// that may be swapped, when there are any.
+// that may be swapped, when there are any, and the other right orders that
+// no single swap gives, one a line.
 std::string answerText(const Exercise& exercise);
 
 enum class Verdict {

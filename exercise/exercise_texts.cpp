@@ -18,9 +18,11 @@ std::string exerciseWindowTitle() {
     return "もんだい";
 }
 
+// In the numbers of the list of past events, where ＳＴＡＲＴ's deposition is
+// step 1 and the first event to find step 2.
 std::string countLine(int targetEvents, int lessonEvents) {
-    return "見つけるできごと：" + std::to_string(targetEvents) + " こ　　いま：" +
-           std::to_string(lessonEvents) + " こ";
+    return "見つけるできごと：2〜" + std::to_string(targetEvents + 1) + " 番　　いま：" +
+           std::to_string(lessonEvents + 1) + " 番まで";
 }
 
 std::string verdictText(Verdict verdict) {

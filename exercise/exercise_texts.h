@@ -15,7 +15,8 @@ namespace strativa::exercise {
 std::string practiceTitle(int level);
 // The window's title, and the exercise's when it has none of its own.
 std::string exerciseWindowTitle();
-// "見つけるできごと：N こ　　いま：M こ"
+// "見つけるできごと：2〜N+1 番　　いま：M+1 番まで" for N events to find and M
+// made, numbered as the list numbers the steps (ＳＴＡＲＴ is step 1).
 std::string countLine(int targetEvents, int lessonEvents);
 // "せいかい！", "ちがうところがあります", or empty while the pupil is still searching.
 std::string verdictText(Verdict verdict);

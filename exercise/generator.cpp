@@ -29,7 +29,13 @@ std::optional<Events> drawCandidate(const Level& level, std::mt19937_64& random,
                                     HistoryReplayer& replayer) {
     const int span = level.mostEvents - level.fewestEvents + 1;
     const auto count = std::size_t(level.fewestEvents + int(random() % std::uint64_t(span)));
-    return drawEvents(count, level.operations, differsFromTheLast, random, replayer);
+    // A level may also hold an event to a number of times in all.
+    const FollowRule mayFollow = [&level](const Events& past, EventCode next) {
+        const int most = level.mostOf[std::size_t(next)];
+        return differsFromTheLast(past, next) &&
+               (most == 0 || std::count(past.begin(), past.end(), next) < most);
+    };
+    return drawEvents(count, level.operations, mayFollow, random, replayer);
 }
 
 } // namespace
@@ -59,9 +65,14 @@ std::optional<Level> levelOf(int number) {
     const Events eight{Deposition, Uplift, Subsidence,  Erosion,
                        Fault,      Fold,   VolcanicAsh, LavaIntrusion};
     switch (number) {
-    case 1: return Level{1, five, 4, 6};
-    case 2: return Level{2, eight, 6, 9};
-    case 3: return Level{3, eight, 10, 14};
+    case 1: return Level{1, five, 3, 4, {}};
+    case 2: return Level{2, eight, 5, 6, {}};
+    case 3: {
+        Level level{3, eight, 7, 8, {}};
+        level.mostOf[std::size_t(Fault)] = 1;
+        level.mostOf[std::size_t(Fold)] = 1;
+        return level;
+    }
     default: return std::nullopt;
     }
 }
@@ -93,7 +104,8 @@ Generated generateExercise(int levelNumber, std::uint64_t seed, const std::strin
         Exercise exercise;
         exercise.level = levelNumber;
         exercise.events = *events;
-        exercise.swappable = swappablePairs(replayer, *events, check.replay.picture);
+        exercise.answers = check.answers;
+        exercise.swappable = swappablePairsAmong(exercise.events, exercise.answers);
         exercise.seed = seed;
         generated.exercise = exercise;
         generated.target = check.replay.picture;
@@ -150,6 +162,16 @@ GeneratedClassSet generateClassSet(int level, std::uint64_t classSeed, int count
             result.set.sheets.push_back(sheet);
             result.targets.push_back(generated.target);
         }
+    }
+    // Level 1 has fewer different exercises than a large class has pupils:
+    // once the draws find no new one, the sheets found are dealt again in
+    // turn, so that neighbouring numbers still differ.
+    const std::size_t different = result.set.sheets.size();
+    for (std::size_t i = different; i < wanted && different >= 2; ++i) {
+        Exercise sheet = result.set.sheets[i % different];
+        sheet.number = int(i + 1);
+        result.set.sheets.push_back(sheet);
+        result.targets.push_back(result.targets[i % different]);
     }
     result.complete = int(result.set.sheets.size()) == count;
     return result;

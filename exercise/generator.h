@@ -22,11 +22,15 @@ struct Level {
     Events operations;
     int fewestEvents = 0;
     int mostEvents = 0;
+    // Indexed by event code: how often an exercise may have it, 0 for as
+    // often as drawn.
+    std::array<int, operationCount + 1> mostOf{};
 };
 
 inline constexpr int levelCount = 3;
-// 1: 堆積, 隆起, しん食, 沈降, 火山灰, 4 to 6 events; 2: all eight, 6 to 9;
-// 3: all eight, 10 to 14. Empty for any other number.
+// 1: 堆積, 隆起, 沈降, しん食, 火山灰, 3 or 4 events; 2: all eight, 5 or 6;
+// 3: all eight, 7 or 8, with at most one fold and one fault (two of either
+// stack into pictures a class cannot take apart). Empty for any other number.
 std::optional<Level> levelOf(int number);
 
 // Candidates tried and why those that failed were rejected.
@@ -61,9 +65,9 @@ std::optional<Events> drawEvents(std::size_t count, const Events& operations,
 // An exercise of the level drawn from `seed`: candidates are drawn one after
 // another from a generator seeded with it, each event among those the lesson
 // accepts at that point (never the same event twice in a row, which the
-// picture could not tell from one), until one keeps all three solvability
-// rules or `budget` candidates have failed. The same seed always gives the
-// same exercise, swappable pairs included.
+// picture could not tell from one, nor more of one than the level allows),
+// until one keeps every solvability rule or `budget` candidates have failed.
+// The same seed always gives the same exercise, its right orders included.
 // It runs on the caller's thread alone.
 Generated generateExercise(int level, std::uint64_t seed, const std::string& programDir,
                            int budget = defaultBudget);
@@ -88,7 +92,9 @@ struct GeneratedClassSet {
 
 // `count` different exercises of the level: draw k uses sheetSeed(classSeed,
 // k); a draw that repeats an earlier sheet's events, or finds none within
-// the budget, is passed over for the next. The same arguments give the same
+// the budget, is passed over for the next. When 4 × count + 8 draws find
+// fewer (level 1 has 28 exercises in all), the sheets found are dealt again
+// in turn for the rest, each under a number of its own. The same arguments give the same
 // set on any number of threads (as for generateExercises).
 GeneratedClassSet generateClassSet(int level, std::uint64_t classSeed, int count,
                                    const std::string& programDir, int threads = 0,

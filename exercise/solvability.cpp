@@ -5,6 +5,7 @@
 
 #include "answers.h"
 #include "lava_intrusion.h"
+#include "lesson.h"
 
 #include <vector>
 
@@ -63,8 +64,11 @@ std::string rejectionName(Rejection reason) {
     case Rejection::None: return "none";
     case Rejection::Refused: return "refused or ended early";
     case Rejection::OpenSpaceBelowRock: return "open space below rock";
+    case Rejection::OtherOpenSpace: return "open space of the other medium";
     case Rejection::EventWithoutTrace: return "event without a trace";
     case Rejection::LavaBodiesTouch: return "lava bodies touch";
+    case Rejection::PairWithoutTrace: return "two events without a trace";
+    case Rejection::TooManyAnswers: return "too many right orders";
     }
     return {};
 }
@@ -77,6 +81,19 @@ bool openSpaceBelowRock(const Picture& picture) {
             if (open && rockAbove)
                 return true;
             rockAbove = rockAbove || !open;
+        }
+    }
+    return false;
+}
+
+bool openSpaceOfOtherMedium(const Picture& picture, Rgb medium) {
+    medium |= 0xff000000u;
+    const Rgb other = medium == seaWater ? sky : seaWater;
+    for (int y = 0; y < picture.height(); ++y) {
+        const Rgb* row = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((row[x] | 0xff000000u) == other)
+                return true;
         }
     }
     return false;
@@ -97,6 +114,10 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
         result.rejection = Rejection::OpenSpaceBelowRock;
         return result;
     }
+    if (openSpaceOfOtherMedium(picture, replayer.lesson().state().mediumColour)) {
+        result.rejection = Rejection::OtherOpenSpace;
+        return result;
+    }
 
     const Mask lava = lavaMask(picture);
     std::vector<int> owners(lava.size(), -1);
@@ -104,13 +125,23 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
     for (auto i = std::ptrdiff_t(events.size()) - 1; i >= 0; --i) {
         Events without = events;
         without.erase(without.begin() + i);
-        const Replay replay = replayer.play(without);
-        if (replay.accepted() && differingArea(replay.picture, picture).isEmpty()) {
+        // Only a lava intrusion left out needs the whole replay, for the lava
+        // that goes with it.
+        if (events[std::size_t(i)] != EventCode::LavaIntrusion) {
+            if (givesPicture(replayer, without, picture, Refused::LeftOut)) {
+                result.rejection = Rejection::EventWithoutTrace;
+                result.event = int(i);
+                return result;
+            }
+            continue;
+        }
+        const PlayedPicture replay = playLeavingOutRefused(replayer, without);
+        if (differingArea(replay.picture, picture).isEmpty()) {
             result.rejection = Rejection::EventWithoutTrace;
             result.event = int(i);
             return result;
         }
-        if (events[std::size_t(i)] != EventCode::LavaIntrusion || !replay.accepted())
+        if (!replay.complete)
             continue;
         anyLava = true;
         const Mask remaining = lavaMask(replay.picture);
@@ -119,8 +150,30 @@ Solvability checkSolvability(HistoryReplayer& replayer, const Events& events) {
                 owners[p] = int(i);
         }
     }
-    if (anyLava && lavaBodiesTouch(picture, owners))
+    if (anyLava && lavaBodiesTouch(picture, owners)) {
         result.rejection = Rejection::LavaBodiesTouch;
+        return result;
+    }
+
+    for (auto i = std::ptrdiff_t(events.size()) - 2; i >= 0; --i) {
+        for (auto j = std::ptrdiff_t(events.size()) - 1; j > i; --j) {
+            Events without = events;
+            without.erase(without.begin() + j);
+            without.erase(without.begin() + i);
+            if (givesPicture(replayer, without, picture, Refused::LeftOut)) {
+                result.rejection = Rejection::PairWithoutTrace;
+                result.event = int(i);
+                return result;
+            }
+        }
+    }
+
+    RightOrders orders = rightOrders(replayer, events, picture, mostRightOrders);
+    if (!orders.complete) {
+        result.rejection = Rejection::TooManyAnswers;
+        return result;
+    }
+    result.answers = std::move(orders.orders);
     return result;
 }
 

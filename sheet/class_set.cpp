@@ -27,8 +27,25 @@ Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString
     for (EventCode code : exercise.events)
         actions.append({code, captionOf(code)});
     return {replay(actions, programDir, OnRefusal::Stop).steps, columns,
-            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number};
+            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number,
+            exercise.answers};
 }
+
+namespace {
+
+// A sheet's number, events and right orders, without its pictures.
+Sheet keySheetOf(const Exercise& exercise) {
+    Sheet sheet;
+    sheet.steps.append(Step{});
+    for (EventCode code : exercise.events)
+        sheet.steps.append(Step{code, {}, {}, {}});
+    sheet.swappable = QList<int>(exercise.swappable.begin(), exercise.swappable.end());
+    sheet.number = exercise.number;
+    sheet.answers = exercise.answers;
+    return sheet;
+}
+
+} // namespace
 
 ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
                            const QString& programDir) {
@@ -62,6 +79,10 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
             });
             return QList<Sheet>(sheets.begin(), sheets.end());
         };
+        // The marking pages need every sheet's events, not its pictures.
+        QList<Sheet> keys;
+        for (const Exercise& exercise : set.sheets)
+            keys.append(keySheetOf(exercise));
         const QDir dir(folder);
         auto write = [&](const QString& path, const std::string& bytes) {
             return writeNewFile(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), error);
@@ -72,7 +93,7 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         }
         return write(dir.filePath(u"class.json"_s), classJson(set)) &&
                writeClassBooklets(dir.filePath(u"pupils.pdf"_s), dir.filePath(u"answers.pdf"_s),
-                                  int(set.sheets.size()), batch, request.style, error);
+                                  keys, batch, request.style, error);
     };
     outcome.result = writeSheetFolder(outDir, contents, &outcome.error);
     return outcome;

@@ -7,6 +7,7 @@
 #include "column_section.h"
 #include "event_code.h"
 #include "event_words.h"
+#include "marking_page.h"
 #include "mono_fill.h"
 #include "parallel.h"
 #include "sheet_files.h"
@@ -557,6 +558,8 @@ public:
         return true;
     }
 
+    QPainter& painter() { return painter_; }
+
     QPainter& nextPage() {
         if (!first_)
             writer_->newPage();
@@ -600,12 +603,17 @@ bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& s
     return book.finish(style, error);
 }
 
-bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath, int count,
-                        const SheetBatch& batch, const PrintStyle& style, QString* error) {
+bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
+                        const QList<Sheet>& keys, const SheetBatch& batch, const PrintStyle& style,
+                        QString* error) {
     PdfBook pupils(pupilsPath);
     PdfBook answers(answersPath);
     if (!pupils.begin(error) || !answers.begin(error))
         return false;
+    const auto count = int(keys.size());
+    // The marking pages begin each of their pages themselves.
+    drawMarkingPages(answers.painter(), keys, sheetFont(7), dpi,
+                     [&answers] { answers.nextPage(); });
     // Both booklets take each batch of sheets in turn, so that only one
     // batch's pictures are held at a time, whatever the size of the class.
     for (int first = 0; first < count; first += sheetBatchSize) {
@@ -622,7 +630,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath, i
 bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
                         const QList<Sheet>& sheets, const PrintStyle& style, QString* error) {
     return writeClassBooklets(
-        pupilsPath, answersPath, int(sheets.size()),
+        pupilsPath, answersPath, sheets,
         [&](int first, int count) { return sheets.mid(first, count); }, style, error);
 }
 

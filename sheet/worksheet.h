@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "event_code.h"
 #include "replay.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace strativa::sheet {
 
@@ -21,6 +23,9 @@ struct Sheet {
     // written in either order.
     QList<int> swappable;
     std::optional<int> number; // its number in a class set
+    // Every right order of the events after START, the key first; the
+    // marking page of a class set lists them.
+    std::vector<std::vector<EventCode>> answers = {};
 };
 
 struct PrintStyle {
@@ -40,8 +45,9 @@ struct PrintStyle {
 bool writeWorksheet(const QString& path, const Sheet& sheet, const PrintStyle& style,
                     QString* error);
 
-// A class set's two booklets: every pupil's page in `pupilsPath`, every key
-// page in `answersPath`, in the order of the sheets.
+// A class set's two booklets: every pupil's page in `pupilsPath`; in
+// `answersPath` the marking pages, then every key page, in the order of the
+// sheets.
 bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
                         const QList<Sheet>& sheets, const PrintStyle& style, QString* error);
 
@@ -49,10 +55,13 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
 using SheetBatch = std::function<QList<Sheet>(int first, int count)>;
 // How many sheets a class set's booklets hold in memory at once.
 inline constexpr int sheetBatchSize = 16;
-// The same for `count` sheets made batch by batch, so that a large class
-// needs no more memory than a small one.
-bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath, int count,
-                        const SheetBatch& batch, const PrintStyle& style, QString* error);
+// The same for sheets made batch by batch, so that a large class needs no
+// more memory than a small one. `keys` holds every sheet's number, events
+// and right orders, without pictures, for the marking pages that open the
+// answer booklet.
+bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
+                        const QList<Sheet>& keys, const SheetBatch& batch, const PrintStyle& style,
+                        QString* error);
 
 // Columnar sections that fit beside the section on the page.
 inline constexpr int maxColumns = 4;

@@ -139,7 +139,7 @@ void ExerciseModeTest::openingStartsALessonAndShowsTheTarget() {
     QVERIFY(exerciseWindow().isVisible());
     QCOMPARE(exerciseWindow().windowTitle(), u"もんだい"_s);
     QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(), u"もんだい 3"_s);
-    QVERIFY(child<QLabel>(exerciseWindow(), u"eventCount"_s)->text().contains(u"4 こ"_s));
+    QVERIFY(child<QLabel>(exerciseWindow(), u"eventCount"_s)->text().contains(u"2〜5 番"_s));
     const QImage shown = child(exerciseWindow(), u"target"_s)->grab().toImage();
     const QImage expected =
         toQImage(exercise::replayHistory(target, toUtf8(rig_->folder.path())).picture);
@@ -253,8 +253,9 @@ void ExerciseModeTest::answerIsShownOnlyWhenConfirmed() {
     QVERIFY(answer->isHidden());
     exerciseWindow().revealAnswer(true);
     QVERIFY(!answer->isHidden());
-    QCOMPARE(answer->text(), u"こたえ：1. 堆積 → 2. 火山灰 ↕ → 3. 隆起 ↕ → 4. しん食\n"
-                             u"↕ 2 と 3 は、入れかえても同じ地層になります。"_s);
+    QCOMPARE(answer->text(),
+             u"こたえ：1. 堆積（はじめの地層） → 2. 堆積 → 3. 火山灰 ↕ → 4. 隆起 ↕ → 5. しん食\n"
+             u"↕ 3 と 4 は、入れかえても同じ地層になります。"_s);
 }
 
 void ExerciseModeTest::closingTheWindowLeavesAFreeLesson() {

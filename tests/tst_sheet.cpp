@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,30 @@ QList<EventCode> codes(const QString& words) {
     for (const QString& word : words.split(u' ', Qt::SkipEmptyParts))
         list.append(actionForWord(word)->code);
     return list;
+}
+
+// An order as the marking page prints it: "②堆積 ③隆起", numbered as the
+// pupil's blanks.
+QString markingOrder(const QList<EventCode>& events) {
+    QStringList steps;
+    for (EventCode code : events)
+        steps.append(QChar(char16_t(u'②' + steps.size())) + captionOf(code));
+    return steps.join(u' ');
+}
+
+// The orders (or that there is no other) the marking page's text gives under
+// number n.
+QStringList markingBlock(const QString& page, qsizetype n) {
+    const qsizetype start = page.indexOf(u"No. %1\n"_s.arg(n));
+    if (start < 0)
+        return {};
+    const qsizetype end = page.indexOf(u"No. %1\n"_s.arg(n + 1), start);
+    QStringList orders;
+    for (const QString& line : page.mid(start, end < 0 ? -1 : end - start).split(u'\n')) {
+        if (line.startsWith(u'②') || line == u"（ほかの正解なし）"_s)
+            orders.append(line);
+    }
+    return orders;
 }
 
 // The folder's entries, hidden ones included.
@@ -697,13 +722,14 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
     QCOMPARE(sheets.size(), 4);
     int listed = 0;
     int unlisted = 0;
+    const QString marking = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 1);
     for (qsizetype n = 0; n < sheets.size(); ++n) {
         const QJsonObject sheet = sheets[n].toObject();
         QCOMPARE(sheet.value(u"number"_s).toInt(), n + 1);
         QList<EventCode> events;
         for (const QJsonValue word : sheet.value(u"events"_s).toArray())
             events.append(actionForWord(word.toString())->code);
-        QVERIFY(events.size() >= 6 && events.size() <= 9);
+        QVERIFY(events.size() >= 5 && events.size() <= 6);
         QSet<int> swappable;
         for (const QJsonValue pair : sheet.value(u"swappable"_s).toArray()) {
             QCOMPARE(pair.toArray().at(1).toInt(), pair.toArray().at(0).toInt() + 1);
@@ -735,14 +761,35 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
         QCOMPARE(exercise.value(u"format"_s).toString(), u"strativa-exercise"_s);
         QCOMPARE(exercise.value(u"events"_s), sheet.value(u"events"_s));
         QCOMPARE(exercise.value(u"swappable"_s), sheet.value(u"swappable"_s));
+        QCOMPARE(exercise.value(u"answers"_s), sheet.value(u"answers"_s));
+
+        // The marking page lists the key and every other right order of the
+        // number, in the numbers of the pupil's blanks, or says there is none.
+        QStringList orders;
+        for (const QJsonValue order : sheet.value(u"answers"_s).toArray()) {
+            QStringList steps;
+            QList<EventCode> codes;
+            for (const QJsonValue word : order.toArray()) {
+                steps.append(QChar(char16_t(u'②' + steps.size())) + word.toString());
+                codes.append(actionForWord(word.toString())->code);
+            }
+            QCOMPARE(played(codes), picture);
+            orders.append(steps.join(u' '));
+        }
+        QVERIFY(!orders.isEmpty());
+        QCOMPARE(orders.first(), markingOrder(events));
+        if (orders.size() == 1)
+            orders.append(u"（ほかの正解なし）"_s);
+        QCOMPARE(markingBlock(marking, n + 1), orders);
     }
     QVERIFY2(listed > 0 && unlisted > 0, "the set should hold both kinds of pair");
+    QVERIFY(marking.contains(u"同じ断面になる順番はすべて正解"_s));
 
     const QString pupils = QDir(dir).filePath(u"pupils.pdf"_s);
     for (int page = 1; page <= 4; ++page)
         QVERIFY(pdfText(pupils, page).contains(u"No. %1"_s.arg(page)));
     QVERIFY(pdfText(pupils, 5).isEmpty());
-    const QString key = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 1).remove(u'\n');
+    const QString key = pdfText(QDir(dir).filePath(u"answers.pdf"_s), 2).remove(u'\n');
     QVERIFY(key.contains(u"No. 1"_s));
     QVERIFY(key.contains(u"入れかえてもよい順番"_s));
 }

@@ -3,6 +3,7 @@
 
 // The exercise file and the class file as formats other programs read:
 // exact bytes written, every kind of bad file named in its message.
+#include "answers.h"
 #include "exercise_file.h"
 #include "exercise_test_words.h"
 #include "history_replayer.h"
@@ -40,6 +41,8 @@ private slots:
     void fileThatCannotBeAnExerciseIsNotRead();
     void byteOrderMarkIsSkipped();
     void writtenExerciseReadsBackWithItsPairsRecomputed();
+    void listedAnswersAreReplayedNotTrusted_data();
+    void listedAnswersAreReplayedNotTrusted();
     void exerciseBytesAreFixed();
     void classFileBytesAreFixed();
     void atomicWriteReplacesOrLeavesTheOldFile();
@@ -66,8 +69,8 @@ void ExerciseFileTest::badFileIsRejectedWithItsProblemNamed_data() {
                                        R"({"format": "strativa-exercise", "events": ["堆積"]})")
                                 << FileProblem::OtherFormat << u"\"version\""_s;
     QTest::newRow("newer version")
-        << QByteArray(R"({"format": "strativa-exercise", "version": 2, "events": ["堆積"]})")
-        << FileProblem::NewerVersion << u"version 2"_s;
+        << QByteArray(R"({"format": "strativa-exercise", "version": 3, "events": ["堆積"]})")
+        << FileProblem::NewerVersion << u"version 3"_s;
     QTest::newRow("no events") << head + R"("title": "x"})" << FileProblem::NoEventList
                                << u"\"events\""_s;
     QTest::newRow("events not a list")
@@ -155,8 +158,53 @@ void ExerciseFileTest::writtenExerciseReadsBackWithItsPairsRecomputed() {
     const ExerciseRead read = readExerciseFile(toUtf8(path), dataDir());
     QVERIFY2(read.exercise, read.message.c_str());
     exercise.swappable = {1};
+    exercise.answers = {exercise.events, events(u"堆積 隆起 火山灰 しん食"_s)};
     QCOMPARE(*read.exercise, exercise);
     QCOMPARE(read.target, replayHistory(exercise.events, dataDir()).picture);
+}
+
+// 「しゅう曲 断層 隆起 溶岩 沈降」 has right orders no swap of neighbours
+// gives. A version 1 file has the swaps alone; a version 2 file's listed
+// orders are kept only when they replay right.
+void ExerciseFileTest::listedAnswersAreReplayedNotTrusted_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("answers");
+    const QByteArray events = R"("events": ["しゅう曲", "断層", "隆起", "溶岩", "沈降"])";
+    const QString own = u"しゅう曲 断層 隆起 溶岩 沈降"_s;
+    const QString farOff = u"しゅう曲 隆起 沈降 断層 溶岩"_s;
+    const QStringList swaps{u"しゅう曲 隆起 断層 溶岩 沈降"_s, u"しゅう曲 断層 溶岩 隆起 沈降"_s,
+                            u"しゅう曲 断層 隆起 沈降 溶岩"_s};
+    QTest::newRow("version 1, pairs recomputed")
+        << R"({"format": "strativa-exercise", "version": 1, )" + events +
+               R"(, "swappable": [[0, 1]]})"
+        << QStringList{own} + swaps;
+    QTest::newRow("version 2, a far-off right order kept")
+        << R"({"format": "strativa-exercise", "version": 2, )" + events +
+               R"(, "answers": [["しゅう曲", "隆起", "沈降", "断層", "溶岩"]]})"
+        << QStringList{own, farOff} + swaps;
+    QTest::newRow("version 2, wrong, short, unknown and doubled orders left out")
+        << R"({"format": "strativa-exercise", "version": 2, )" + events +
+               R"(, "answers": [["断層", "しゅう曲", "隆起", "溶岩", "沈降"], ["しゅう曲"], )"
+               R"(["しゅう曲", "隆起", "沈降", "断層", "噴火"], 7, )"
+               R"(["しゅう曲", "隆起", "沈降", "断層", "溶岩"], )"
+               R"(["しゅう曲", "隆起", "沈降", "断層", "溶岩"]]})"
+        << QStringList{own, farOff} + swaps;
+}
+
+void ExerciseFileTest::listedAnswersAreReplayedNotTrusted() {
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, answers);
+    const ExerciseRead read = parseExercise(json.toStdString(), dataDir());
+    QVERIFY2(read.exercise, read.message.c_str());
+    std::vector<Events> expected;
+    for (const QString& order : answers)
+        expected.push_back(events(order));
+    QCOMPARE(read.exercise->answers, expected);
+    // Every order kept is one the exhaustive search finds too.
+    HistoryReplayer replayer(dataDir());
+    const RightOrders all = rightOrders(replayer, read.exercise->events, read.target);
+    for (const Events& order : read.exercise->answers)
+        QVERIFY(holds(all.orders, order));
 }
 
 void ExerciseFileTest::exerciseBytesAreFixed() {
@@ -165,9 +213,10 @@ void ExerciseFileTest::exerciseBytesAreFixed() {
     exercise.level = 2;
     exercise.events = events(u"堆積 隆起 しん食 沈降 堆積 火山灰 溶岩"_s);
     QCOMPARE(toQString(exerciseJson(exercise)),
-             uR"({"format": "strativa-exercise", "version": 1, "title": "もんだい 3", "level": 2, )"
+             uR"({"format": "strativa-exercise", "version": 2, "title": "もんだい 3", "level": 2, )"
              uR"("events": ["堆積", "隆起", "しん食", "沈降", "堆積", "火山灰", "溶岩"], )"
-             uR"("swappable": []})"
+             uR"("swappable": [], )"
+             uR"("answers": [["堆積", "隆起", "しん食", "沈降", "堆積", "火山灰", "溶岩"]]})"
              u"\n"_s);
     const QByteArray captions =
         R"({"format": "strativa-exercise", "version": 1, "events": ["火山活動（火山灰）", "火山活動（溶岩）"]})";
@@ -185,13 +234,14 @@ void ExerciseFileTest::classFileBytesAreFixed() {
     sheet.seed = 123;
     sheet.events = events(u"堆積 隆起 しん食"_s);
     sheet.swappable = {0};
+    sheet.answers = {sheet.events, events(u"隆起 堆積 しん食"_s)};
     set.sheets = {sheet, sheet};
     set.sheets[1].number = 2;
     QCOMPARE(toQString(classJson(set)),
-             uR"({"format": "strativa-class", "version": 1, "level": 2, "seed": 7,
+             uR"({"format": "strativa-class", "version": 2, "level": 2, "seed": 7,
  "sheets": [
-  {"number": 1, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]},
-  {"number": 2, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]]}
+  {"number": 1, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]], "answers": [["堆積", "隆起", "しん食"], ["隆起", "堆積", "しん食"]]},
+  {"number": 2, "seed": 123, "events": ["堆積", "隆起", "しん食"], "swappable": [[0, 1]], "answers": [["堆積", "隆起", "しん食"], ["隆起", "堆積", "しん食"]]}
 ]}
 )"_s);
     QVERIFY(QJsonDocument::fromJson(QByteArray::fromStdString(classJson(set))).isObject());

@@ -156,7 +156,7 @@ void ExerciseFlowTest::bytesOpenOrChangeNothing() {
     QCOMPARE(toQString(played.flow.title()), title);
     QCOMPARE(played.flow.eventCount(), 4);
     QVERIFY(isTarget(played.flow.target()));
-    QCOMPARE(toQString(played.flow.countText()), u"見つけるできごと：4 こ　　いま：0 こ"_s);
+    QCOMPARE(toQString(played.flow.countText()), u"見つけるできごと：2〜5 番　　いま：1 番まで"_s);
     QVERIFY(played.flow.statusText().empty());
 }
 
@@ -276,7 +276,7 @@ void ExerciseFlowTest::verdictsWhileThePupilPlays() {
     QVERIFY(!flow.observe()); // still drawing
     played.simulation.runToEnd(played.simulation.operation(Deposition).timer());
     QVERIFY(flow.observe());
-    QCOMPARE(toQString(flow.countText()), u"見つけるできごと：4 こ　　いま：1 こ"_s);
+    QCOMPARE(toQString(flow.countText()), u"見つけるできごと：2〜5 番　　いま：2 番まで"_s);
     for (EventCode code : {Uplift, VolcanicAsh}) { // swapped, which is allowed
         played.play(code);
         QVERIFY(flow.observe());
@@ -289,7 +289,7 @@ void ExerciseFlowTest::verdictsWhileThePupilPlays() {
     QVERIFY(flow.observe());
     QVERIFY(flow.differs());
     QCOMPARE(toQString(flow.statusText()), u"ちがうところがあります"_s);
-    QCOMPARE(toQString(flow.countText()), u"見つけるできごと：4 こ　　いま：4 こ"_s);
+    QCOMPARE(toQString(flow.countText()), u"見つけるできごと：2〜5 番　　いま：5 番まで"_s);
     QCOMPARE(flow.difference(), differingArea(flow.target(), lesson.surface().image()));
     QVERIFY(!flow.difference().isEmpty());
 

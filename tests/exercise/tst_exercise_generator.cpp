@@ -24,15 +24,16 @@ private slots:
     void emptyBudgetReportsNoExercise();
     void sheetSeedsAreSpreadAndExactInJson();
     void classSetHoldsDifferentSheetsWhateverTheThreads();
+    void largeLevelOneClassDealsItsSheetsAgain();
 };
 
 void ExerciseGeneratorTest::levelsDrawTheirOperationsAndCounts_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("allowed");
     QTest::addColumn<int>("most");
-    QTest::newRow("1") << 1 << u"堆積 隆起 しん食 沈降 火山灰"_s << 6;
-    QTest::newRow("2") << 2 << u"堆積 隆起 沈降 しん食 断層 しゅう曲 火山灰 溶岩"_s << 9;
-    QTest::newRow("3") << 3 << u"堆積 隆起 沈降 しん食 断層 しゅう曲 火山灰 溶岩"_s << 14;
+    QTest::newRow("1") << 1 << u"堆積 隆起 しん食 沈降 火山灰"_s << 4;
+    QTest::newRow("2") << 2 << u"堆積 隆起 沈降 しん食 断層 しゅう曲 火山灰 溶岩"_s << 6;
+    QTest::newRow("3") << 3 << u"堆積 隆起 沈降 しん食 断層 しゅう曲 火山灰 溶岩"_s << 8;
 }
 
 // Each exercise is checked again on a replayer of its own: solvable, its
@@ -117,6 +118,29 @@ void ExerciseGeneratorTest::classSetHoldsDifferentSheetsWhateverTheThreads() {
     QCOMPARE(together.report.candidates, alone.report.candidates);
     QCOMPARE(alone.set.level, 1);
     QCOMPARE(alone.set.seed, std::uint64_t(7));
+}
+
+// Level 1 has fewer different exercises than 40 pupils: every one the draws
+// found comes first, then they come round again in turn, so that no two
+// neighbouring numbers share an exercise.
+void ExerciseGeneratorTest::largeLevelOneClassDealsItsSheetsAgain() {
+    const GeneratedClassSet set = generateClassSet(1, 7, 40, dataDir());
+    QVERIFY(set.complete);
+    QCOMPARE(set.set.sheets.size(), 40u);
+    std::vector<Events> different;
+    for (const Exercise& sheet : set.set.sheets) {
+        if (!holds(different, sheet.events))
+            different.push_back(sheet.events);
+    }
+    QVERIFY(different.size() >= 20 && different.size() < 40);
+    for (std::size_t i = 0; i < 40; ++i) {
+        const Exercise& sheet = set.set.sheets[i];
+        QCOMPARE(sheet.number, int(i) + 1);
+        QCOMPARE(sheet.events, different[i % different.size()]);
+        QCOMPARE(set.targets[i], replayHistory(sheet.events, dataDir()).picture);
+        if (i > 0)
+            QVERIFY(sheet.events != set.set.sheets[i - 1].events);
+    }
 }
 
 QTEST_GUILESS_MAIN(ExerciseGeneratorTest)

@@ -158,6 +158,13 @@ void ExerciseRulesTest::solvabilityRules_data() {
         << u"溶岩 断層 溶岩"_s << Rejection::LavaBodiesTouch << -1;
     QTest::newRow("lava on a folded lava")
         << u"溶岩 しゅう曲 溶岩 堆積"_s << Rejection::LavaBodiesTouch << -1;
+    QTest::newRow("sea left under the sky") << u"火山灰 隆起"_s << Rejection::OtherOpenSpace << -1;
+    // Without the uplift the subsidence is refused and left out as well, and
+    // the picture is that of 堆積 火山灰.
+    QTest::newRow("a land phase without a trace")
+        << u"堆積 隆起 沈降 火山灰"_s << Rejection::EventWithoutTrace << 1;
+    QTest::newRow("more than six right orders")
+        << u"断層 溶岩 隆起 しん食 沈降"_s << Rejection::TooManyAnswers << -1;
 }
 
 void ExerciseRulesTest::solvabilityRules() {
@@ -169,6 +176,10 @@ void ExerciseRulesTest::solvabilityRules() {
     QCOMPARE(toQString(rejectionName(check.rejection)), toQString(rejectionName(rejection)));
     QCOMPARE(check.event, event);
     QCOMPARE(check.replay.picture, replayHistory(events(history), dataDir()).picture);
+    // Only a solvable history has its right orders, its own first.
+    QCOMPARE(check.answers.empty(), rejection != Rejection::None);
+    if (rejection == Rejection::None)
+        QCOMPARE(check.answers.front(), events(history));
 }
 
 //   column: 0 1 2

@@ -56,6 +56,7 @@ private slots:
     void ashLaidAgainAfterAStepBackIsStillRight();
     void startIsNoStepBack();
     void lessonSavedAsExerciseReplaysToItsPicture();
+    void answerNamesEveryRightOrderInTheListsNumbers();
 };
 
 void ExerciseSessionTest::everyFinishedStepIsComparedOnce() {
@@ -137,6 +138,26 @@ void ExerciseSessionTest::lessonSavedAsExerciseReplaysToItsPicture() {
     const ExerciseRead read = parseExercise(exerciseJson(exercise), dataDir());
     QVERIFY2(read.exercise, read.message.c_str());
     QCOMPARE(read.target, lesson.lesson().surface().image());
+}
+
+// Numbered as the list numbers the steps; a swap of neighbours is marked,
+// any other right order written out in full.
+void ExerciseSessionTest::answerNamesEveryRightOrderInTheListsNumbers() {
+    Exercise exercise;
+    exercise.events = events(u"しゅう曲 断層 隆起 溶岩 沈降"_s);
+    exercise.swappable = {1};
+    exercise.answers = {exercise.events, events(u"しゅう曲 隆起 断層 溶岩 沈降"_s),
+                        events(u"しゅう曲 隆起 沈降 断層 溶岩"_s)};
+    QCOMPARE(toQString(answerText(exercise)),
+             u"こたえ：1. 堆積（はじめの地層） → 2. しゅう曲 → 3. 断層 ↕ → 4. 隆起 ↕ → 5. 溶岩 → "
+             u"6. 沈降\n"
+             u"↕ 3 と 4 は、入れかえても同じ地層になります。\n"
+             u"この順番でも正解：2. しゅう曲 → 3. 隆起 → 4. 沈降 → 5. 断層 → 6. 溶岩"_s);
+    exercise.swappable.clear();
+    exercise.answers.resize(1);
+    QCOMPARE(toQString(answerText(exercise)),
+             u"こたえ：1. 堆積（はじめの地層） → 2. しゅう曲 → 3. 断層 → 4. 隆起 → 5. 溶岩 → "
+             u"6. 沈降"_s);
 }
 
 QTEST_GUILESS_MAIN(ExerciseSessionTest)

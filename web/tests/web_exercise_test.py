@@ -35,7 +35,9 @@ MENU = {
 }
 SOLVED = "せいかい！\nこの地層ができるまでのできごとを見つけました。\n「１つ前にもどる」をつかった回数：{} 回"
 DIFFERS = "ちがうところがあります"
-COUNT = "見つけるできごと：{} こ\u3000\u3000いま：{} こ"
+def count_line(events, done):
+    """The count line, numbered as the list numbers the steps (ＳＴＡＲＴ is 1)."""
+    return f"見つけるできごと：2〜{events + 1} 番\u3000\u3000いま：{done + 1} 番まで"
 NOTHING_TO_SAVE = "ほぞんするできごとがまだありません。"
 OTHER_SITE = "「{}」はほかのサイトのファイルなので開けません。\nこのページと同じサイトにあるもんだいのファイルだけを開けます。"
 
@@ -162,7 +164,7 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     now = panel(browser)
     ws.check(now["shown"] and now["active"], "the exercise file opened the もんだい window")
     ws.check(now["heading"] == "exercise-01", f"a file without a title is headed {now['heading']!r}")
-    ws.check(now["count"] == COUNT.format(4, 0), f"after opening: {now['count']!r}")
+    ws.check(now["count"] == count_line(4, 0), f"after opening: {now['count']!r}")
     ws.check(now["status"] == "" and now["answer"] is None and now["answerButton"], f"after opening: {now}")
     ws.check(now["lines"] == ["  1：堆積"], f"opening starts a lesson: {now['lines']}")
     ws.check(browser.js("return document.activeElement.id") == "Command1", "the focus is on Command1 as after START")
@@ -177,10 +179,10 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     for done, button in enumerate((1, 2, 3), 1):
         ws.press_and_wait(browser, button)
         now = panel(browser)
-        ws.check(now["count"] == COUNT.format(4, done) and now["status"] == "", f"after {done} events: {now['count']!r} {now['status']!r}")
+        ws.check(now["count"] == count_line(4, done) and now["status"] == "", f"after {done} events: {now['count']!r} {now['status']!r}")
     ws.press_and_wait(browser, 1)
     now = panel(browser)
-    ws.check(now["count"] == COUNT.format(4, 4), f"a wrong fourth event: {now['count']!r}")
+    ws.check(now["count"] == count_line(4, 4), f"a wrong fourth event: {now['count']!r}")
     ws.check(now["status"] == DIFFERS, f"a wrong fourth event: {now['status']!r}")
     ws.check(now["statusColour"] == "rgb(192, 0, 0)", f"{DIFFERS} is shown in {now['statusColour']}")
     pupil = ws.canvas_pixels(browser)
@@ -194,7 +196,7 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
     for back in range(2):
         ws.press_and_wait(browser, 9)
     now = panel(browser)
-    ws.check(now["count"] == COUNT.format(4, 2) and now["status"] == "", f"two steps back: {now['count']!r} {now['status']!r}")
+    ws.check(now["count"] == count_line(4, 2) and now["status"] == "", f"two steps back: {now['count']!r} {now['status']!r}")
     check_outline(browser, None, "two steps back")
     before = len(sounds(browser))
     ws.press_and_wait(browser, 4)
@@ -228,7 +230,7 @@ def check_answer(browser, level3_file, level3):
     open_file(browser, level3_file)
     wait_panel_or_caution(browser)
     now = panel(browser)
-    ws.check(now["heading"] == "level3" and now["count"] == COUNT.format(level3["events"], 0), f"the level-3 file: {now}")
+    ws.check(now["heading"] == "level3" and now["count"] == count_line(level3["events"], 0), f"the level-3 file: {now}")
     check_target(browser, level3["pixels"], "the level-3 file")
     ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "a narrow window shows it below Form1")
     form, window = rect(browser, "Form1"), rect(browser, "exerciseWindow")
@@ -252,7 +254,7 @@ BAD_FILES = [
     ("not-json.strativa", b"{\"format\": \"strativa-exercise\", \"version\": 1, \"events\": [\"\xe5\xa0\x86\xe7\xa9\x8d\""),
     ("plain-text.strativa", "たいせき りゅうき".encode()),
     ("other-format.strativa", b'{"format": "strativa-class", "version": 1, "events": []}'),
-    ("newer.strativa", b'{"format": "strativa-exercise", "version": 2, "events": ["\xe5\xa0\x86\xe7\xa9\x8d"]}'),
+    ("newer.strativa", b'{"format": "strativa-exercise", "version": 3, "events": ["\xe5\xa0\x86\xe7\xa9\x8d"]}'),
     ("no-events.strativa", b'{"format": "strativa-exercise", "version": 1, "events": []}'),
     ("unknown-word.strativa", '{"format": "strativa-exercise", "version": 1, "events": ["堆積", "噴火"]}'.encode()),
     ("refused.strativa", '{"format": "strativa-exercise", "version": 1, "events": ["堆積", "しん食"]}'.encode()),
@@ -332,7 +334,7 @@ def check_practice(browser, args):
         now = panel(browser)
         names = {1: "やさしい", 2: "ふつう", 3: "むずかしい"}
         ws.check(now["heading"] == f"れんしゅうもんだい（{names[level]}）", f"level {level}: headed {now['heading']!r}")
-        ws.check(now["count"] == COUNT.format(desktop["events"], 0), f"level {level}: {now['count']!r}")
+        ws.check(now["count"] == count_line(desktop["events"], 0), f"level {level}: {now['count']!r}")
         ws.check(now["lines"] == ["  1：堆積"], f"level {level}: a new lesson {now['lines']}")
         check_target(browser, desktop["pixels"], f"level {level}, seed {practice['seed']}")
         browser.driver.find_element("id", "showAnswer").click()
@@ -407,7 +409,7 @@ def main():
         ws.check(json.load(f)["events"] == ["堆積", "隆起", "しん食", "沈降"], "the worksheet's exercise is not the one played here")
     wrong_steps = ws.reference(args.reference, args.program, ["start", "deposition", "uplift", "subsidence", "deposition"])
     # A level-3 exercise with swappable pairs, as the desktop writes it.
-    level3 = ws.reference_exercise(args.reference, args.program, "--practice", 3, 7457690861699218)
+    level3 = ws.reference_exercise(args.reference, args.program, "--practice", 3, 1)
     level3_file = os.path.join(folder, "level3.strativa")
     with open(level3_file, "w", encoding="utf-8") as f:
         f.write(level3["file"])
