@@ -735,58 +735,68 @@ void SheetTest::sameSeedGivesTheSameClassSet() {
 // of the section are told apart on the page where the picture has a block
 // of one colour around a pixel.
 void SheetTest::monoKindsStayApartInGrey() {
-    QTemporaryDir out;
-    const QString dir = out.filePath(u"sheet"_s);
-    const QStringList words{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s};
-    QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
-    const QImage picture(stepPng(dir, int(words.size()) + 1));
-    QProcess render;
-    render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
-                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
-    QVERIFY(render.waitForFinished(60000));
-    const QImage page(out.filePath(u"page-1.pgm"_s));
-    QVERIFY(!page.isNull());
-
-    // The section without columns: 110 mm square, centred, 56 mm from the top.
-    const double perMm = 150 / 25.4;
-    const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
     QMap<QRgb, QPair<double, int>> ink; // colour: summed ink, page pixels
-    for (int v = int(top); v < int(top + 110 * perMm); ++v) {
-        for (int u = int(left); u < int(left + 110 * perMm); ++u) {
-            const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
-            if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
-                continue;
-            const QRgb colour = picture.pixel(x, y);
-            bool block = true;
-            for (int d = -3; d <= 3 && block; ++d)
-                block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
-            if (!block)
-                continue;
-            ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
-            ++ink[colour].second;
+    // The second sheet ends on land, so that the sky is measured against the sea.
+    for (const QStringList& words :
+         {QStringList{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s},
+          QStringList{u"堆積"_s, u"隆起"_s}}) {
+        QTemporaryDir out;
+        const QString dir = out.filePath(u"sheet"_s);
+        QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
+        const QImage picture(stepPng(dir, int(words.size()) + 1));
+        QProcess render;
+        render.start(u"pdftoppm"_s,
+                     {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                      QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage page(out.filePath(u"page-1.pgm"_s));
+        QVERIFY(!page.isNull());
+
+        // The section without columns: 110 mm square, centred, 56 mm from the top.
+        const double perMm = 150 / 25.4;
+        const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
+        for (int v = int(top); v < int(top + 110 * perMm); ++v) {
+            for (int u = int(left); u < int(left + 110 * perMm); ++u) {
+                const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
+                if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
+                    continue;
+                const QRgb colour = picture.pixel(x, y);
+                bool block = true;
+                for (int d = -3; d <= 3 && block; ++d)
+                    block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
+                if (!block)
+                    continue;
+                ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
+                ++ink[colour].second;
+            }
         }
     }
-    // Layers alternate two fills of their own; the two ash greys are apart.
+    // Layers share one fill; the two ash greys are apart, and so are sea and sky.
     auto group = [](QRgb colour) {
         const RockKind kind = kindOf(colour);
         return kind == RockKind::Ash ? 100 + qGray(colour) : int(kind);
     };
     QSet<int> kinds;
     QStringList shares;
+    for (auto a = ink.cbegin(); a != ink.cend(); ++a)
+        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16)
+                          .arg(kindName(kindOf(a.key())))
+                          .arg(a->first / a->second));
     for (auto a = ink.cbegin(); a != ink.cend(); ++a) {
         kinds.insert(group(a.key()));
         const double share = a->first / a->second;
-        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16).arg(kindName(kindOf(a.key()))).arg(share));
         for (auto b = ink.cbegin(); b != a; ++b) {
+            const double apart = std::abs(share - b->first / b->second);
             if (group(a.key()) == group(b.key()))
-                continue;
-            QVERIFY2(std::abs(share - b->first / b->second) > 0.03, qPrintable(shares.join(u'\n')));
+                QVERIFY2(kindOf(a.key()) != RockKind::Layer || apart < 0.02,
+                         qPrintable(shares.join(u'\n')));
+            else
+                QVERIFY2(apart > 0.03, qPrintable(shares.join(u'\n')));
         }
     }
-    QVERIFY2(ink.value(qRgb(0, 0, 255)).first / ink.value(qRgb(0, 0, 255)).second < 0.02,
-             "the sea is left white");
+    QVERIFY2(ink.value(sky).first / ink.value(sky).second < 0.02, "the sky is left white");
     for (RockKind kind : {RockKind::Layer, RockKind::HollowFill, RockKind::Lava, RockKind::Basement,
-                          RockKind::Water})
+                          RockKind::Water, RockKind::Sky})
         QVERIFY2(kinds.contains(int(kind)), qPrintable(kindName(kind)));
     QVERIFY(kinds.contains(100 + qGray(0xffc0c0c0u)) && kinds.contains(100 + qGray(0xffa0a0a0u)));
 }
