@@ -26,7 +26,8 @@ Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString
     for (EventCode code : exercise.events)
         actions.append({code, captionOf(code)});
     return {replay(actions, programDir, OnRefusal::Stop).steps, columns,
-            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number};
+            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number,
+            exercise.level};
 }
 
 ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,

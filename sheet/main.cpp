@@ -140,7 +140,7 @@ int run(const SheetOptions& options, const PrintStyle& style) {
         return single.exitCode;
     QString error;
     const SheetFiles files{
-        {single.steps, options.columns, single.swappable, {}}, options.scale, style};
+        {single.steps, options.columns, single.swappable, {}, options.level}, options.scale, style};
     if (const int code = folderOutcome(writeSingleSheet(options.outDir, files, &error), error);
         code != ok)
         return code;

@@ -20,6 +20,7 @@ struct Sheet {
     // written in either order.
     QList<int> swappable;
     std::optional<int> number; // its number in a class set
+    int level = 0;             // its exercise's level: the word bank's events; 0 for all
 };
 
 struct PrintStyle {

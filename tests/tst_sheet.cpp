@@ -105,6 +105,8 @@ private slots:
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
     void classSetSheetsAreFairAndTheirKeysComplete();
     void monoKindsStayApartInGrey();
+    void pupilPageReadsAsATextbookPage_data();
+    void pupilPageReadsAsATextbookPage();
     void sameSeedGivesTheSameClassSet();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
     void outputFolderIsTouchedOnlyWhereASheetWrote();
@@ -561,6 +563,41 @@ namespace {
 
 // The final picture of a history played in the program's own simulation, or
 // a null picture when some event is refused.
+
+// A word of a PDF page as pdftotext places it, in points from the top left.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf, int page) {
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                   QString::number(page), pdf, u"-"_s});
+    process.waitForFinished(60000);
+    static const QRegularExpression word(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        u"yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    QList<PdfWord> words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)});
+    }
+    return words;
+}
+
+// Whether `reading` is printed just above `word`, over its middle part.
+bool readingOver(const PdfWord& reading, const PdfWord& word) {
+    const double h = word.box.height();
+    return reading.box.center().x() > word.box.left() &&
+           reading.box.center().x() < word.box.right() &&
+           reading.box.bottom() > word.box.top() - h / 2 &&
+           reading.box.bottom() < word.box.top() + h / 3;
+}
+
 QImage played(const QList<EventCode>& events) {
     test::Rig rig;
     rig.simulation.start();
@@ -799,6 +836,129 @@ void SheetTest::monoKindsStayApartInGrey() {
                           RockKind::Water, RockKind::Sky})
         QVERIFY2(kinds.contains(int(kind)), qPrintable(kindName(kind)));
     QVERIFY(kinds.contains(100 + qGray(0xffc0c0c0u)) && kinds.contains(100 + qGray(0xffa0a0a0u)));
+}
+
+// The pupil's page as a teacher reads it: the event words with their
+// readings at their first use and in the word bank, which holds the words of
+// the sheet's level; columns measured in height, and every ash bed, intrusion
+// and line of every column named however crowded the column.
+void SheetTest::pupilPageReadsAsATextbookPage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QStringList>("bank");
+    const QStringList all{u"堆積"_s, u"隆起"_s,     u"沈降"_s,   u"しん食"_s,
+                          u"断層"_s, u"しゅう曲"_s, u"火山灰"_s, u"溶岩"_s};
+    const QStringList levelOne{u"堆積"_s, u"隆起"_s, u"沈降"_s, u"しん食"_s, u"火山灰"_s};
+    QTest::newRow("crowded columns")
+        << QStringList{u"断層"_s, u"火山灰"_s, u"堆積"_s,     u"火山灰"_s,        u"しゅう曲"_s,
+                       u"堆積"_s, u"火山灰"_s, u"断層"_s,     u"隆起"_s,          u"しん食"_s,
+                       u"沈降"_s, u"溶岩"_s,   u"--column"_s, u"60,120,180,300"_s}
+        << u"sheet.pdf"_s << all;
+    QTest::newRow("a sheet of level 1")
+        << QStringList{u"--level"_s, u"1"_s, u"--seed"_s, u"3"_s} << u"sheet.pdf"_s << levelOne;
+    QTest::newRow("a class set of level 1")
+        << QStringList{u"--class"_s, u"1"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"3"_s}
+        << u"pupils.pdf"_s << levelOne;
+}
+
+void SheetTest::pupilPageReadsAsATextbookPage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, pdf);
+    QFETCH(QStringList, bank);
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet(arguments + QStringList{u"--out"_s, dir}).exitCode, 0);
+    const QString path = QDir(dir).filePath(pdf);
+    const QString text = pdfText(path, 1);
+    const QList<PdfWord> words = pdfWords(path, 1);
+
+    const auto bankWord = std::find_if(words.begin(), words.end(), [](const PdfWord& w) {
+        return w.text.startsWith(u"できごとのことば"_s);
+    });
+    QVERIFY(bankWord != words.end());
+    QList<PdfWord> bankLine;
+    for (const PdfWord& w : words) {
+        if (std::abs(w.box.center().y() - bankWord->box.center().y()) < 2)
+            bankLine.append(w);
+    }
+    std::ranges::sort(bankLine, {}, [](const PdfWord& w) { return w.box.left(); });
+    QStringList printed;
+    for (const PdfWord& w : bankLine)
+        printed.append(w.text.split(u'：').last());
+    printed.removeAll(QString());
+    QCOMPARE(printed, bank);
+    QVERIFY(text.contains(u"高さ"_s));
+    QVERIFY(!text.contains(u"厚さ"_s));
+
+    const QList<std::pair<QString, QString>> readings{
+        {u"堆積"_s, u"たいせき"_s},   {u"隆起"_s, u"りゅうき"_s},   {u"沈降"_s, u"ちんこう"_s},
+        {u"侵食"_s, u"しんしょく"_s}, {u"しん食"_s, u"しょく"_s},   {u"溶岩"_s, u"ようがん"_s},
+        {u"断層"_s, u"だんそう"_s},   {u"しゅう曲"_s, u"きょく"_s}, {u"火山灰"_s, u"かざんばい"_s}};
+    for (const auto& [word, kana] : readings) {
+        QList<PdfWord> uses;
+        QList<PdfWord> kanas;
+        for (const PdfWord& w : words) {
+            if (w.text.contains(word))
+                uses.append(w);
+            if (w.text == kana)
+                kanas.append(w);
+        }
+        // At its first use, and again in the word bank, but not at every use.
+        const bool inBank = bank.contains(word);
+        QVERIFY2(kanas.size() <= 2, qPrintable(word));
+        if (uses.isEmpty()) {
+            QVERIFY2(kanas.isEmpty(), qPrintable(word));
+            continue;
+        }
+        QVERIFY2(std::ranges::any_of(kanas,
+                                     [&](const PdfWord& k) {
+                                         return std::ranges::any_of(uses, [&](const PdfWord& u) {
+                                             return readingOver(k, u);
+                                         });
+                                     }),
+                 qPrintable(word));
+        if (inBank)
+            QVERIFY2(std::ranges::any_of(kanas,
+                                         [&](const PdfWord& k) {
+                                             return std::abs(k.box.bottom() - bankWord->box.top()) <
+                                                    4;
+                                         }),
+                     qPrintable(word + u" in the word bank"_s));
+    }
+
+    // Every named run of every column has its name beside the columns, and
+    // no two names overlap. (A class set writes no step pictures.)
+    const QStringList steps = QDir(dir).entryList({u"step-*.png"_s}, QDir::Files, QDir::Name);
+    if (steps.isEmpty())
+        return;
+    const QImage last(QDir(dir).filePath(steps.last()));
+    QList<int> columns{60, 180, 300};
+    if (const qsizetype at = arguments.indexOf(u"--column"_s); at >= 0) {
+        columns.clear();
+        for (const QString& x : arguments[at + 1].split(u','))
+            columns.append(x.toInt());
+    }
+    int named = 0;
+    for (int x : columns) {
+        for (const Run& run : columnRuns(last, x)) {
+            const RockKind kind = kindOf(run.colour);
+            named += !rockName(kind).isEmpty() || kind == RockKind::Black;
+        }
+    }
+    QList<PdfWord> labels;
+    const QStringList names{u"凝灰岩"_s, u"火成岩"_s, u"断層"_s, u"侵食面"_s};
+    for (const PdfWord& w : words) {
+        // Right of the section and above the legend, in points.
+        if (names.contains(w.text) && w.box.left() > 137 / 25.4 * 72 &&
+            w.box.top() < 172 / 25.4 * 72)
+            labels.append(w);
+    }
+    QCOMPARE(labels.size(), named);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(labels[j].box),
+                     qPrintable(labels[i].text + u" over "_s + labels[j].text));
+    }
 }
 
 // An earlier sheet's folder is written into; only the files a sheet writes
