@@ -7,6 +7,7 @@
 #include "bitmap_file.h"
 #include "column_section.h"
 #include "event_words.h"
+#include "layer_colours.h"
 #include "random_history.h"
 #include "sheet_folder.h"
 #include "test_support.h"
@@ -106,6 +107,7 @@ private slots:
     void classSetSheetsAreFairAndTheirKeysComplete();
     void monoKindsStayApartInGrey();
     void pupilPageReadsAsATextbookPage_data();
+    void lookAlikeColoursArePartedByALine();
     void pupilPageReadsAsATextbookPage();
     void sameSeedGivesTheSameClassSet();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
@@ -959,6 +961,58 @@ void SheetTest::pupilPageReadsAsATextbookPage() {
             QVERIFY2(!labels[i].box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(labels[j].box),
                      qPrintable(labels[i].text + u" over "_s + labels[j].text));
     }
+}
+
+// After a fold the red band that fills the hollow lies on layer 5, 28
+// apart in colour: the page draws a line where they meet, and none where
+// layers 4 and 5 meet.
+void SheetTest::lookAlikeColoursArePartedByALine() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"しゅう曲"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    const QImage picture = QImage(stepPng(dir, 3)).convertToFormat(QImage::Format_RGB32);
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(out.filePath(u"page-1.png"_s));
+    QVERIFY(!page.isNull());
+    const LayerColours colours;
+    const QRgb band = qRgb(255, 80, 80);
+    QVERIFY(lookAlike(band, colours.layer(5)));
+    QVERIFY(!lookAlike(colours.layer(4), colours.layer(5)));
+
+    // The section without columns: 110 mm square, centred, 56 mm from the top.
+    const double perMm = 300 / 25.4;
+    const double pixel = 110 * perMm / picture.width();
+    auto darkAtEdge = [&](int x, int y) { // the edge above picture pixel (x, y)
+        const int u = int(50 * perMm + (x + 0.5) * pixel), v = int(56 * perMm + y * pixel);
+        for (int d = -1; d <= 1; ++d) {
+            if (qGray(page.pixel(u, v + d)) < 90)
+                return true;
+        }
+        return false;
+    };
+    int lined = 0, bandEdges = 0, layerLined = 0, layerEdges = 0;
+    for (int y = 1; y < picture.height(); ++y) {
+        for (int x = 2; x < picture.width() - 2; ++x) {
+            const QRgb above = picture.pixel(x, y - 1), here = picture.pixel(x, y);
+            // Whole edges only, away from the steps of the fold.
+            if (picture.pixel(x - 2, y) != here || picture.pixel(x + 2, y) != here ||
+                picture.pixel(x - 2, y - 1) != above || picture.pixel(x + 2, y - 1) != above)
+                continue;
+            if (above == band && here == colours.layer(5)) {
+                ++bandEdges;
+                lined += darkAtEdge(x, y);
+            } else if (above == colours.layer(5) && here == colours.layer(4)) {
+                ++layerEdges;
+                layerLined += darkAtEdge(x, y);
+            }
+        }
+    }
+    QVERIFY(bandEdges > 10 && layerEdges > 10);
+    QVERIFY2(lined > bandEdges * 9 / 10, qPrintable(u"%1 of %2"_s.arg(lined).arg(bandEdges)));
+    QCOMPARE(layerLined, 0);
 }
 
 // An earlier sheet's folder is written into; only the files a sheet writes
