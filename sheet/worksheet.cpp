@@ -135,10 +135,10 @@ double rubyRoom(double points) {
 
 // One line of text whose words of the table get their readings above them
 // at their first use on the page (every one with `always`, as in the word
-// bank). Returns the text's width in millimetres.
-double rubyText(QPainter& p, const QRectF& r, double points, const QString& s, GivenReadings& given,
-                bool always = false, Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter,
-                QColor colour = Qt::black) {
+// bank).
+void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, GivenReadings& given,
+              bool always = false, Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter,
+              QColor colour = Qt::black) {
     const QFont font = sheetFont(points);
     const QFontMetricsF metrics(font, p.device());
     const double width = metrics.horizontalAdvance(s);
@@ -166,7 +166,6 @@ double rubyText(QPainter& p, const QRectF& r, double points, const QString& s, G
         p.drawText(QPointF(from + (wide - kana) / 2, kanaBaseline), mark.reading->kana);
         given.insert(mark.reading->word);
     }
-    return width * 25.4 / dpi;
 }
 
 // Rectangles of one colour that together cover the picture: runs of a row,
