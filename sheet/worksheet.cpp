@@ -128,9 +128,15 @@ QList<RubyMark> rubyMarks(const QString& s, const GivenReadings& given, bool alw
     return marks;
 }
 
+// The size of a reading over `points` type: half of it, but never so small
+// that a pupil cannot read it on paper.
+double rubyPoints(double points) {
+    return std::max(points * 0.5, 3.5);
+}
+
 // The height a reading takes above a line of `points` type.
 double rubyRoom(double points) {
-    return points * 0.55 * 25.4 / 72;
+    return rubyPoints(points) * 1.1 * 25.4 / 72;
 }
 
 // One line of text whose words of the table get their readings above them
@@ -153,7 +159,7 @@ void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, Giv
     p.setPen(colour);
     p.drawText(QPointF(x, baseline), s);
 
-    const QFont small = sheetFont(points * 0.5);
+    const QFont small = sheetFont(rubyPoints(points));
     const QFontMetricsF smallMetrics(small, p.device());
     // The kana sit just above the kanji, whose tops come near a full em
     // above the baseline.
@@ -396,16 +402,25 @@ struct ColumnStyle {
     double leader = 2.2; // from the bar to the names
 };
 
+// A column's name as it is to be drawn: from the middle of its run (mm) to
+// the middle of its base line.
+struct PlacedName {
+    QString name;
+    QPointF run;
+    QPointF text;
+};
+
 // One columnar section: the runs of the column at the rows of the section
 // beside it, parted by thin lines, an ash bed or the intrusion named as its
 // rock, a fault mark or an erosion surface as a named line across the
 // column. A name that has no room beside its run is moved clear of the
-// others and joined to the run by a leader line; none is left out.
-void drawColumn(QPainter& p, const QImage& finalPicture, int x, int index, double left,
-                const ColumnStyle& style, bool mono, GivenReadings& given) {
+// others and joined to the run by a leader line; none is left out. Returns
+// the names, to be drawn after every column.
+QList<PlacedName> drawColumn(QPainter& p, const QImage& finalPicture, int x, int index, double left,
+                             const ColumnStyle& style, bool mono, GivenReadings& ahead) {
     const QList<Run> runs = columnRuns(finalPicture, x);
     if (runs.isEmpty())
-        return;
+        return {};
     const double bar = style.bar;
     const double top = rowToMm(runs.first().top);
     const double bottom = rowToMm(Surface::size);
@@ -434,25 +449,38 @@ void drawColumn(QPainter& p, const QImage& finalPicture, int x, int index, doubl
     p.setBrush(Qt::NoBrush);
     p.drawRect(box(left, top, bar, bottom - top));
 
-    // Room for a reading over the first use of a word on the page.
-    GivenReadings ahead = given;
+    // Room for a reading over the first use of a word on the page; `ahead`
+    // holds the words of the columns before, whose names are drawn first.
     for (ColumnLabel& label : labels) {
         label.height = style.points * 25.4 / 72 * 1.15;
-        if (!rubyMarks(label.text, ahead, false).isEmpty()) {
+        const QList<RubyMark> marks = rubyMarks(label.text, ahead, false);
+        if (!marks.isEmpty())
             label.height += rubyRoom(style.points);
-            for (const RubyMark& mark : rubyMarks(label.text, ahead, false))
-                ahead.insert(mark.reading->word);
-        }
+        for (const RubyMark& mark : marks)
+            ahead.insert(mark.reading->word);
     }
     spreadLabels(labels, top - 1.5, bottom + 2, 0.3);
     const double textLeft = left + bar + style.leader;
+    QList<PlacedName> names;
     for (const ColumnLabel& label : labels) {
         const double textMiddle =
             label.top + label.height - style.points * 25.4 / 72 * 1.15 / 2; // of the base line
+        names.append(
+            {label.text, QPointF(left + bar, label.middle), QPointF(textLeft, textMiddle)});
+    }
+    return names;
+}
+
+// The names of the columns, drawn once every column is, so that a reading
+// wider than its word may reach over the next column.
+void drawColumnNames(QPainter& p, const QList<PlacedName>& names, const ColumnStyle& style,
+                     GivenReadings& given) {
+    for (const PlacedName& name : names) {
         p.setPen(linePen(0.12));
-        p.drawLine(point(left + bar, label.middle), point(left + bar + 0.5, label.middle));
-        p.drawLine(point(left + bar + 0.5, label.middle), point(textLeft - 0.2, textMiddle));
-        rubyText(p, box(textLeft, textMiddle - 2, 20, 4), style.points, label.text, given);
+        const QPointF bend = name.run + QPointF(0.5, 0);
+        p.drawLine(point(name.run.x(), name.run.y()), point(bend.x(), bend.y()));
+        p.drawLine(point(bend.x(), bend.y()), point(name.text.x() - 0.2, name.text.y()));
+        rubyText(p, box(name.text.x(), name.text.y() - 2, 20, 4), style.points, name.name, given);
     }
 }
 
@@ -484,9 +512,12 @@ void drawColumns(QPainter& p, const QImage& finalPicture, const QList<int>& colu
     drawHeightScale(p, columnsLeft + scaleWidth - 2, scaleSpan(finalPicture, columns));
     const double slot = (columnsWidth - scaleWidth) / std::max(int(columns.size()), 2);
     const ColumnStyle style = slot >= 15 ? ColumnStyle{6, 7, 2.2} : ColumnStyle{4, 5.5, 1.5};
+    GivenReadings ahead = given;
+    QList<PlacedName> names;
     for (int i = 0; i < columns.size(); ++i)
-        drawColumn(p, finalPicture, columns[i], i, columnsLeft + scaleWidth + 1 + i * slot, style,
-                   mono, given);
+        names += drawColumn(p, finalPicture, columns[i], i, columnsLeft + scaleWidth + 1 + i * slot,
+                            style, mono, ahead);
+    drawColumnNames(p, names, style, given);
 }
 
 // Every colour of the picture (the columns show no other), grouped by kind
