@@ -248,6 +248,27 @@ void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
     auto at = [&](int x, int y) {
         return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
     };
+    // Most pictures hold no two look-alike colours: find out from the few
+    // colours they hold before looking at every edge.
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x == 0 || at(x, y) != at(x - 1, y)) && !colours.contains(at(x, y)))
+                colours.append(at(x, y));
+        }
+    }
+    QSet<QRgb> alike;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (lookAlike(colours[i], colours[j]))
+                alike += {colours[i], colours[j]};
+        }
+    }
+    if (alike.isEmpty())
+        return;
+    auto lookAlikeAt = [&](QRgb a, QRgb b) {
+        return a != b && alike.contains(a) && alike.contains(b) && lookAlike(a, b);
+    };
     auto edge = [&](double x0, double y0, double x1, double y1) {
         p.drawLine(QPointF(r.left() + x0 * pixel, r.top() + y0 * pixel),
                    QPointF(r.left() + x1 * pixel, r.top() + y1 * pixel));
@@ -255,12 +276,12 @@ void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
     // Edges between a row and the one above, joined along the row.
     for (int y = 1; y < image.height(); ++y) {
         for (int x = 0; x < image.width();) {
-            if (!lookAlike(at(x, y - 1), at(x, y))) {
+            if (!lookAlikeAt(at(x, y - 1), at(x, y))) {
                 ++x;
                 continue;
             }
             int end = x + 1;
-            while (end < image.width() && lookAlike(at(end, y - 1), at(end, y)))
+            while (end < image.width() && lookAlikeAt(at(end, y - 1), at(end, y)))
                 ++end;
             edge(x, y, end, y);
             x = end;
@@ -269,12 +290,12 @@ void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
     // Edges between a column and the one to its left, joined down the column.
     for (int x = 1; x < image.width(); ++x) {
         for (int y = 0; y < image.height();) {
-            if (!lookAlike(at(x - 1, y), at(x, y))) {
+            if (!lookAlikeAt(at(x - 1, y), at(x, y))) {
                 ++y;
                 continue;
             }
             int end = y + 1;
-            while (end < image.height() && lookAlike(at(x - 1, end), at(x, end)))
+            while (end < image.height() && lookAlikeAt(at(x - 1, end), at(x, end)))
                 ++end;
             edge(x, y, x, end);
             y = end;
