@@ -26,9 +26,12 @@ Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString
     QList<Action> actions;
     for (EventCode code : exercise.events)
         actions.append({code, captionOf(code)});
-    return {replay(actions, programDir, OnRefusal::Stop).steps, columns,
-            QList<int>(exercise.swappable.begin(), exercise.swappable.end()), exercise.number,
-            exercise.answers};
+    return {replay(actions, programDir, OnRefusal::Stop).steps,
+            columns,
+            QList<int>(exercise.swappable.begin(), exercise.swappable.end()),
+            exercise.number,
+            exercise.answers,
+            exercise.level};
 }
 
 namespace {
@@ -42,6 +45,7 @@ Sheet keySheetOf(const Exercise& exercise) {
     sheet.swappable = QList<int>(exercise.swappable.begin(), exercise.swappable.end());
     sheet.number = exercise.number;
     sheet.answers = exercise.answers;
+    sheet.level = exercise.level;
     return sheet;
 }
 

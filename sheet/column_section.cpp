@@ -151,15 +151,36 @@ QString kindName(RockKind kind) {
     switch (kind) {
     case RockKind::Layer: return u"堆積した地層"_s;
     case RockKind::HollowFill: return u"くぼみをうめた地層"_s;
-    case RockKind::Ash: return u"火山灰の層"_s;
-    case RockKind::Lava: return u"溶岩"_s;
+    case RockKind::Ash: return u"火山灰が固まった岩石（凝灰岩）"_s;
+    case RockKind::Lava: return u"地層に貫入したマグマが固まった岩石（火成岩）"_s;
     case RockKind::Basement: return u"しゅう曲でもち上がった下の岩石"_s;
     case RockKind::Black: return u"侵食面・断層（線）"_s;
     case RockKind::Water: return u"海水"_s;
-    case RockKind::Sky: return u"空気"_s;
+    case RockKind::Sky: return u"空（陸の上）"_s;
     case RockKind::Other: return u"その他の岩石"_s;
     }
     return {};
+}
+
+QString rockName(RockKind kind) {
+    switch (kind) {
+    case RockKind::Ash: return u"凝灰岩"_s;
+    case RockKind::Lava: return u"火成岩"_s;
+    default: return {};
+    }
+}
+
+// Colours 40 or less apart, summed over the three channels: the basement
+// and layer 8, the red band that fills a hollow and layer 5, and layers 9
+// to 11 and their late repeats 21 to 23. The next nearest pairs are 60 apart.
+bool lookAlike(QRgb a, QRgb b) {
+    a |= 0xff000000u;
+    b |= 0xff000000u;
+    if (a == b)
+        return false;
+    const int apart = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                      std::abs(qBlue(a) - qBlue(b));
+    return apart < 50;
 }
 
 } // namespace strativa::sheet

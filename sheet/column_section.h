@@ -31,6 +31,13 @@ enum class RockKind { Layer, HollowFill, Ash, Lava, Basement, Black, Water, Sky,
 
 RockKind kindOf(QRgb colour);
 QString kindName(RockKind kind);
+// The rock's name written beside its run in a columnar section: 凝灰岩 for
+// an ash bed, 火成岩 for the intrusion, empty for the others.
+QString rockName(RockKind kind);
+
+// Two different colours of the section so near that a pupil could not tell
+// where they meet without a line drawn there.
+bool lookAlike(QRgb a, QRgb b);
 
 // A black run of a column is no layer but a line: an erosion surface runs
 // on nearly level across the neighbouring columns, the trace of a fault

@@ -139,8 +139,9 @@ int run(const SheetOptions& options, const PrintStyle& style) {
     if (single.exitCode != ok)
         return single.exitCode;
     QString error;
-    const SheetFiles files{
-        {single.steps, options.columns, single.swappable, {}}, options.scale, style};
+    const SheetFiles files{{single.steps, options.columns, single.swappable, {}, {}, options.level},
+                           options.scale,
+                           style};
     if (const int code = folderOutcome(writeSingleSheet(options.outDir, files, &error), error);
         code != ok)
         return code;

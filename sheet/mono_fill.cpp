@@ -25,18 +25,6 @@ namespace {
 
 constexpr int lineWidth = 2; // raster pixels, about 0.08 mm
 
-// Layer k's fill follows k's parity, so that neighbouring layers differ.
-MonoFill layerFill(QRgb colour) {
-    static const QHash<QRgb, int> firstLayer = [] {
-        const LayerColours table;
-        QHash<QRgb, int> first;
-        for (int k = LayerColours::entries + 3; k >= 1; --k)
-            first.insert(table.layer(k), k);
-        return first;
-    }();
-    return firstLayer.value(colour, 1) % 2 == 1 ? MonoFill::LayerDots : MonoFill::LayerDashes;
-}
-
 QImage blankMono(QSize size) {
     QImage image(size, QImage::Format_Mono);
     // Black first: the PDF writer stores such an image as a one-bit mask,
@@ -86,8 +74,8 @@ std::vector<int> seaSurfaceRows(const QImage& picture) {
 MonoFill monoFillOf(QRgb colour) {
     colour |= 0xff000000u;
     switch (kindOf(colour)) {
-    case RockKind::Water:
-    case RockKind::Sky: return MonoFill::Open;
+    case RockKind::Water: return MonoFill::Sea;
+    case RockKind::Sky: return MonoFill::Sky;
     case RockKind::HollowFill: return MonoFill::FillBands;
     case RockKind::Ash:
         return colour == LayerColours::ashLight ? MonoFill::AshLight : MonoFill::AshDark;
@@ -97,29 +85,44 @@ MonoFill monoFillOf(QRgb colour) {
     case RockKind::Layer:
     case RockKind::Other: break;
     }
-    return layerFill(colour);
+    return MonoFill::Layer;
 }
 
-// Ink shares: dots 6 %, dashes 9 %, bands 17 %, light ash 25 %, lava 31 %,
-// dark ash 44 %, basement 75 %, black 100 %.
+namespace {
+
+// A V in a cell 24 raster pixels wide and 16 high (1 mm by 0.7 mm), its
+// strokes `thickness` wide; every other row of cells is moved half a cell.
+bool onV(int u, int v, double thickness) {
+    const int shift = (v / 16) % 2 * 12;
+    const double x = (u + shift) % 24 + 0.5, y = v % 16 + 0.5;
+    // The two strokes from (4, 3) down to (12, 13) and up to (20, 3).
+    const double side = x < 12 ? 4 : 20;
+    const double dx = 12 - side, dy = 10;
+    const double t = std::clamp(((x - side) * dx + (y - 3) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - side - t * dx, y - 3 - t * dy) <= thickness / 2;
+}
+
+} // namespace
+
+// Ink shares: sea 6 %, layers 11 %, bands 17 %, light ash 24 %, lava 38 %,
+// dark ash 51 %, basement 75 %, black 100 %.
 bool monoInk(MonoFill fill, int u, int v) {
     switch (fill) {
-    case MonoFill::Open: return false;
-    case MonoFill::LayerDots: {
-        const int shift = (v / 16) % 2 * 8;
-        return (u + shift) % 16 < 4 && v % 16 < 4;
+    case MonoFill::Sky: return false;
+    case MonoFill::Sea: {
+        const int shift = (v / 24) % 2 * 12;
+        return (u + shift) % 24 < 16 && v % 24 < 2;
     }
-    case MonoFill::LayerDashes: {
-        const int shift = (v / 16) % 2 * 8;
-        return (u + shift) % 16 < 8 && v % 16 < 3;
-    }
+    // A square grid of fine dots, which a copier keeps as an even grey.
+    case MonoFill::Layer: return u % 6 < 2 && v % 6 < 2;
     case MonoFill::FillBands: return (u + v) % 12 < 2;
-    case MonoFill::AshLight: return u % 4 < 2 && v % 4 < 2;
-    case MonoFill::AshDark: return u % 3 < 2 && v % 3 < 2;
+    case MonoFill::AshLight: return onV(u, v, 3.2);
+    case MonoFill::AshDark: return onV(u, v, 6.5);
     case MonoFill::Lava: {
-        const int a = std::abs(u % 12 - 6);
-        const int b = std::abs(v % 12 - 6);
-        return (a <= 1 && b <= 4) || (b <= 1 && a <= 4);
+        // A cross of arms 7 pixels wide in every cell of 24 (1 mm).
+        const int a = std::abs(u % 24 - 12);
+        const int b = std::abs(v % 24 - 12);
+        return (a <= 3 && b <= 9) || (b <= 3 && a <= 9);
     }
     case MonoFill::Basement: return u % 8 >= 4 || v % 8 >= 4;
     case MonoFill::Black: return true;

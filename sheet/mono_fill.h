@@ -10,17 +10,18 @@
 namespace strativa::sheet {
 
 // The black-and-white fill of each kind of rock, as a greyscale printer keeps
-// it: each has its own share of ink, so that the kinds stay apart on paper.
+// it: each has its own share of ink and a shape of its own, large enough to
+// survive a 200 dpi copier, so that the kinds stay apart on paper.
 enum class MonoFill {
-    Open,        // sea water and sky: white
-    LayerDots,   // deposited layers, odd and even ones alternating
-    LayerDashes, //
-    FillBands,   // the bands that fill a hollow: diagonal lines
-    AshLight,    // the two ash greys as fine dots, sparse and dense
-    AshDark,     //
-    Lava,        // crosses
-    Basement,    // dense, with small white holes
-    Black,       // fault marks and erosion surfaces stay black
+    Sky,       // white: nothing is there
+    Sea,       // short horizontal strokes, as water is drawn
+    Layer,     // every deposited layer in one even stipple that names no rock
+    FillBands, // the bands that fill a hollow: diagonal lines
+    AshLight,  // the two ash greys as rows of V marks (the usual sign of
+    AshDark,   // volcanic ash), thin and bold
+    Lava,      // crosses, the usual sign of igneous rock
+    Basement,  // dense, with small white holes
+    Black,     // fault marks and erosion surfaces stay black
 };
 
 MonoFill monoFillOf(QRgb colour);
@@ -33,8 +34,8 @@ inline constexpr int monoDpi = 600;
 bool monoInk(MonoFill fill, int u, int v);
 
 // The picture redrawn in `size` raster pixels (monoDpi): every colour in its
-// fill, a thin line where two colours meet, and sea and sky white with a
-// wavy line at the sea's surface. Format_Mono, black 0 and white 1.
+// fill, a thin line where two colours meet and a wavy line at the sea's
+// surface. Format_Mono, black 0 and white 1.
 QImage monoPicture(const QImage& picture, QSize size);
 
 // A swatch of one colour's fill.

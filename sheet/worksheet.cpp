@@ -7,6 +7,7 @@
 #include "column_section.h"
 #include "event_code.h"
 #include "event_words.h"
+#include "generator.h"
 #include "marking_page.h"
 #include "mono_fill.h"
 #include "parallel.h"
@@ -17,11 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -87,6 +90,93 @@ void text(QPainter& p, const QRectF& r, double points, const QString& s,
     p.drawText(r, flags | Qt::TextWordWrap, s);
 }
 
+// A word printed with its reading (ルビ) over its kanji, the `length`
+// characters from `from`, at its first use on a pupil's page.
+struct Reading {
+    QString word;
+    int from;
+    int length;
+    QString kana;
+};
+
+const QList<Reading>& readings() {
+    static const QList<Reading> table{
+        {u"堆積"_s, 0, 2, u"たいせき"_s},         {u"隆起"_s, 0, 2, u"りゅうき"_s},
+        {u"沈降"_s, 0, 2, u"ちんこう"_s},         {u"侵食"_s, 0, 2, u"しんしょく"_s},
+        {u"しん食"_s, 2, 1, u"しょく"_s},         {u"溶岩"_s, 0, 2, u"ようがん"_s},
+        {u"断層"_s, 0, 2, u"だんそう"_s},         {u"しゅう曲"_s, 3, 1, u"きょく"_s},
+        {u"火山灰"_s, 0, 3, u"かざんばい"_s},     {u"凝灰岩"_s, 0, 3, u"ぎょうかいがん"_s},
+        {u"火成岩"_s, 0, 3, u"かせいがん"_s},     {u"貫入"_s, 0, 2, u"かんにゅう"_s},
+        {u"柱状図"_s, 0, 3, u"ちゅうじょうず"_s},
+    };
+    return table;
+}
+
+// The words of the page drawn so far that have had their reading.
+using GivenReadings = QSet<QString>;
+
+struct RubyMark {
+    qsizetype at; // where the reading's kanji start in the text
+    const Reading* reading;
+};
+
+// The words of `s` to give a reading: those not given yet, or all of them.
+QList<RubyMark> rubyMarks(const QString& s, const GivenReadings& given, bool always) {
+    QList<RubyMark> marks;
+    for (const Reading& reading : readings()) {
+        const qsizetype at = s.indexOf(reading.word);
+        if (at >= 0 && (always || !given.contains(reading.word)))
+            marks.append({at + reading.from, &reading});
+    }
+    return marks;
+}
+
+// The size of a reading over `points` type: half of it, but never so small
+// that a pupil cannot read it on paper.
+double rubyPoints(double points) {
+    return std::max(points * 0.5, 3.5);
+}
+
+// The height a reading takes above a line of `points` type.
+double rubyRoom(double points) {
+    return rubyPoints(points) * 1.1 * 25.4 / 72;
+}
+
+// One line of text whose words of the table get their readings above them
+// at their first use on the page (every one with `always`, as in the word
+// bank).
+void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, GivenReadings& given,
+              bool always = false, Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter,
+              QColor colour = Qt::black) {
+    const QFont font = sheetFont(points);
+    const QFontMetricsF metrics(font, p.device());
+    const double width = metrics.horizontalAdvance(s);
+    const double x = flags & Qt::AlignRight     ? r.right() - width
+                     : flags & Qt::AlignHCenter ? r.center().x() - width / 2
+                                                : r.left();
+    const double top = flags & Qt::AlignTop      ? r.top()
+                       : flags & Qt::AlignBottom ? r.bottom() - metrics.height()
+                                                 : r.center().y() - metrics.height() / 2;
+    const double baseline = top + metrics.ascent();
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QPointF(x, baseline), s);
+
+    const QFont small = sheetFont(rubyPoints(points));
+    const QFontMetricsF smallMetrics(small, p.device());
+    // The kana sit just above the kanji, whose tops come near a full em
+    // above the baseline.
+    const double kanaBaseline = baseline - points * dpi / 72 * 0.9 - smallMetrics.descent();
+    p.setFont(small);
+    for (const RubyMark& mark : rubyMarks(s, given, always)) {
+        const double from = x + metrics.horizontalAdvance(s.left(mark.at));
+        const double wide = metrics.horizontalAdvance(s.mid(mark.at, mark.reading->length));
+        const double kana = smallMetrics.horizontalAdvance(mark.reading->kana);
+        p.drawText(QPointF(from + (wide - kana) / 2, kanaBaseline), mark.reading->kana);
+        given.insert(mark.reading->word);
+    }
+}
+
 // Rectangles of one colour that together cover the picture: runs of a row,
 // each grown downward while the rows below repeat it exactly.
 struct Patch {
@@ -147,6 +237,75 @@ struct MonoPictures {
     QList<QImage> steps;
 };
 
+// A thin line along the pixels' edges wherever two look-alike colours meet,
+// so that the pupil sees two rocks where the colours alone would show one.
+// A black-and-white picture parts every two rocks already.
+void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
+    const QImage image = source.format() == QImage::Format_RGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
+    const double pixel = r.width() / image.width();
+    QPen pen = linePen(0.12);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    // Most pictures hold no two look-alike colours: find out from the few
+    // colours they hold before looking at every edge.
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x == 0 || at(x, y) != at(x - 1, y)) && !colours.contains(at(x, y)))
+                colours.append(at(x, y));
+        }
+    }
+    QSet<QRgb> alike;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (lookAlike(colours[i], colours[j]))
+                alike += {colours[i], colours[j]};
+        }
+    }
+    if (alike.isEmpty())
+        return;
+    auto lookAlikeAt = [&](QRgb a, QRgb b) {
+        return a != b && alike.contains(a) && alike.contains(b) && lookAlike(a, b);
+    };
+    auto edge = [&](double x0, double y0, double x1, double y1) {
+        p.drawLine(QPointF(r.left() + x0 * pixel, r.top() + y0 * pixel),
+                   QPointF(r.left() + x1 * pixel, r.top() + y1 * pixel));
+    };
+    // Edges between a row and the one above, joined along the row.
+    for (int y = 1; y < image.height(); ++y) {
+        for (int x = 0; x < image.width();) {
+            if (!lookAlikeAt(at(x, y - 1), at(x, y))) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < image.width() && lookAlikeAt(at(end, y - 1), at(end, y)))
+                ++end;
+            edge(x, y, end, y);
+            x = end;
+        }
+    }
+    // Edges between a column and the one to its left, joined down the column.
+    for (int x = 1; x < image.width(); ++x) {
+        for (int y = 0; y < image.height();) {
+            if (!lookAlikeAt(at(x - 1, y), at(x, y))) {
+                ++y;
+                continue;
+            }
+            int end = y + 1;
+            while (end < image.height() && lookAlikeAt(at(x - 1, end), at(x, end)))
+                ++end;
+            edge(x, y, x, end);
+            y = end;
+        }
+    }
+}
+
 // The picture as filled rectangles rather than an embedded image: the PDF
 // writer would store an image as JPEG, which blurs the exact layer colours.
 // Each rectangle reaches half a pixel into its neighbours to the right and
@@ -167,6 +326,8 @@ void picture(QPainter& p, const QRectF& r, const QImage& image, const QImage& mo
                        QColor::fromRgb(patch.colour));
         }
     }
+    if (mono.isNull())
+        drawLookAlikeEdges(p, r, image);
     p.setPen(linePen(0.3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
@@ -186,10 +347,6 @@ void swatch(QPainter& p, const QRectF& r, QRgb colour, bool mono) {
 QString columnLetter(int i) {
     return QString(QChar(u'A' + i));
 }
-
-QString eventName(EventCode code) {
-    return toQString(listText(code)).mid(1);
-} // without the colon
 
 void drawHeader(QPainter& p, const Sheet& sheet, bool noteSwaps) {
     if (sheet.number)
@@ -223,45 +380,137 @@ void drawColumnMarks(QPainter& p, const QList<int>& columns) {
     }
 }
 
+// The height, in picture rows from the section's bottom, that the scale of
+// the columns reaches: the next ten at or above the highest column's top.
+int scaleSpan(const QImage& finalPicture, const QList<int>& columns) {
+    int highest = 0;
+    for (int x : columns) {
+        const QList<Run> runs = columnRuns(finalPicture, x);
+        if (!runs.isEmpty())
+            highest = std::max(highest, Surface::size - runs.first().top);
+    }
+    return std::min((highest + 9) / 10 * 10, Surface::size);
+}
+
+// A name beside a run of a column and where it ends up: at the run's middle,
+// or moved up or down to clear its neighbours, joined to the run by a line.
+struct ColumnLabel {
+    QString text;
+    double middle = 0; // of the run, mm
+    double top = 0;    // of the label, mm
+    double height = 0;
+};
+
+// Moves the labels, in order from the top, apart by at least `gap`: each down
+// below the one before, then, where they would run past `bottom`, each up
+// above the one after, but never above `ceiling`.
+void spreadLabels(QList<ColumnLabel>& labels, double ceiling, double bottom, double gap) {
+    double end = ceiling;
+    for (ColumnLabel& label : labels) {
+        label.top = std::max(label.middle - label.height / 2, end);
+        end = label.top + label.height + gap;
+    }
+    double start = bottom;
+    for (qsizetype i = labels.size() - 1; i >= 0; --i) {
+        ColumnLabel& label = labels[i];
+        label.top = std::max(ceiling, std::min(label.top, start - label.height));
+        start = label.top - gap;
+    }
+}
+
+// How a column is drawn: the width of its bar and the size of its names,
+// smaller when four columns share the room.
+struct ColumnStyle {
+    double bar = 6;
+    double points = 7;
+    double leader = 2.2; // from the bar to the names
+};
+
+// A column's name as it is to be drawn: from the middle of its run (mm) to
+// the middle of its base line.
+struct PlacedName {
+    QString name;
+    QPointF run;
+    QPointF text;
+};
+
 // One columnar section: the runs of the column at the rows of the section
-// beside it, each labelled with its thickness where there is room. A fault
-// mark or an erosion surface is a named line, not a layer.
-void drawColumn(QPainter& p, const QImage& finalPicture, int x, int index, double left, bool mono) {
+// beside it, parted by thin lines, an ash bed or the intrusion named as its
+// rock, a fault mark or an erosion surface as a named line across the
+// column. A name that has no room beside its run is moved clear of the
+// others and joined to the run by a leader line; none is left out. Returns
+// the names, to be drawn after every column.
+QList<PlacedName> drawColumn(QPainter& p, const QImage& finalPicture, int x, int index, double left,
+                             const ColumnStyle& style, bool mono, GivenReadings& ahead) {
     const QList<Run> runs = columnRuns(finalPicture, x);
     if (runs.isEmpty())
-        return;
+        return {};
+    const double bar = style.bar;
     const double top = rowToMm(runs.first().top);
-    text(p, box(left - 2, top - 11, barWidth + 4, 5), 10, columnLetter(index), Qt::AlignCenter);
-    text(p, box(left - 4, top - 6, barWidth + 8, 4), 6.5, u"x=%1"_s.arg(x), Qt::AlignCenter);
-    constexpr double labelHeight = 2.6;
-    double labelsEnd = 0;
+    const double bottom = rowToMm(Surface::size);
+    text(p, box(left - 2, top - 11, bar + 4, 5), 10, columnLetter(index), Qt::AlignCenter);
+    text(p, box(left - 4, top - 6, bar + 8, 4), 6.5, u"x=%1"_s.arg(x), Qt::AlignCenter);
+    QList<ColumnLabel> labels;
     for (const Run& run : runs) {
         const double y = rowToMm(run.top);
         const double h = run.rows * sectionSize / Surface::size;
-        const double middle = y + h / 2;
-        const bool line = kindOf(run.colour) == RockKind::Black;
-        if (line) {
+        const RockKind kind = kindOf(run.colour);
+        if (kind == RockKind::Black) {
             p.setPen(linePen(0.5));
-            p.drawLine(point(left - 1, middle), point(left + barWidth + 1, middle));
-        } else {
-            swatch(p, box(left, y, barWidth, h), run.colour, mono);
+            p.drawLine(point(left - 0.6, y + h / 2), point(left + bar + 0.6, y + h / 2));
+            labels.append({lineName(lineOf(finalPicture, x, run)), y + h / 2});
+            continue;
         }
-        if (middle - labelHeight / 2 >= labelsEnd) {
-            const QString label =
-                line ? lineName(lineOf(finalPicture, x, run)) : QString::number(run.rows);
-            text(p, box(left + barWidth + 0.8, middle - labelHeight / 2, 9, labelHeight), 6.5,
-                 label);
-            labelsEnd = middle + labelHeight / 2;
+        swatch(p, box(left, y, bar, h), run.colour, mono);
+        if (&run != &runs.first()) {
+            p.setPen(linePen(0.12));
+            p.drawLine(point(left, y), point(left + bar, y));
         }
+        if (const QString name = rockName(kind); !name.isEmpty())
+            labels.append({name, y + h / 2});
     }
     p.setPen(linePen(0.25));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(box(left, top, barWidth, rowToMm(Surface::size) - top));
+    p.drawRect(box(left, top, bar, bottom - top));
+
+    // Room for a reading over the first use of a word on the page; `ahead`
+    // holds the words of the columns before, whose names are drawn first.
+    for (ColumnLabel& label : labels) {
+        label.height = style.points * 25.4 / 72 * 1.15;
+        const QList<RubyMark> marks = rubyMarks(label.text, ahead, false);
+        if (!marks.isEmpty())
+            label.height += rubyRoom(style.points);
+        for (const RubyMark& mark : marks)
+            ahead.insert(mark.reading->word);
+    }
+    spreadLabels(labels, top - 1.5, bottom + 2, 0.3);
+    const double textLeft = left + bar + style.leader;
+    QList<PlacedName> names;
+    for (const ColumnLabel& label : labels) {
+        const double textMiddle =
+            label.top + label.height - style.points * 25.4 / 72 * 1.15 / 2; // of the base line
+        names.append(
+            {label.text, QPointF(left + bar, label.middle), QPointF(textLeft, textMiddle)});
+    }
+    return names;
 }
 
-// A ruler of thickness in picture rows up from the bottom of the section.
-void drawThicknessScale(QPainter& p, double x) {
-    constexpr int span = 100;
+// The names of the columns, drawn once every column is, so that a reading
+// wider than its word may reach over the next column.
+void drawColumnNames(QPainter& p, const QList<PlacedName>& names, const ColumnStyle& style,
+                     GivenReadings& given) {
+    for (const PlacedName& name : names) {
+        p.setPen(linePen(0.12));
+        const QPointF bend = name.run + QPointF(0.5, 0);
+        p.drawLine(point(name.run.x(), name.run.y()), point(bend.x(), bend.y()));
+        p.drawLine(point(bend.x(), bend.y()), point(name.text.x() - 0.2, name.text.y()));
+        rubyText(p, box(name.text.x(), name.text.y() - 2, 20, 4), style.points, name.name, given);
+    }
+}
+
+// A ruler of height in picture rows up from the bottom of the section, as
+// far as the highest column reaches.
+void drawHeightScale(QPainter& p, double x, int span) {
     p.setPen(linePen(0.25));
     p.drawLine(point(x, rowToMm(Surface::size)), point(x, rowToMm(Surface::size - span)));
     for (int rows = 0; rows <= span; rows += 10) {
@@ -269,29 +518,37 @@ void drawThicknessScale(QPainter& p, double x) {
         const double tick = rows % 50 == 0 ? 1.5 : 0.8;
         p.setPen(linePen(0.25));
         p.drawLine(point(x - tick, y), point(x, y));
-        if (rows % 50 == 0)
+        // Every 50, and the top unless a label of 50 is near it.
+        if (rows % 50 == 0 || (rows == span && span % 50 >= 20))
             text(p, box(x - 9, y - 1.3, 7, 2.6), 6, QString::number(rows),
                  Qt::AlignRight | Qt::AlignVCenter);
     }
-    text(p, box(x - 9, rowToMm(Surface::size - span) - 7, 12, 5), 6, u"厚さ（点）"_s,
+    text(p, box(x - 9, rowToMm(Surface::size - span) - 7, 12, 5), 6, u"高さ（点）"_s,
          Qt::AlignLeft | Qt::AlignBottom);
 }
 
-void drawColumns(QPainter& p, const QImage& finalPicture, const QList<int>& columns, bool mono) {
-    text(p, box(columnsLeft, sectionTop, columnsWidth, 5), 10, u"柱状図"_s);
+void drawColumns(QPainter& p, const QImage& finalPicture, const QList<int>& columns, bool mono,
+                 GivenReadings& given) {
+    rubyText(p, box(columnsLeft, sectionTop, columnsWidth, 5), 10, u"柱状図"_s, given);
     text(p, box(columnsLeft, sectionTop + 5, columnsWidth, 8), 7,
-         u"数字は層の厚さ（画面の点の数）"_s, Qt::AlignLeft | Qt::AlignTop);
+         u"目もり：断面図の下のはしからの高さ（点）"_s, Qt::AlignLeft | Qt::AlignTop);
     constexpr double scaleWidth = 10;
-    drawThicknessScale(p, columnsLeft + scaleWidth - 2);
+    drawHeightScale(p, columnsLeft + scaleWidth - 2, scaleSpan(finalPicture, columns));
     const double slot = (columnsWidth - scaleWidth) / std::max(int(columns.size()), 2);
+    const ColumnStyle style = slot >= 15 ? ColumnStyle{6, 7, 2.2} : ColumnStyle{4, 5.5, 1.5};
+    GivenReadings ahead = given;
+    QList<PlacedName> names;
     for (int i = 0; i < columns.size(); ++i)
-        drawColumn(p, finalPicture, columns[i], i, columnsLeft + scaleWidth + 1 + i * slot, mono);
+        names += drawColumn(p, finalPicture, columns[i], i, columnsLeft + scaleWidth + 1 + i * slot,
+                            style, mono, ahead);
+    drawColumnNames(p, names, style, given);
 }
 
 // Every colour of the picture (the columns show no other), grouped by kind
 // in the order of the kinds; a fault mark or an erosion surface as a line.
+// In black and white a fill is shown once, however many colours share it.
 // Returns where the legend ends.
-double drawLegend(QPainter& p, const QImage& finalPicture, bool mono) {
+double drawLegend(QPainter& p, const QImage& finalPicture, bool mono, GivenReadings& given) {
     const QImage image = finalPicture.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> seen;
     for (int y = 0; y < image.height(); ++y) {
@@ -306,21 +563,34 @@ double drawLegend(QPainter& p, const QImage& finalPicture, bool mono) {
     std::sort(seen.begin(), seen.end(), [](QRgb a, QRgb b) {
         return std::pair(int(kindOf(a)), a) < std::pair(int(kindOf(b)), b);
     });
+    if (mono) {
+        QList<MonoFill> fills;
+        seen.removeIf([&](QRgb colour) {
+            const MonoFill fill = monoFillOf(colour);
+            if (fills.contains(fill))
+                return true;
+            fills.append(fill);
+            return false;
+        });
+    }
     constexpr double swatchSize = 3.6;
     constexpr double step = swatchSize + 0.6;
-    constexpr double lineHeight = 5.5;
+    constexpr double lineHeight = 6.5; // room for readings above the names
+    constexpr double namePoints = 9;
     const double right = pageWidth - margin;
     double x = margin;
-    double y = sectionTop + sectionSize + 5;
-    text(p, box(x, y, 12, 5), 9, u"記号"_s);
+    double y = sectionTop + sectionSize + 6;
+    text(p, box(x, y, 12, 5), namePoints, u"記号"_s);
     x += 12;
+    p.setFont(sheetFont(namePoints));
+    const QFontMetricsF metrics(p.font(), p.device());
     for (qsizetype i = 0; i < seen.size();) {
         const RockKind kind = kindOf(seen[i]);
         qsizetype end = i;
         while (end < seen.size() && kindOf(seen[end]) == kind)
             ++end;
         const QString name = kindName(kind);
-        const double nameWidth = int(name.size()) * 3.3 + 2;
+        const double nameWidth = metrics.horizontalAdvance(name) * 25.4 / dpi + 1;
         if (x + step + nameWidth > right) {
             x = margin + 12;
             y += lineHeight;
@@ -347,22 +617,28 @@ double drawLegend(QPainter& p, const QImage& finalPicture, bool mono) {
             x = margin + 12;
             y += lineHeight;
         }
-        text(p, box(x + 0.5, y, nameWidth, 5), 9, name);
+        rubyText(p, box(x + 0.5, y, nameWidth, 5), namePoints, name, given);
         x += nameWidth + 5;
     }
     return y + lineHeight;
 }
 
-void drawWordBank(QPainter& p, double top) {
+// The events the pupil may write, in the words of the buttons, each with its
+// reading: those of the sheet's level, or all of them.
+void drawWordBank(QPainter& p, double top, int level, GivenReadings& given) {
+    const std::optional<exercise::Level> ofLevel = exercise::levelOf(level);
     QStringList names;
-    for (int c = 1; c <= operationCount; ++c)
-        names.append(eventName(EventCode(c)));
-    text(p, box(margin, top, pageWidth - 2 * margin, 6), 9.5,
-         u"できごとのことば：　"_s + names.join(u"　"_s));
+    for (int c = 1; c <= operationCount; ++c) {
+        const auto code = EventCode(c);
+        if (!ofLevel || std::ranges::find(ofLevel->operations, code) != ofLevel->operations.end())
+            names.append(captionOf(code));
+    }
+    rubyText(p, box(margin, top, pageWidth - 2 * margin, 6), 9.5,
+             u"できごとのことば：　"_s + names.join(u"　"_s), given, true);
 }
 
 // Step 1 is filled in as the example; a blank line for every later step.
-void drawBlanks(QPainter& p, int stepCount, double top, double bottom) {
+void drawBlanks(QPainter& p, int stepCount, double top, double bottom, GivenReadings& given) {
     const int perColumn = stepCount > 8 ? (stepCount + 1) / 2 : stepCount;
     const double columnWidth = (pageWidth - 2 * margin) / 2;
     const double rowHeight = std::min(11.0, (bottom - top) / perColumn);
@@ -374,9 +650,9 @@ void drawBlanks(QPainter& p, int stepCount, double top, double bottom) {
         text(p, box(x, y, 8, rowHeight), 12, QString::number(step),
              Qt::AlignRight | Qt::AlignVCenter);
         if (step == 1) {
-            text(p, box(x + 12, y, columnWidth - 16, rowHeight), 11,
-                 eventName(EventCode::Deposition) + u"（はじめの地層）"_s,
-                 Qt::AlignLeft | Qt::AlignVCenter, Qt::darkGray);
+            rubyText(p, box(x + 12, y, columnWidth - 16, rowHeight), 11,
+                     captionOf(EventCode::Deposition) + u"（はじめの地層）"_s, given, false,
+                     Qt::AlignLeft | Qt::AlignVCenter, Qt::darkGray);
             continue;
         }
         p.setPen(linePen(0.25));
@@ -403,22 +679,24 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
                    const PrintStyle& style) {
     const bool isMono = style.mono;
     const QImage& finalPicture = sheet.steps.last().picture;
+    GivenReadings given;
     drawHeader(p, sheet, style.noteSwaps);
     picture(p, box(sectionLeft(sheet.columns), sectionTop, sectionSize, sectionSize), finalPicture,
             mono.section);
     if (!sheet.columns.isEmpty()) {
         drawColumnMarks(p, sheet.columns);
-        drawColumns(p, finalPicture, sheet.columns, isMono);
+        drawColumns(p, finalPicture, sheet.columns, isMono, given);
     }
-    const double legendEnd = drawLegend(p, finalPicture, isMono);
-    drawWordBank(p, legendEnd + 1);
+    const double legendEnd = drawLegend(p, finalPicture, isMono, given);
+    drawWordBank(p, legendEnd + 1, sheet.level, given);
     const auto correlation = correlationOfSheet(sheet);
     const double bottom = correlation ? blanksBottom - 8 : blanksBottom;
-    drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 9), bottom);
+    drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 10), bottom, given);
     if (correlation)
-        text(p, box(margin, bottom + 2, pageWidth - 2 * margin, 7), 10.5,
-             u"地層の対比：　"_s + correlationQuestion(*correlation) +
-                 u"。柱状図の上で線で結びましょう。"_s);
+        rubyText(p, box(margin, bottom + 2, pageWidth - 2 * margin, 7), 10.5,
+                 u"地層の対比：　"_s + correlationQuestion(*correlation) +
+                     u"。柱状図の上で線で結びましょう。"_s,
+                 given);
 }
 
 QString answerLine(const Sheet& sheet) {

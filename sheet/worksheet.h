@@ -26,6 +26,7 @@ struct Sheet {
     // Every right order of the events after START, the key first; the
     // marking page of a class set lists them.
     std::vector<std::vector<EventCode>> answers = {};
+    int level = 0; // its exercise's level: the word bank's events; 0 for all
 };
 
 struct PrintStyle {

@@ -136,6 +136,52 @@ QString orderText(const QList<EventCode>& order) {
     return text;
 }
 
+// The anchors a help file names.
+QSet<QString> anchorsOf(const QString& file) {
+    static const QRegularExpression name(u"<a name=\"([^\"]+)\""_s);
+    QSet<QString> anchors;
+    for (auto it = name.globalMatch(helpSource(file)); it.hasNext();)
+        anchors.insert(it.next().captured(1));
+    return anchors;
+}
+
+// The separate specks of a colour in a picture: groups of at least `size`
+// touching pixels within `near` of it in every channel.
+int specksOf(const QImage& picture, QColor colour, int near, int size) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    auto matches = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - colour.red()) <= near &&
+               std::abs(c.green() - colour.green()) <= near &&
+               std::abs(c.blue() - colour.blue()) <= near;
+    };
+    std::vector<bool> seen(std::size_t(image.width() * image.height()));
+    int specks = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[std::size_t(y * image.width() + x)] || !matches(x, y))
+                continue;
+            int pixels = 0;
+            QList<QPoint> open{{x, y}};
+            seen[std::size_t(y * image.width() + x)] = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                ++pixels;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!image.rect().contains(q) ||
+                        seen[std::size_t(q.y() * image.width() + q.x())] || !matches(q.x(), q.y()))
+                        continue;
+                    seen[std::size_t(q.y() * image.width() + q.x())] = true;
+                    open.append(q);
+                }
+            }
+            specks += pixels >= size;
+        }
+    }
+    return specks;
+}
+
 } // namespace
 
 class HelpPagesTest : public QObject {
@@ -148,6 +194,12 @@ private slots:
     void oneNotationOutsideTheProgramsOwnTexts_data();
     void oneNotationOutsideTheProgramsOwnTexts();
     void theExercisePictureHasOneAnswer();
+    void everyLinkAndPictureResolves_data();
+    void everyLinkAndPictureResolves();
+    void topicsShowTheirPictures_data();
+    void topicsShowTheirPictures();
+    void sedimentGrainsStandApart_data();
+    void sedimentGrainsStandApart();
 };
 
 void HelpPagesTest::everyTopicIsInTheContents_data() {
@@ -228,6 +280,78 @@ void HelpPagesTest::theExercisePictureHasOneAnswer() {
         if (order != answer)
             QVERIFY2(picture != rebuilt, qPrintable(orderText(order)));
     }
+}
+
+void HelpPagesTest::everyLinkAndPictureResolves_data() {
+    everyTopicIsInTheContents_data();
+}
+
+// Every link leads to a help file that holds its anchor, and every picture
+// is there and can be shown.
+void HelpPagesTest::everyLinkAndPictureResolves() {
+    QFETCH(QString, file);
+    static const QRegularExpression href(u"href=([\"'])([^\"']*)\\1"_s);
+    static const QRegularExpression source(u"<img src=\"([^\"]+)\""_s);
+    const QString html = helpSource(file);
+    int links = 0;
+    for (auto it = href.globalMatch(html); it.hasNext(); ++links) {
+        const QString target = it.next().captured(2);
+        const QUrl link(target);
+        const QString other = link.path().isEmpty() ? file : link.path();
+        QVERIFY2(QFile::exists(helpPath(other)), qPrintable(target));
+        if (link.hasFragment())
+            QVERIFY2(anchorsOf(other).contains(link.fragment()), qPrintable(target));
+    }
+    QVERIFY(links > 20);
+    int pictures = 0;
+    for (auto it = source.globalMatch(html); it.hasNext(); ++pictures) {
+        const QString name = it.next().captured(1);
+        const QImage picture(helpPath(name));
+        QVERIFY2(!picture.isNull() && picture.width() >= 20 && picture.height() >= 20,
+                 qPrintable(name));
+    }
+    QVERIFY(file != u"Strativa.hlp"_s || pictures > 20);
+}
+
+void HelpPagesTest::topicsShowTheirPictures_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("fossils") << u"kaseki"_s << u"help-fossils.png"_s;
+    QTest::newRow("geological ages") << u"nendai"_s << u"help-eras.png"_s;
+    QTest::newRow("gravel, sand and mud") << u"hataraki"_s << u"help-sediments.png"_s;
+}
+
+// A topic shows its own drawn picture between its heading and the next rule.
+void HelpPagesTest::topicsShowTheirPictures() {
+    QFETCH(QString, topic);
+    QFETCH(QString, picture);
+    const QString html = helpSource(u"Strativa.hlp"_s);
+    const qsizetype start = html.indexOf(u"<a name=\"%1\">"_s.arg(topic));
+    QVERIFY(start > 0);
+    const QString section = html.mid(start, html.indexOf(u"<hr>"_s, start) - start);
+    QVERIFY2(section.contains(u"<img src=\"%1\""_s.arg(picture)), qPrintable(topic));
+    QVERIFY(!QImage(helpPath(picture)).isNull());
+}
+
+void HelpPagesTest::sedimentGrainsStandApart_data() {
+    QTest::addColumn<QColor>("grain");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("least");
+    QTest::newRow("gravel") << QColor(150, 150, 150) << 30 << 10;
+    QTest::newRow("sand") << QColor(240, 205, 90) << 6 << 30;
+    QTest::newRow("mud") << QColor(110, 70, 40) << 2 << 60;
+}
+
+// The caption names the grains by their colour and size: each kind must
+// show as many separate grains, not as one smear of colour.
+void HelpPagesTest::sedimentGrainsStandApart() {
+    QFETCH(QColor, grain);
+    QFETCH(int, size);
+    QFETCH(int, least);
+    const QImage picture(helpPath(u"help-sediments.png"_s));
+    QVERIFY(!picture.isNull());
+    const int specks = specksOf(picture, grain, 30, size);
+    QVERIFY2(specks >= least, qPrintable(QString::number(specks)));
 }
 
 QTEST_MAIN(HelpPagesTest)

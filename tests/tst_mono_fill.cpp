@@ -89,6 +89,42 @@ QImage section() {
     return picture;
 }
 
+// A fill as a 200 dpi copier keeps it: the ink of each 3 × 3 block of
+// raster pixels, over a tile of the fill's whole period moved by (du, dv).
+constexpr int tileAcross = 48, tileDown = 96;
+
+std::vector<double> copied(MonoFill fill, int du, int dv) {
+    std::vector<double> blocks;
+    for (int j = 0; j < tileDown; j += 3) {
+        for (int i = 0; i < tileAcross; i += 3) {
+            int inked = 0;
+            for (int v = j; v < j + 3; ++v) {
+                for (int u = i; u < i + 3; ++u)
+                    inked += monoInk(fill, u + du, v + dv);
+            }
+            blocks.push_back(inked / 9.0);
+        }
+    }
+    return blocks;
+}
+
+// How far apart two fills stay on the copy however they fall on its grid:
+// the least mean difference of their blocks over every shift of the second.
+double leastDifference(MonoFill a, MonoFill b) {
+    const std::vector<double> first = copied(a, 0, 0);
+    double least = 1;
+    for (int dv = 0; dv < tileDown; ++dv) {
+        for (int du = 0; du < tileAcross; ++du) {
+            const std::vector<double> second = copied(b, du, dv);
+            double sum = 0;
+            for (std::size_t k = 0; k < first.size(); ++k)
+                sum += std::abs(first[k] - second[k]);
+            least = std::min(least, sum / double(first.size()));
+        }
+    }
+    return least;
+}
+
 } // namespace
 
 class MonoFillTest : public QObject {
@@ -96,6 +132,8 @@ class MonoFillTest : public QObject {
 private slots:
     void everyRasterPixelIsAsItsPictureDefinesIt_data();
     void everyRasterPixelIsAsItsPictureDefinesIt();
+    void fillsStayApartOnA200DpiCopy_data();
+    void fillsStayApartOnA200DpiCopy();
 };
 
 void MonoFillTest::everyRasterPixelIsAsItsPictureDefinesIt_data() {
@@ -128,6 +166,30 @@ void MonoFillTest::everyRasterPixelIsAsItsPictureDefinesIt() {
     }
     QCOMPARE(wrong, 0);
     QVERIFY(inked > size.width() * size.height() / 10);
+}
+
+void MonoFillTest::fillsStayApartOnA200DpiCopy_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<double>("apart");
+    QTest::newRow("sea, sky") << int(MonoFill::Sea) << int(MonoFill::Sky) << 0.04;
+    QTest::newRow("sea, layers") << int(MonoFill::Sea) << int(MonoFill::Layer) << 0.08;
+    QTest::newRow("layers, bands") << int(MonoFill::Layer) << int(MonoFill::FillBands) << 0.08;
+    QTest::newRow("light ash, lava") << int(MonoFill::AshLight) << int(MonoFill::Lava) << 0.15;
+    QTest::newRow("dark ash, lava") << int(MonoFill::AshDark) << int(MonoFill::Lava) << 0.15;
+    QTest::newRow("light ash, dark ash")
+        << int(MonoFill::AshLight) << int(MonoFill::AshDark) << 0.15;
+    QTest::newRow("light ash, bands") << int(MonoFill::AshLight) << int(MonoFill::FillBands) << 0.1;
+    QTest::newRow("light ash, layers") << int(MonoFill::AshLight) << int(MonoFill::Layer) << 0.1;
+    QTest::newRow("lava, basement") << int(MonoFill::Lava) << int(MonoFill::Basement) << 0.15;
+}
+
+void MonoFillTest::fillsStayApartOnA200DpiCopy() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(double, apart);
+    const double least = leastDifference(MonoFill(a), MonoFill(b));
+    QVERIFY2(least > apart, qPrintable(QString::number(least)));
 }
 
 QTEST_GUILESS_MAIN(MonoFillTest)

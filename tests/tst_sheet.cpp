@@ -7,6 +7,7 @@
 #include "bitmap_file.h"
 #include "column_section.h"
 #include "event_words.h"
+#include "layer_colours.h"
 #include "random_history.h"
 #include "sheet_folder.h"
 #include "test_support.h"
@@ -136,6 +137,9 @@ private slots:
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
     void classSetSheetsAreFairAndTheirKeysComplete();
     void monoKindsStayApartInGrey();
+    void pupilPageReadsAsATextbookPage_data();
+    void lookAlikeColoursArePartedByALine();
+    void pupilPageReadsAsATextbookPage();
     void sameSeedGivesTheSameClassSet();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
     void outputFolderIsTouchedOnlyWhereASheetWrote();
@@ -621,6 +625,41 @@ namespace {
 
 // The final picture of a history played in the program's own simulation, or
 // a null picture when some event is refused.
+
+// A word of a PDF page as pdftotext places it, in points from the top left.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf, int page) {
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                   QString::number(page), pdf, u"-"_s});
+    process.waitForFinished(60000);
+    static const QRegularExpression word(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        u"yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    QList<PdfWord> words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)});
+    }
+    return words;
+}
+
+// Whether `reading` is printed just above `word`, over its middle part.
+bool readingOver(const PdfWord& reading, const PdfWord& word) {
+    const double h = word.box.height();
+    return reading.box.center().x() > word.box.left() &&
+           reading.box.center().x() < word.box.right() &&
+           reading.box.bottom() > word.box.top() - h / 2 &&
+           reading.box.bottom() < word.box.top() + h / 3;
+}
+
 QImage played(const QList<EventCode>& events) {
     test::Rig rig;
     rig.simulation.start();
@@ -817,60 +856,245 @@ void SheetTest::sameSeedGivesTheSameClassSet() {
 // of the section are told apart on the page where the picture has a block
 // of one colour around a pixel.
 void SheetTest::monoKindsStayApartInGrey() {
-    QTemporaryDir out;
-    const QString dir = out.filePath(u"sheet"_s);
-    const QStringList words{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s};
-    QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
-    const QImage picture(stepPng(dir, int(words.size()) + 1));
-    QProcess render;
-    render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
-                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
-    QVERIFY(render.waitForFinished(60000));
-    const QImage page(out.filePath(u"page-1.pgm"_s));
-    QVERIFY(!page.isNull());
-
-    // The section without columns: 110 mm square, centred, 56 mm from the top.
-    const double perMm = 150 / 25.4;
-    const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
     QMap<QRgb, QPair<double, int>> ink; // colour: summed ink, page pixels
-    for (int v = int(top); v < int(top + 110 * perMm); ++v) {
-        for (int u = int(left); u < int(left + 110 * perMm); ++u) {
-            const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
-            if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
-                continue;
-            const QRgb colour = picture.pixel(x, y);
-            bool block = true;
-            for (int d = -3; d <= 3 && block; ++d)
-                block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
-            if (!block)
-                continue;
-            ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
-            ++ink[colour].second;
+    // The second sheet ends on land, so that the sky is measured against the sea.
+    for (const QStringList& words :
+         {QStringList{u"しゅう曲"_s, u"堆積"_s, u"火山灰"_s, u"火山灰"_s, u"溶岩"_s},
+          QStringList{u"堆積"_s, u"隆起"_s}}) {
+        QTemporaryDir out;
+        const QString dir = out.filePath(u"sheet"_s);
+        QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
+        const QImage picture(stepPng(dir, int(words.size()) + 1));
+        QProcess render;
+        render.start(u"pdftoppm"_s,
+                     {u"-gray"_s, u"-r"_s, u"150"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                      QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage page(out.filePath(u"page-1.pgm"_s));
+        QVERIFY(!page.isNull());
+
+        // The section without columns: 110 mm square, centred, 56 mm from the top.
+        const double perMm = 150 / 25.4;
+        const double left = 50 * perMm, top = 56 * perMm, pixel = 110 * perMm / picture.width();
+        for (int v = int(top); v < int(top + 110 * perMm); ++v) {
+            for (int u = int(left); u < int(left + 110 * perMm); ++u) {
+                const int x = int((u + 0.5 - left) / pixel), y = int((v + 0.5 - top) / pixel);
+                if (x < 3 || y < 3 || x >= picture.width() - 3 || y >= picture.height() - 3)
+                    continue;
+                const QRgb colour = picture.pixel(x, y);
+                bool block = true;
+                for (int d = -3; d <= 3 && block; ++d)
+                    block = picture.pixel(x + d, y) == colour && picture.pixel(x, y + d) == colour;
+                if (!block)
+                    continue;
+                ink[colour].first += 1 - qGray(page.pixel(u, v)) / 255.0;
+                ++ink[colour].second;
+            }
         }
     }
-    // Layers alternate two fills of their own; the two ash greys are apart.
+    // Layers share one fill; the two ash greys are apart, and so are sea and sky.
     auto group = [](QRgb colour) {
         const RockKind kind = kindOf(colour);
         return kind == RockKind::Ash ? 100 + qGray(colour) : int(kind);
     };
     QSet<int> kinds;
     QStringList shares;
+    for (auto a = ink.cbegin(); a != ink.cend(); ++a)
+        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16)
+                          .arg(kindName(kindOf(a.key())))
+                          .arg(a->first / a->second));
     for (auto a = ink.cbegin(); a != ink.cend(); ++a) {
         kinds.insert(group(a.key()));
         const double share = a->first / a->second;
-        shares.append(u"%1 %2: %3"_s.arg(a.key(), 0, 16).arg(kindName(kindOf(a.key()))).arg(share));
         for (auto b = ink.cbegin(); b != a; ++b) {
+            const double apart = std::abs(share - b->first / b->second);
             if (group(a.key()) == group(b.key()))
-                continue;
-            QVERIFY2(std::abs(share - b->first / b->second) > 0.03, qPrintable(shares.join(u'\n')));
+                QVERIFY2(kindOf(a.key()) != RockKind::Layer || apart < 0.02,
+                         qPrintable(shares.join(u'\n')));
+            else
+                QVERIFY2(apart > 0.03, qPrintable(shares.join(u'\n')));
         }
     }
-    QVERIFY2(ink.value(qRgb(0, 0, 255)).first / ink.value(qRgb(0, 0, 255)).second < 0.02,
-             "the sea is left white");
+    QVERIFY2(ink.value(sky).first / ink.value(sky).second < 0.02, "the sky is left white");
     for (RockKind kind : {RockKind::Layer, RockKind::HollowFill, RockKind::Lava, RockKind::Basement,
-                          RockKind::Water})
+                          RockKind::Water, RockKind::Sky})
         QVERIFY2(kinds.contains(int(kind)), qPrintable(kindName(kind)));
     QVERIFY(kinds.contains(100 + qGray(0xffc0c0c0u)) && kinds.contains(100 + qGray(0xffa0a0a0u)));
+}
+
+// The pupil's page as a teacher reads it: the event words with their
+// readings at their first use and in the word bank, which holds the words of
+// the sheet's level; columns measured in height, and every ash bed, intrusion
+// and line of every column named however crowded the column.
+void SheetTest::pupilPageReadsAsATextbookPage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QStringList>("bank");
+    const QStringList all{u"堆積"_s, u"隆起"_s,     u"沈降"_s,   u"しん食"_s,
+                          u"断層"_s, u"しゅう曲"_s, u"火山灰"_s, u"溶岩"_s};
+    const QStringList levelOne{u"堆積"_s, u"隆起"_s, u"沈降"_s, u"しん食"_s, u"火山灰"_s};
+    QTest::newRow("crowded columns")
+        << QStringList{u"断層"_s, u"火山灰"_s, u"堆積"_s,     u"火山灰"_s,        u"しゅう曲"_s,
+                       u"堆積"_s, u"火山灰"_s, u"断層"_s,     u"隆起"_s,          u"しん食"_s,
+                       u"沈降"_s, u"溶岩"_s,   u"--column"_s, u"60,120,180,300"_s}
+        << u"sheet.pdf"_s << all;
+    QTest::newRow("a sheet of level 1")
+        << QStringList{u"--level"_s, u"1"_s, u"--seed"_s, u"3"_s} << u"sheet.pdf"_s << levelOne;
+    QTest::newRow("a class set of level 1")
+        << QStringList{u"--class"_s, u"1"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"3"_s}
+        << u"pupils.pdf"_s << levelOne;
+}
+
+void SheetTest::pupilPageReadsAsATextbookPage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, pdf);
+    QFETCH(QStringList, bank);
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet(arguments + QStringList{u"--out"_s, dir}).exitCode, 0);
+    const QString path = QDir(dir).filePath(pdf);
+    const QString text = pdfText(path, 1);
+    const QList<PdfWord> words = pdfWords(path, 1);
+
+    const auto bankWord = std::find_if(words.begin(), words.end(), [](const PdfWord& w) {
+        return w.text.startsWith(u"できごとのことば"_s);
+    });
+    QVERIFY(bankWord != words.end());
+    QList<PdfWord> bankLine;
+    for (const PdfWord& w : words) {
+        if (std::abs(w.box.center().y() - bankWord->box.center().y()) < 2)
+            bankLine.append(w);
+    }
+    std::ranges::sort(bankLine, {}, [](const PdfWord& w) { return w.box.left(); });
+    QStringList printed;
+    for (const PdfWord& w : bankLine)
+        printed.append(w.text.split(u'：').last());
+    printed.removeAll(QString());
+    QCOMPARE(printed, bank);
+    QVERIFY(text.contains(u"高さ"_s));
+    QVERIFY(!text.contains(u"厚さ"_s));
+
+    const QList<std::pair<QString, QString>> readings{
+        {u"堆積"_s, u"たいせき"_s},   {u"隆起"_s, u"りゅうき"_s},   {u"沈降"_s, u"ちんこう"_s},
+        {u"侵食"_s, u"しんしょく"_s}, {u"しん食"_s, u"しょく"_s},   {u"溶岩"_s, u"ようがん"_s},
+        {u"断層"_s, u"だんそう"_s},   {u"しゅう曲"_s, u"きょく"_s}, {u"火山灰"_s, u"かざんばい"_s}};
+    for (const auto& [word, kana] : readings) {
+        QList<PdfWord> uses;
+        QList<PdfWord> kanas;
+        for (const PdfWord& w : words) {
+            if (w.text.contains(word))
+                uses.append(w);
+            if (w.text == kana)
+                kanas.append(w);
+        }
+        // At its first use, and again in the word bank, but not at every use.
+        const bool inBank = bank.contains(word);
+        QVERIFY2(kanas.size() <= 2, qPrintable(word));
+        if (uses.isEmpty()) {
+            QVERIFY2(kanas.isEmpty(), qPrintable(word));
+            continue;
+        }
+        QVERIFY2(std::ranges::any_of(kanas,
+                                     [&](const PdfWord& k) {
+                                         return std::ranges::any_of(uses, [&](const PdfWord& u) {
+                                             return readingOver(k, u);
+                                         });
+                                     }),
+                 qPrintable(word));
+        if (inBank)
+            QVERIFY2(std::ranges::any_of(kanas,
+                                         [&](const PdfWord& k) {
+                                             return std::abs(k.box.bottom() - bankWord->box.top()) <
+                                                    4;
+                                         }),
+                     qPrintable(word + u" in the word bank"_s));
+    }
+
+    // Every named run of every column has its name beside the columns, and
+    // no two names overlap. (A class set writes no step pictures.)
+    const QStringList steps = QDir(dir).entryList({u"step-*.png"_s}, QDir::Files, QDir::Name);
+    if (steps.isEmpty())
+        return;
+    const QImage last(QDir(dir).filePath(steps.last()));
+    QList<int> columns{60, 180, 300};
+    if (const qsizetype at = arguments.indexOf(u"--column"_s); at >= 0) {
+        columns.clear();
+        for (const QString& x : arguments[at + 1].split(u','))
+            columns.append(x.toInt());
+    }
+    int named = 0;
+    for (int x : columns) {
+        for (const Run& run : columnRuns(last, x)) {
+            const RockKind kind = kindOf(run.colour);
+            named += !rockName(kind).isEmpty() || kind == RockKind::Black;
+        }
+    }
+    QList<PdfWord> labels;
+    const QStringList names{u"凝灰岩"_s, u"火成岩"_s, u"断層"_s, u"侵食面"_s};
+    for (const PdfWord& w : words) {
+        // Right of the section and above the legend, in points.
+        if (names.contains(w.text) && w.box.left() > 137 / 25.4 * 72 &&
+            w.box.top() < 172 / 25.4 * 72)
+            labels.append(w);
+    }
+    QCOMPARE(labels.size(), named);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(labels[j].box),
+                     qPrintable(labels[i].text + u" over "_s + labels[j].text));
+    }
+}
+
+// After a fold the red band that fills the hollow lies on layer 5, 28
+// apart in colour: the page draws a line where they meet, and none where
+// layers 4 and 5 meet.
+void SheetTest::lookAlikeColoursArePartedByALine() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"しゅう曲"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    const QImage picture = QImage(stepPng(dir, 3)).convertToFormat(QImage::Format_RGB32);
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                                 QDir(dir).filePath(u"sheet.pdf"_s), out.filePath(u"page"_s)});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(out.filePath(u"page-1.png"_s));
+    QVERIFY(!page.isNull());
+    const LayerColours colours;
+    const QRgb band = qRgb(255, 80, 80);
+    QVERIFY(lookAlike(band, colours.layer(5)));
+    QVERIFY(!lookAlike(colours.layer(4), colours.layer(5)));
+
+    // The section without columns: 110 mm square, centred, 56 mm from the top.
+    const double perMm = 300 / 25.4;
+    const double pixel = 110 * perMm / picture.width();
+    auto darkAtEdge = [&](int x, int y) { // the edge above picture pixel (x, y)
+        const int u = int(50 * perMm + (x + 0.5) * pixel), v = int(56 * perMm + y * pixel);
+        for (int d = -1; d <= 1; ++d) {
+            if (qGray(page.pixel(u, v + d)) < 90)
+                return true;
+        }
+        return false;
+    };
+    int lined = 0, bandEdges = 0, layerLined = 0, layerEdges = 0;
+    for (int y = 1; y < picture.height(); ++y) {
+        for (int x = 2; x < picture.width() - 2; ++x) {
+            const QRgb above = picture.pixel(x, y - 1), here = picture.pixel(x, y);
+            // Whole edges only, away from the steps of the fold.
+            if (picture.pixel(x - 2, y) != here || picture.pixel(x + 2, y) != here ||
+                picture.pixel(x - 2, y - 1) != above || picture.pixel(x + 2, y - 1) != above)
+                continue;
+            if (above == band && here == colours.layer(5)) {
+                ++bandEdges;
+                lined += darkAtEdge(x, y);
+            } else if (above == colours.layer(5) && here == colours.layer(4)) {
+                ++layerEdges;
+                layerLined += darkAtEdge(x, y);
+            }
+        }
+    }
+    QVERIFY(bandEdges > 10 && layerEdges > 10);
+    QVERIFY2(lined > bandEdges * 9 / 10, qPrintable(u"%1 of %2"_s.arg(lined).arg(bandEdges)));
+    QCOMPARE(layerLined, 0);
 }
 
 // An earlier sheet's folder is written into; only the files a sheet writes

@@ -18,4 +18,13 @@ QImage faultDiagram(FaultKind kind);
 // gravel near the shore, then sand, then mud farther out.
 QImage sedimentDiagram();
 
+// Five fossils, each on a patch of rock: a coral and a clam, which tell the
+// surroundings a layer was laid in, then a trilobite, an ammonite and a
+// high-spired snail (Vicarya), which tell its age.
+QImage fossilDiagram();
+
+// Three layers in the order they were laid, the oldest at the bottom, each
+// with the fossil that dates it: trilobites, ammonites, Vicarya.
+QImage eraDiagram();
+
 } // namespace strativa::helpshots

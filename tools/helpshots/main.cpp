@@ -90,6 +90,8 @@ const std::vector<std::pair<QString, std::function<QImage()>>> drawings{
     {u"help-reverse-fault.png"_s,
      [] { return strativa::helpshots::faultDiagram(strativa::helpshots::FaultKind::Reverse); }},
     {u"help-sediments.png"_s, [] { return strativa::helpshots::sedimentDiagram(); }},
+    {u"help-fossils.png"_s, [] { return strativa::helpshots::fossilDiagram(); }},
+    {u"help-eras.png"_s, [] { return strativa::helpshots::eraDiagram(); }},
 };
 
 // Replays the scene's steps through the program's own simulation; a refused
