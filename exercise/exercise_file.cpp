@@ -4,6 +4,7 @@
 #include "exercise_file.h"
 
 #include "answers.h"
+#include "exercise_fields.h"
 #include "exercise_texts.h"
 #include "exercise_words.h"
 #include "file_descriptor.h"
@@ -32,36 +33,6 @@ ExerciseRead problem(FileProblem kind, std::string message) {
     read.problem = kind;
     read.message = std::move(message);
     return read;
-}
-
-std::string knownWords() {
-    std::string words;
-    for (int c = 1; c <= operationCount; ++c) {
-        if (c > 1)
-            words += "、";
-        words += eventWord(EventCode(c));
-    }
-    return words;
-}
-
-std::optional<std::int64_t> integer(const json::Value& value) {
-    if (!value.isNumber())
-        return std::nullopt;
-    constexpr double exactLimit = 9007199254740992.0; // 2^53: every integer up to it is exact
-    const double number = value.number();
-    if (number < -exactLimit || number > exactLimit || number != double(std::int64_t(number)))
-        return std::nullopt;
-    return std::int64_t(number);
-}
-
-std::string wordList(const Events& events) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (i > 0)
-            list += ", ";
-        list += json::quoted(eventWord(events[i]));
-    }
-    return list + ']';
 }
 
 std::string pairList(const std::vector<int>& swappable) {
@@ -96,7 +67,7 @@ std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitl
         members.push_back("\"number\": " + std::to_string(*exercise.number));
     if (exercise.seed)
         members.push_back("\"seed\": " + std::to_string(*exercise.seed));
-    members.push_back("\"events\": " + wordList(exercise.events));
+    members.push_back("\"events\": " + eventWordList(exercise.events));
     members.push_back("\"swappable\": " + pairList(exercise.swappable));
     return members;
 }
@@ -209,13 +180,18 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
 }
 
 ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {
-    const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
     json::Value document;
     json::ParseError error;
     if (!json::parse(text, document, error))
-        return problem(FileProblem::NotJson, notExercise + "JSON として読めませんでした（" +
-                                                 std::to_string(error.offset + 1) + " バイト目：" +
-                                                 error.reason + "）。");
+        return problem(
+            FileProblem::NotJson,
+            "このファイルはもんだいのファイルではありません。\nJSON として読めませんでした（" +
+                std::to_string(error.offset + 1) + " バイト目：" + error.reason + "）。");
+    return exerciseOfDocument(document, programDir);
+}
+
+ExerciseRead exerciseOfDocument(const json::Value& document, const std::string& programDir) {
+    const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
     if (!document.isObject())
         return problem(FileProblem::OtherFormat,
                        notExercise + "JSON のオブジェクト { … } になっていません。");
@@ -225,7 +201,7 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
             FileProblem::OtherFormat,
             notExercise + "\"format\" が \"" + exerciseFormatName() + "\" ではありません（" +
                 (format.empty() ? std::string("書かれていません") : '"' + format + '"') + "）。");
-    const auto version = integer(document.member("version"));
+    const auto version = wholeNumber(document.member("version"));
     if (!version || *version < 1)
         return problem(FileProblem::OtherFormat,
                        notExercise + "\"version\" が正しく書かれていません。");
@@ -245,26 +221,24 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
         return problem(FileProblem::NoEvents,
                        "できごとが一つも書かれていません（\"events\" が空です）。");
     Exercise exercise;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i].string();
-        const EventCode code = eventForWord(word);
-        if (code == EventCode::None)
-            return problem(
-                FileProblem::UnknownEvent,
-                std::to_string(i + 1) + " 番目のできごと「" +
-                    (words[i].isString() ? word : std::string("（文字ではありません）")) +
-                    "」は、知らないできごとです。\n使えるのは " + knownWords() + " です。");
-        exercise.events.push_back(code);
-    }
+    if (std::string unknown; !eventsOfWords(words, exercise.events, unknown))
+        return problem(FileProblem::UnknownEvent, unknown);
 
     exercise.title = document.member("title").string();
-    if (const auto level = integer(document.member("level")); level && *level >= 1 && *level <= 3)
+    if (const auto level = wholeNumber(document.member("level"));
+        level && *level >= 1 && *level <= 3)
         exercise.level = int(*level);
-    if (const auto number = integer(document.member("number")); number && *number >= 0)
+    if (const auto number = wholeNumber(document.member("number")); number && *number >= 0)
         exercise.number = int(*number);
-    if (const auto seed = integer(document.member("seed")); seed && *seed >= 0)
+    if (const auto seed = wholeNumber(document.member("seed")); seed && *seed >= 0)
         exercise.seed = std::uint64_t(*seed);
 
+    return replayedExercise(std::move(exercise), programDir);
+}
+
+// A history that passed the reader's checks still has to be one the lesson
+// carries out; the target is what it leaves.
+ExerciseRead replayedExercise(Exercise exercise, const std::string& programDir) {
     HistoryReplayer replayer(programDir);
     const Replay replay = replayer.play(exercise.events);
     if (!replay.accepted()) {
@@ -300,10 +274,12 @@ std::string classJson(const ClassSet& set) {
     std::vector<std::string> sheets;
     for (const Exercise& sheet : set.sheets)
         sheets.push_back("  {" + joined(exerciseMembers(sheet, false), ", ") + '}');
-    const std::string head = "{\"format\": " + json::quoted(classFormatName()) +
-                             ", \"version\": " + std::to_string(classFileVersion) +
-                             ", \"level\": " + std::to_string(set.level) +
-                             ", \"seed\": " + std::to_string(set.seed) + ",\n \"sheets\": [";
+    const std::string head =
+        "{\"format\": " + json::quoted(classFormatName()) +
+        ", \"version\": " + std::to_string(classFileVersion) +
+        ", \"level\": " + std::to_string(set.level) + ", \"seed\": " + std::to_string(set.seed) +
+        (set.webUrl.empty() ? std::string() : ", \"web\": " + json::quoted(set.webUrl)) +
+        ",\n \"sheets\": [";
     const std::string body = sheets.empty() ? std::string() : '\n' + joined(sheets, ",\n") + '\n';
     return head + body + "]}\n";
 }

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace strativa::json {
+class Value;
+}
+
 namespace strativa::exercise {
 
 // A hidden history for the pupil to find: the events after START, in order.
@@ -92,6 +96,11 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
 // initial section built from the colours, as a lesson without a program
 // folder does.
 ExerciseRead parseExercise(std::string_view json, const std::string& programDir);
+// The same from a JSON document already read, as the answer file holds one.
+ExerciseRead exerciseOfDocument(const json::Value& document, const std::string& programDir);
+// An exercise checked as far as its words go, replayed: its swappable pairs
+// found and its target drawn, or refused at the event the lesson would refuse.
+ExerciseRead replayedExercise(Exercise exercise, const std::string& programDir);
 
 // The file's bytes: one JSON object on a line, keys in a fixed order, so the
 // same exercise always gives the same bytes.
@@ -102,6 +111,7 @@ struct ClassSet {
     int level = 0;
     std::uint64_t seed = 0;
     std::vector<Exercise> sheets;
+    std::string webUrl; // the web edition the pupils' QR codes open; empty for none
 };
 std::string classJson(const ClassSet& set);
 
