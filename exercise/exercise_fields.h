@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace strativa::exercise {
 
@@ -16,6 +18,15 @@ namespace strativa::exercise {
 
 // A whole number a JSON reader keeps exactly (up to 2^53), or empty.
 std::optional<std::int64_t> wholeNumber(const json::Value& value);
+
+// The characters of a text in UTF-8, each as its code point and its bytes;
+// a byte that begins no valid character is one of its own, code point -1.
+struct Utf8Character {
+    std::int32_t code;
+    std::string_view bytes;
+};
+std::vector<Utf8Character> utf8Characters(std::string_view text);
+bool isUtf8(std::string_view text);
 
 // Every event word, as a message lists them ("堆積、隆起、…").
 std::string knownEventWords();

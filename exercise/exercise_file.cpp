@@ -152,11 +152,19 @@ std::string exerciseFileSuffix() {
     return "strativa";
 }
 
+ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
+                              const FailureWords& words) {
+    std::string bytes;
+    if (std::optional<ExerciseRead> failed = readExerciseBytes(path, bytes, words))
+        return std::move(*failed);
+    return parseExercise(bytes, programDir);
+}
+
 // The checks come before the file is opened, so that a pipe or a device,
 // which could keep the program waiting for ever, is never opened; the file
 // is opened without waiting and checked again in case it was swapped.
-ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
-                              const FailureWords& words) {
+std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::string& bytes,
+                                              const FailureWords& words) {
     const std::string name = fileNameOf(path);
     const std::string notRegular = "「" + name + "」はふつうのファイルではありません。";
     struct stat info {};
@@ -173,10 +181,9 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
     }
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return problem(FileProblem::Unreadable, notRegular);
-    std::string bytes;
     // A read that fails part way leaves what came before it to be judged.
     readUpTo(file.get(), bytes, std::size_t(largestFile));
-    return parseExercise(bytes, programDir);
+    return std::nullopt;
 }
 
 ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {

@@ -92,6 +92,10 @@ std::string englishFailureWords(const FileFailure& failure);
 // refused without waiting on it.
 ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
                               const FailureWords& words = englishFailureWords);
+// The bytes of such a file, with the same checks; the problem when it
+// cannot be read, for an answer file's reader as for an exercise's.
+std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::string& bytes,
+                                              const FailureWords& words = englishFailureWords);
 // The same from the file's bytes. An empty `programDir` starts from the
 // initial section built from the colours, as a lesson without a program
 // folder does.

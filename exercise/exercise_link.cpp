@@ -3,6 +3,7 @@
 
 #include "exercise_link.h"
 
+#include "exercise_fields.h"
 #include "section_state.h"
 
 #include <array>
@@ -46,31 +47,6 @@ void putVarint(Bytes& bytes, std::uint64_t value) {
         value >>= 7;
     }
     bytes.push_back(std::uint8_t(value));
-}
-
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = std::uint8_t(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size() || (length == 2 && lead < 0xC2))
-            return false;
-        std::uint32_t code = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = std::uint8_t(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 std::string base64url(const Bytes& bytes) {
