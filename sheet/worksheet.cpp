@@ -62,15 +62,6 @@ QPointF point(double x, double y) {
     return {mm(x), mm(y)};
 }
 
-// The program's rounded face first, then the general Japanese fallbacks.
-QFont sheetFont(double points) {
-    QFont font;
-    font.setFamilies({u"MotoyaLMaru"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s, u"VL PGothic"_s,
-                      u"Sans Serif"_s});
-    font.setPointSizeF(points);
-    return font;
-}
-
 QPen linePen(double widthMm, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(Qt::black, mm(widthMm), style);
     pen.setCapStyle(Qt::FlatCap);
@@ -561,6 +552,15 @@ bool writePdf(const QString& path, const PrintStyle& style, QString* error, cons
 }
 
 } // namespace
+
+// The program's rounded face first, then the general Japanese fallbacks.
+QFont sheetFont(double points) {
+    QFont font;
+    font.setFamilies({u"MotoyaLMaru"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s, u"VL PGothic"_s,
+                      u"Sans Serif"_s});
+    font.setPointSizeF(points);
+    return font;
+}
 
 QString worksheetTitle() {
     return u"この地層ができるまでに何が起きたか"_s;

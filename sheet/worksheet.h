@@ -5,6 +5,7 @@
 
 #include "replay.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -49,5 +50,8 @@ inline constexpr int maxColumns = 4;
 
 // The title printed on the pupil's page.
 QString worksheetTitle();
+
+// The face every printed page uses, at `points`.
+QFont sheetFont(double points);
 
 } // namespace strativa::sheet
