@@ -171,6 +171,8 @@ std::optional<QString> readTyped(const QString& path, const ClassSet& set, Marki
     return std::nullopt;
 }
 
+// Neighbours that may be swapped are right in either order: the first of
+// a swapped pair is judged with its partner.
 std::optional<WrongStep> wrongStepOf(const Events& sheet, const std::vector<int>& swappable,
                                      const Events& given) {
     std::size_t i = 0;
@@ -179,12 +181,14 @@ std::optional<WrongStep> wrongStepOf(const Events& sheet, const std::vector<int>
             ++i;
             continue;
         }
-        const bool swapped =
-            i + 1 < sheet.size() && i + 1 < given.size() &&
+        const bool mayBeSwapped =
+            i + 1 < sheet.size() &&
             std::find(swappable.begin(), swappable.end(), int(i)) != swappable.end() &&
-            given[i] == sheet[i + 1] && given[i + 1] == sheet[i];
-        if (!swapped)
+            given[i] == sheet[i + 1];
+        if (!mayBeSwapped)
             return WrongStep{int(i), given[i]};
+        if (i + 1 < given.size() && given[i + 1] != sheet[i])
+            return WrongStep{int(i + 1), given[i + 1]};
         i += 2;
     }
     return std::nullopt;
