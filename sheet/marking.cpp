@@ -242,11 +242,22 @@ MarkingRead markAnswers(const QString& setDir, const QStringList& files, const Q
                                   libraryMessage(classRead.message)};
     Marking marking;
     marking.set = *classRead.set;
-    for (const QString& path : files) {
-        const auto problem = isAnswerFile(path) ? readAnswer(path, marking.set, programDir, marking)
-                                                : readTyped(path, marking.set, marking);
-        if (problem)
-            return {std::nullopt, *problem};
+    // An answer file's exercise is replayed as it is read, which is most of
+    // the work; the files are read side by side and taken in their order.
+    std::vector<Marking> parts(std::size_t(files.size()));
+    std::vector<std::optional<QString>> problems(parts.size());
+    forEachInParallel(int(files.size()), threads, [&](int i) {
+        const QString& path = files[i];
+        Marking& part = parts[std::size_t(i)];
+        problems[std::size_t(i)] = isAnswerFile(path)
+                                       ? readAnswer(path, marking.set, programDir, part)
+                                       : readTyped(path, marking.set, part);
+    });
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (problems[i])
+            return {std::nullopt, *problems[i]};
+        marking.answers += parts[i].answers;
+        marking.warnings += parts[i].warnings;
     }
     std::stable_sort(
         marking.answers.begin(), marking.answers.end(),
@@ -262,12 +273,12 @@ MarkingRead markAnswers(const QString& setDir, const QStringList& files, const Q
         if (!answers.empty())
             work.emplace_back(&sheet, std::move(answers));
     }
-    std::vector<std::optional<QString>> problems(work.size());
+    std::vector<std::optional<QString>> refusals(work.size());
     forEachInParallel(int(work.size()), threads, [&](int i) {
         auto& [sheet, answers] = work[std::size_t(i)];
-        problems[std::size_t(i)] = markSheet(*sheet, answers, programDir);
+        refusals[std::size_t(i)] = markSheet(*sheet, answers, programDir);
     });
-    for (const auto& problem : problems) {
+    for (const auto& problem : refusals) {
         if (problem)
             return {std::nullopt, classPath + u": "_s + *problem};
     }
