@@ -4,6 +4,7 @@
 #include "class_set.h"
 
 #include "exercise_file.h"
+#include "exercise_link.h"
 #include "parallel.h"
 #include "qt_bridge.h"
 
@@ -46,12 +47,15 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
                          .arg(generated.report.candidates);
             return false;
         }
-        const ClassSet& set = generated.set;
+        ClassSet set = generated.set;
+        set.webUrl = toUtf8(request.webUrl);
 
         std::vector<Sheet> sheets(std::size_t(set.sheets.size()));
         forEachInParallel(int(sheets.size()), request.style.threads, [&](int i) {
             const auto at = std::size_t(i);
             sheets[at] = sheetOf(set.sheets[at], request.columns, programDir);
+            if (!set.webUrl.empty())
+                sheets[at].link = toQString(exerciseUrl(set.webUrl, set.sheets[at]).value_or(""));
         });
         const QDir dir(folder);
         // The file's failure as Qt's words for it, which the teacher is told.

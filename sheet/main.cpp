@@ -68,7 +68,8 @@ QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
 int runClassSet(const SheetOptions& options, const PrintStyle& style, const QString& programDir) {
     const quint64 seed =
         options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
-    const ClassRequest request{options.classSize, options.level, seed, options.columns, style};
+    const ClassRequest request{options.classSize, options.level, seed,
+                               options.columns,   style,         options.webUrl};
     const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
     if (!outcome.generated)
         return complain(internalError, outcome.error + u"; nothing was written"_s);

@@ -9,6 +9,7 @@
 #include "event_words.h"
 #include "mono_fill.h"
 #include "parallel.h"
+#include "qr_code.h"
 #include "surface.h"
 
 #include <QDateTime>
@@ -401,12 +402,15 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
     const double legendEnd = drawLegend(p, finalPicture, isMono);
     drawWordBank(p, legendEnd + 1);
     const auto correlation = correlationOfSheet(sheet);
-    const double bottom = correlation ? blanksBottom - 8 : blanksBottom;
+    const double blanksEnd = sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight;
+    const double bottom = correlation ? blanksEnd - 8 : blanksEnd;
     drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 9), bottom);
     if (correlation)
         text(p, box(margin, bottom + 2, pageWidth - 2 * margin, 7), 10.5,
              u"地層の対比：　"_s + correlationQuestion(*correlation) +
                  u"。柱状図の上で線で結びましょう。"_s);
+    if (!sheet.link.isEmpty())
+        drawLinkStrip(p, sheet.link, blanksEnd + 2);
 }
 
 QString answerLine(const Sheet& sheet) {

@@ -21,6 +21,7 @@ struct Sheet {
     // written in either order.
     QList<int> swappable;
     std::optional<int> number; // its number in a class set
+    QString link = {};         // the web edition on this exercise, as a QR code; empty for none
 };
 
 struct PrintStyle {
