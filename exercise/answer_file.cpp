@@ -86,6 +86,19 @@ bool flagOf(const json::Value& value, bool& into) {
 
 } // namespace
 
+Attempt attemptOf(const Lesson& lesson, const Comparison& latest, int differs, bool answerShown,
+                  std::int64_t seconds, std::string name) {
+    Attempt attempt;
+    attempt.events = lessonEvents(lesson);
+    attempt.solved = latest.verdict == Verdict::Solved;
+    attempt.differs = differs;
+    attempt.stepsBack = latest.stepsBackUsed;
+    attempt.answerShown = answerShown;
+    attempt.seconds = seconds;
+    attempt.name = std::move(name);
+    return attempt;
+}
+
 std::string answerJson(const Exercise& exercise, const Attempt& attempt) {
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     const std::string members =

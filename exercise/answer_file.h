@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exercise_file.h"
+#include "exercise_session.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,12 @@ struct AnswerRead {
     std::optional<std::size_t> errorOffset;
     bool readable() const { return exercise.exercise && attempt; }
 };
+
+// The attempt of a pupil's lesson as it stands: its events after START, and
+// from the latest comparison whether it was solved and the steps taken back;
+// the rest is what the shell counted and what the pupil typed.
+Attempt attemptOf(const Lesson& lesson, const Comparison& latest, int differs, bool answerShown,
+                  std::int64_t seconds, std::string name);
 
 // The answer file's bytes: the exercise file's, with "attempt" last. The
 // name is cut to largestAttemptName characters; counts below 0 are written

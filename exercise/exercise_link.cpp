@@ -261,6 +261,12 @@ std::optional<std::string_view> linkTextOfFragment(std::string_view fragment) {
     return fragment.substr(2);
 }
 
+std::string linkedExerciseTitle(const Exercise& exercise) {
+    if (!exercise.title.empty())
+        return exercise.title;
+    return exercise.number ? "No. " + std::to_string(*exercise.number) : std::string();
+}
+
 ExerciseRead readExerciseLink(std::string_view text, const std::string& programDir) {
     LinkRead link = decodeExerciseLink(text);
     if (link.exercise)

@@ -61,6 +61,10 @@ LinkRead decodeExerciseLink(std::string_view text);
 // when the fragment carries no exercise.
 std::optional<std::string_view> linkTextOfFragment(std::string_view fragment);
 
+// What a window opened from a link is called: the exercise's own title,
+// else its sheet's number ("No. 7"), else empty (the shell's own name).
+std::string linkedExerciseTitle(const Exercise& exercise);
+
 // A link read and replayed as a file is: the exercise with its pairs and
 // target, or the problem (Unreadable for a damaged link, NewerVersion,
 // NoEvents, UnknownEvent, Refused) with the message.

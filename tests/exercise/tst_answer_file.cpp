@@ -48,6 +48,7 @@ class AnswerFileTest : public QObject {
 private slots:
     void answerBytesAreFixed();
     void answerComesBackAndOpensAsTheExercise();
+    void attemptOfALesson();
     void answerFileOnDiskIsRead();
     void badAnswerIsRefusedWithItsProblemNamed_data();
     void badAnswerIsRefusedWithItsProblemNamed();
@@ -89,6 +90,18 @@ void AnswerFileTest::answerComesBackAndOpensAsTheExercise() {
     QCOMPARE(int(plain.problem), int(AttemptProblem::NoAttempt));
     QVERIFY(plain.exercise.exercise);
     QVERIFY(!plain.readable());
+}
+
+// What a shell saves comes from the lesson and the comparison.
+void AnswerFileTest::attemptOfALesson() {
+    HistoryReplayer replayer(dataDir());
+    replayer.play(events(u"堆積 隆起"_s));
+    Comparison latest;
+    latest.verdict = Verdict::Searching;
+    latest.stepsBackUsed = 3;
+    QCOMPARE(attemptOf(replayer.lesson(), latest, 2, true, 412, "7 たなか"), pupilsAttempt());
+    latest.verdict = Verdict::Solved;
+    QVERIFY(attemptOf(replayer.lesson(), latest, 0, false, 0, {}).solved);
 }
 
 void AnswerFileTest::answerFileOnDiskIsRead() {

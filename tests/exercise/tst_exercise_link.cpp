@@ -230,6 +230,10 @@ void ExerciseLinkTest::fragmentAndUrl() {
     QCOMPARE(linkTextOfFragment("#e=" + text), std::string_view(text));
     QCOMPARE(linkTextOfFragment("e=" + text), std::string_view(text));
     QVERIFY(!linkTextOfFragment("#help"));
+    QCOMPARE(linkedExerciseTitle(sheetSeven()), "No. 7");
+    Exercise titled = sheetSeven();
+    titled.title = "地層 1";
+    QCOMPARE(linkedExerciseTitle(titled), "地層 1");
     QVERIFY(!linkTextOfFragment(""));
 }
 
