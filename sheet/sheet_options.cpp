@@ -132,6 +132,12 @@ QString readWebUrl(const Parser& p, SheetOptions& o) {
     if (o.classSize == 0)
         return u"--web-url goes with --class N"_s;
     o.webUrl = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    // With the sheet's fragment the code stays small enough for its modules
+    // to be read from paper at 200 dpi.
+    if (o.webUrl.size() > maxWebUrlLength)
+        return u"--web-url is %1 characters long; a QR code that scans from paper holds an "
+               u"address of at most %2"_s.arg(o.webUrl.size())
+                   .arg(maxWebUrlLength);
     return {};
 }
 

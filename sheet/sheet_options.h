@@ -61,6 +61,7 @@ QString helpText();
 
 inline constexpr int maxScale = 16;
 inline constexpr int maxClassSize = 200;
+inline constexpr int maxWebUrlLength = 160;
 inline constexpr quint64 maxExerciseSeed = exercise::largestSeed;
 
 } // namespace strativa::sheet

@@ -9,6 +9,7 @@
 #include "qr_code.h"
 #include "qt_bridge.h"
 #include "scratch_program_folder.h"
+#include "sheet_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,9 @@ void QrCodeTest::pupilPageScansBackToItsExercise_data() {
         << u"https://www.city.example.lg.jp/kyoiku/chugakko/rika/strativa-web-edition/2026/"
            u"index.html?lang=ja&class=3-1"_s
         << 1;
+    const QString base = u"https://school.example.jp/"_s;
+    QTest::newRow("the longest address allowed, level 3")
+        << base + QString(maxWebUrlLength - int(base.size()) - 11, u'a') + u"/index.html"_s << 3;
 }
 
 void QrCodeTest::pupilPageScansBackToItsExercise() {
@@ -122,6 +126,11 @@ void QrCodeTest::webAddressIsChecked() {
         QVERIFY2(refused.err.contains(u"--web-url needs the web edition's address"_s),
                  qPrintable(refused.err));
     }
+    const Run tooLong =
+        run(sheetProgram(), classSet + QStringList{u"--web-url"_s, u"https://school.example/"_s +
+                                                                       QString(150, u'a')});
+    QCOMPARE(tooLong.exitCode, 2);
+    QVERIFY2(tooLong.err.contains(u"at most 160"_s), qPrintable(tooLong.err));
     const Run alone = run(sheetProgram(), {u"--level"_s, u"1"_s, u"--web-url"_s,
                                            u"https://school.example/"_s, u"--out"_s, out});
     QCOMPARE(alone.exitCode, 2);
