@@ -4,6 +4,7 @@
 #include "exercise_file.h"
 
 #include "answers.h"
+#include "exercise_fields.h"
 #include "exercise_texts.h"
 #include "exercise_words.h"
 #include "file_descriptor.h"
@@ -34,36 +35,6 @@ ExerciseRead problem(FileProblem kind, std::string message) {
     return read;
 }
 
-std::string knownWords() {
-    std::string words;
-    for (int c = 1; c <= operationCount; ++c) {
-        if (c > 1)
-            words += "、";
-        words += eventWord(EventCode(c));
-    }
-    return words;
-}
-
-std::optional<std::int64_t> integer(const json::Value& value) {
-    if (!value.isNumber())
-        return std::nullopt;
-    constexpr double exactLimit = 9007199254740992.0; // 2^53: every integer up to it is exact
-    const double number = value.number();
-    if (number < -exactLimit || number > exactLimit || number != double(std::int64_t(number)))
-        return std::nullopt;
-    return std::int64_t(number);
-}
-
-std::string wordList(const Events& events) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (i > 0)
-            list += ", ";
-        list += json::quoted(eventWord(events[i]));
-    }
-    return list + ']';
-}
-
 std::string pairList(const std::vector<int>& swappable) {
     std::string list = "[";
     for (std::size_t i = 0; i < swappable.size(); ++i) {
@@ -77,7 +48,7 @@ std::string pairList(const std::vector<int>& swappable) {
 std::string orderList(const std::vector<Events>& orders) {
     std::string list = "[";
     for (std::size_t i = 0; i < orders.size(); ++i)
-        list += (i > 0 ? ", " : "") + wordList(orders[i]);
+        list += (i > 0 ? ", " : "") + eventWordList(orders[i]);
     return list + ']';
 }
 
@@ -103,7 +74,7 @@ std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitl
         members.push_back("\"number\": " + std::to_string(*exercise.number));
     if (exercise.seed)
         members.push_back("\"seed\": " + std::to_string(*exercise.seed));
-    members.push_back("\"events\": " + wordList(exercise.events));
+    members.push_back("\"events\": " + eventWordList(exercise.events));
     members.push_back("\"swappable\": " + pairList(exercise.swappable));
     members.push_back("\"answers\": " + orderList(exercise.answers.empty()
                                                       ? std::vector<Events>{exercise.events}
@@ -115,38 +86,48 @@ std::vector<std::string> exerciseMembers(const Exercise& exercise, bool withTitl
 // times over, so that a made-up file cannot keep the reader busy.
 constexpr std::size_t mostListedOrders = 64;
 
-// The orders of a version 2 file's "answers" that replay right, after the
-// exercise's own and before the swaps of neighbours the reader finds itself
-// (a version 1 file has only those). A listed order is never taken on
-// trust: one that is not a right order, or is not made of words, is left
-// out. Orders the file does not list are not searched for: that takes the
-// generator's time, too long for a long history on opening.
+// The orders of a version 2 file's "answers" (or a link's) that replay
+// right, after the exercise's own and before the swaps of neighbours the
+// reader finds itself (a version 1 file has only those). A listed order is
+// never taken on trust: one that is not a right order is left out. Orders
+// not listed are not searched for: that takes the generator's time, too
+// long for a long history on opening.
 std::vector<Events> checkedAnswers(HistoryReplayer& replayer, const Exercise& exercise,
-                                   const json::Value& listed, const Picture& target) {
+                                   const Picture& target) {
     std::vector<Events> answers{exercise.events};
     auto add = [&](const Events& order) {
         if (std::find(answers.begin(), answers.end(), order) == answers.end() &&
             answerIsRight(replayer, exercise.events, target, order))
             answers.push_back(order);
     };
-    if (listed.isArray()) {
-        const json::Value::Array& orders = listed.array();
-        for (std::size_t i = 0; i < orders.size() && i < mostListedOrders; ++i) {
-            if (!orders[i].isArray())
-                continue;
-            Events order;
-            for (const json::Value& word : orders[i].array())
-                order.push_back(eventForWord(word.string()));
-            if (std::find(order.begin(), order.end(), EventCode::None) == order.end())
-                add(order);
-        }
-    }
+    for (std::size_t i = 0; i < exercise.answers.size() && i < mostListedOrders; ++i)
+        add(exercise.answers[i]);
     for (int i : exercise.swappable) {
         Events swapped = exercise.events;
         std::swap(swapped[std::size_t(i)], swapped[std::size_t(i) + 1]);
         add(swapped);
     }
     return answers;
+}
+
+// A file's "answers": the orders made of event words only; anything else is
+// left out.
+std::vector<Events> listedOrders(const json::Value& listed) {
+    std::vector<Events> orders;
+    if (!listed.isArray())
+        return orders;
+    for (const json::Value& entry : listed.array()) {
+        if (orders.size() == mostListedOrders)
+            break;
+        if (!entry.isArray())
+            continue;
+        Events order;
+        for (const json::Value& word : entry.array())
+            order.push_back(eventForWord(word.string()));
+        if (std::find(order.begin(), order.end(), EventCode::None) == order.end())
+            orders.push_back(std::move(order));
+    }
+    return orders;
 }
 
 // Up to `limit` bytes; false on a read error, with what came before it kept.
@@ -231,6 +212,17 @@ std::string exerciseFileSuffix() {
 
 ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
                               const FailureWords& words) {
+    std::string bytes;
+    if (std::optional<ExerciseRead> failed = readExerciseBytes(path, bytes, words))
+        return std::move(*failed);
+    return parseExercise(bytes, programDir);
+}
+
+// The checks come before the file is opened, so that a pipe or a device,
+// which could keep the program waiting for ever, is never opened; the file
+// is opened without waiting and checked again in case it was swapped.
+std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::string& bytes,
+                                              const FailureWords& words) {
     const std::string name = fileNameOf(path);
     FileDescriptor file;
     const OpenedFile opened = openRegularFile(path, Links::Follow, largestFile, file);
@@ -253,23 +245,27 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
             FileProblem::Unreadable,
             unreadableMessage(name, words({FileFailure::Kind::System, opened.error, {}})));
     }
-    std::string bytes;
     // A read that fails part way leaves what came before it to be judged.
     readUpTo(file.get(), bytes, std::size_t(largestFile));
-    return parseExercise(bytes, programDir);
+    return std::nullopt;
 }
 
 ExerciseRead parseExercise(std::string_view text, const std::string& programDir) {
-    const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
     // Some editors begin a UTF-8 file with a byte order mark; it is no text.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     json::Value document;
     json::ParseError error;
     if (!json::parse(text, document, error))
-        return problem(FileProblem::NotJson, notExercise + "JSON として読めませんでした（" +
-                                                 std::to_string(error.offset + 1) + " バイト目：" +
-                                                 error.reason + "）。");
+        return problem(
+            FileProblem::NotJson,
+            "このファイルはもんだいのファイルではありません。\nJSON として読めませんでした（" +
+                std::to_string(error.offset + 1) + " バイト目：" + error.reason + "）。");
+    return exerciseOfDocument(document, programDir);
+}
+
+ExerciseRead exerciseOfDocument(const json::Value& document, const std::string& programDir) {
+    const std::string notExercise = "このファイルはもんだいのファイルではありません。\n";
     if (!document.isObject())
         return problem(FileProblem::OtherFormat,
                        notExercise + "JSON のオブジェクト { … } になっていません。");
@@ -279,7 +275,7 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
             FileProblem::OtherFormat,
             notExercise + "\"format\" が \"" + exerciseFormatName() + "\" ではありません（" +
                 (format.empty() ? std::string("書かれていません") : '"' + format + '"') + "）。");
-    const auto version = integer(document.member("version"));
+    const auto version = wholeNumber(document.member("version"));
     if (!version || *version < 1)
         return problem(FileProblem::OtherFormat,
                        notExercise + "\"version\" が正しく書かれていません。");
@@ -299,26 +295,26 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
         return problem(FileProblem::NoEvents,
                        "できごとが一つも書かれていません（\"events\" が空です）。");
     Exercise exercise;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i].string();
-        const EventCode code = eventForWord(word);
-        if (code == EventCode::None)
-            return problem(
-                FileProblem::UnknownEvent,
-                std::to_string(i + 1) + " 番目のできごと「" +
-                    (words[i].isString() ? word : std::string("（文字ではありません）")) +
-                    "」は、知らないできごとです。\n使えるのは " + knownWords() + " です。");
-        exercise.events.push_back(code);
-    }
+    if (std::string unknown; !eventsOfWords(words, exercise.events, unknown))
+        return problem(FileProblem::UnknownEvent, unknown);
 
     exercise.title = document.member("title").string();
-    if (const auto level = integer(document.member("level")); level && *level >= 1 && *level <= 3)
+    if (const auto level = wholeNumber(document.member("level"));
+        level && *level >= 1 && *level <= 3)
         exercise.level = int(*level);
-    if (const auto number = integer(document.member("number")); number && *number >= 0)
+    if (const auto number = wholeNumber(document.member("number")); number && *number >= 0)
         exercise.number = int(*number);
-    if (const auto seed = integer(document.member("seed")); seed && *seed >= 0)
+    if (const auto seed = wholeNumber(document.member("seed")); seed && *seed >= 0)
         exercise.seed = std::uint64_t(*seed);
 
+    exercise.answers = listedOrders(document.member("answers"));
+
+    return replayedExercise(std::move(exercise), programDir);
+}
+
+// A history that passed the reader's checks still has to be one the lesson
+// carries out; the target is what it leaves.
+ExerciseRead replayedExercise(Exercise exercise, const std::string& programDir) {
     HistoryReplayer replayer(programDir);
     const Replay replay = replayer.play(exercise.events);
     if (!replay.accepted()) {
@@ -333,8 +329,7 @@ ExerciseRead parseExercise(std::string_view text, const std::string& programDir)
                            "」は、そのときの地層では起こせません。\n" + caution);
     }
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
-    exercise.answers =
-        checkedAnswers(replayer, exercise, document.member("answers"), replay.picture);
+    exercise.answers = checkedAnswers(replayer, exercise, replay.picture);
 
     ExerciseRead read;
     read.exercise = std::move(exercise);
@@ -356,10 +351,12 @@ std::string classJson(const ClassSet& set) {
     std::vector<std::string> sheets;
     for (const Exercise& sheet : set.sheets)
         sheets.push_back("  {" + joined(exerciseMembers(sheet, false), ", ") + '}');
-    const std::string head = "{\"format\": " + json::quoted(classFormatName()) +
-                             ", \"version\": " + std::to_string(classFileVersion) +
-                             ", \"level\": " + std::to_string(set.level) +
-                             ", \"seed\": " + std::to_string(set.seed) + ",\n \"sheets\": [";
+    const std::string head =
+        "{\"format\": " + json::quoted(classFormatName()) +
+        ", \"version\": " + std::to_string(classFileVersion) +
+        ", \"level\": " + std::to_string(set.level) + ", \"seed\": " + std::to_string(set.seed) +
+        (set.webUrl.empty() ? std::string() : ", \"web\": " + json::quoted(set.webUrl)) +
+        ",\n \"sheets\": [";
     const std::string body = sheets.empty() ? std::string() : '\n' + joined(sheets, ",\n") + '\n';
     return head + body + "]}\n";
 }

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace strativa::json {
+class Value;
+}
+
 namespace strativa::exercise {
 
 // A hidden history for the pupil to find: the events after START, in order.
@@ -94,10 +98,21 @@ std::string englishFailureWords(const FileFailure& failure);
 // refused without waiting on it.
 ExerciseRead readExerciseFile(const std::string& path, const std::string& programDir,
                               const FailureWords& words = englishFailureWords);
+// The bytes of such a file, with the same checks; the problem when it
+// cannot be read, for an answer file's reader as for an exercise's.
+std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::string& bytes,
+                                              const FailureWords& words = englishFailureWords);
 // The same from the file's bytes. An empty `programDir` starts from the
 // initial section built from the colours, as a lesson without a program
 // folder does.
 ExerciseRead parseExercise(std::string_view json, const std::string& programDir);
+// The same from a JSON document already read, as the answer file holds one.
+ExerciseRead exerciseOfDocument(const json::Value& document, const std::string& programDir);
+// An exercise checked as far as its words go, replayed: its swappable pairs
+// found and its target drawn, or refused at the event the lesson would refuse.
+// Its right orders are its own, its swaps and those of the orders listed in
+// `exercise.answers` (a file's or a link's) that replay right.
+ExerciseRead replayedExercise(Exercise exercise, const std::string& programDir);
 
 // The file's bytes: one JSON object on a line, keys in a fixed order, so the
 // same exercise always gives the same bytes.
@@ -108,6 +123,7 @@ struct ClassSet {
     int level = 0;
     std::uint64_t seed = 0;
     std::vector<Exercise> sheets;
+    std::string webUrl; // the web edition the pupils' QR codes open; empty for none
 };
 std::string classJson(const ClassSet& set);
 

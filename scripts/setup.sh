@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsdl2-dev
+  libsdl2-dev libqrencode-dev
   fonts-motoya-l-maruberi fonts-noto-cjk fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick zbar-tools
   dbus-daemon at-spi2-core python3-dbus
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian
   qt6-translations-l10n clang-format-14 git shared-mime-info libglib2.0-bin

@@ -4,6 +4,7 @@
 #include "class_set.h"
 
 #include "exercise_file.h"
+#include "exercise_link.h"
 #include "parallel.h"
 #include "qt_bridge.h"
 #include "sheet_files.h"
@@ -71,15 +72,19 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
                          .arg(generated.report.candidates);
             return false;
         }
-        const ClassSet& set = generated.set;
+        ClassSet set = generated.set;
+        set.webUrl = toUtf8(request.webUrl);
 
         // Replayed batch by batch as the booklets take them: a whole class's
         // pictures at once would take gigabytes.
         auto batch = [&](int first, int count) {
             std::vector<Sheet> sheets(static_cast<std::size_t>(count));
             forEachInParallel(count, request.style.threads, [&](int i) {
-                sheets[std::size_t(i)] =
-                    sheetOf(set.sheets[std::size_t(first + i)], request.columns, programDir);
+                const Exercise& exercise = set.sheets[std::size_t(first + i)];
+                Sheet& sheet = sheets[std::size_t(i)];
+                sheet = sheetOf(exercise, request.columns, programDir);
+                if (!set.webUrl.empty())
+                    sheet.link = toQString(exerciseUrl(set.webUrl, exercise).value_or(""));
             });
             return QList<Sheet>(sheets.begin(), sheets.end());
         };

@@ -18,7 +18,8 @@ struct ClassRequest {
     int level = 0;
     quint64 seed = 0;
     QList<int> columns;
-    PrintStyle style; // its threads draw the exercises too
+    PrintStyle style;    // its threads draw the exercises too
+    QString webUrl = {}; // the web edition each pupil's QR code opens; empty for none
 };
 
 struct ClassOutcome {

@@ -4,6 +4,7 @@
 // strativa-sheet: replays a lesson without a window and prints a worksheet.
 #include "class_set.h"
 #include "event_words.h"
+#include "marking.h"
 #include "qt_bridge.h"
 #include "random_history.h"
 #include "replay.h"
@@ -67,7 +68,8 @@ QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
 int runClassSet(const SheetOptions& options, const PrintStyle& style, const QString& programDir) {
     const quint64 seed =
         options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
-    const ClassRequest request{options.classSize, options.level, seed, options.columns, style};
+    const ClassRequest request{options.classSize, options.level, seed,
+                               options.columns,   style,         options.webUrl};
     const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
     if (!outcome.generated)
         return complain(internalError, outcome.error + u"; nothing was written"_s);
@@ -131,8 +133,24 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
     return {result.steps, swappablePairsOf(result.steps, programDir)};
 }
 
+int runMarking(const SheetOptions& options, const QString& programDir) {
+    const MarkingRead read = markAnswers(options.markSet, options.markFiles, programDir);
+    if (!read.marking)
+        return complain(badInput, read.error + u"; nothing was written"_s);
+    for (const QString& warning : read.marking->warnings)
+        say(stderr, u"strativa-sheet: "_s + warning);
+    QString error;
+    if (writeResults(options.outDir, *read.marking, &error) != ResultsWrite::Written)
+        return complain(cannotWrite, error);
+    say(stdout, u"%1 answers marked, results written to %2"_s.arg(read.marking->answers.size())
+                    .arg(options.outDir));
+    return ok;
+}
+
 int run(const SheetOptions& options, const PrintStyle& style) {
     const QString programDir = QCoreApplication::applicationDirPath();
+    if (!options.markSet.isEmpty())
+        return runMarking(options, programDir);
     if (options.classSize > 0)
         return runClassSet(options, style, programDir);
     const SingleSteps single = singleSteps(options, programDir);

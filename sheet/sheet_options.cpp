@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -34,13 +35,15 @@ struct Parser {
     QCommandLineOption seed{u"seed"_s, u"The seed of the drawn history."_s, u"S"_s};
     QCommandLineOption mono{u"mono"_s, u"Black-and-white fills."_s};
     QCommandLineOption noteSwaps{u"note-swaps"_s, u"Tell the pupil about swappable steps."_s};
+    QCommandLineOption mark{u"mark"_s, u"Mark the answers to a class set."_s, u"SET"_s};
+    QCommandLineOption webUrl{u"web-url"_s, u"The web edition the QR codes open."_s, u"URL"_s};
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Show the help."_s};
     QCommandLineOption version{u"version"_s, u"Show the version."_s};
 
     Parser() {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({out, scale, column, onRefusal, random, level, classSize, seed, mono,
-                           noteSwaps, help, version});
+                           noteSwaps, mark, webUrl, help, version});
     }
 };
 
@@ -115,6 +118,43 @@ QString readDrawing(const Parser& p, SheetOptions& o) {
     return {};
 }
 
+// The web address is given as the teacher wrote it; the link's fragment
+// takes the place of any it has.
+QString readWebUrl(const Parser& p, SheetOptions& o) {
+    if (!p.parser.isSet(p.webUrl))
+        return {};
+    const QString text = p.parser.value(p.webUrl).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s) ||
+        url.host().isEmpty())
+        return u"--web-url needs the web edition's address, such as "
+               u"https://school.example/strativa/index.html, not \"%1\""_s.arg(text);
+    if (o.classSize == 0)
+        return u"--web-url goes with --class N"_s;
+    o.webUrl = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    // With the sheet's fragment the code stays small enough for its modules
+    // to be read from paper at 200 dpi.
+    if (o.webUrl.size() > maxWebUrlLength)
+        return u"--web-url is %1 characters long; a QR code that scans from paper holds an "
+               u"address of at most %2"_s.arg(o.webUrl.size())
+                   .arg(maxWebUrlLength);
+    return {};
+}
+
+ParsedOptions markingOptions(const Parser& p, SheetOptions o) {
+    if (o.level > 0 || o.randomCount > 0 || o.classSize > 0 || !o.webUrl.isEmpty())
+        return {std::nullopt, u"--mark takes the answers alone, not --level, --class, --random "
+                              u"or --web-url"_s};
+    o.markSet = p.parser.value(p.mark);
+    o.markFiles = p.parser.positionalArguments();
+    if (o.markFiles.isEmpty())
+        return {std::nullopt, u"--mark SET needs the answer files or tables to mark"_s};
+    o.outDir = p.parser.value(p.out);
+    if (!p.parser.isSet(p.out) || o.outDir.trimmed().isEmpty())
+        return {std::nullopt, u"--out DIR is needed: the folder to write the results into"_s};
+    return {o, {}};
+}
+
 // Fills `o` from the parser; returns the problem, or empty.
 QString readValues(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.scale)) {
@@ -134,7 +174,9 @@ QString readValues(const Parser& p, SheetOptions& o) {
     }
     o.mono = p.parser.isSet(p.mono);
     o.noteSwaps = p.parser.isSet(p.noteSwaps);
-    return readDrawing(p, o);
+    if (QString problem = readDrawing(p, o); !problem.isEmpty())
+        return problem;
+    return readWebUrl(p, o);
 }
 
 } // namespace
@@ -151,6 +193,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (QString problem = readValues(p, o); !problem.isEmpty())
         return {std::nullopt, problem};
 
+    if (p.parser.isSet(p.mark))
+        return markingOptions(p, std::move(o));
     const QStringList words = p.parser.positionalArguments();
     const bool drawn = o.randomCount > 0 || o.level > 0;
     if (drawn && !words.isEmpty())
@@ -206,12 +250,16 @@ QString helpText() {
            u"       strativa-sheet [options] --level L [--seed S] --out DIR\n"
            u"       strativa-sheet [options] --class N --level L [--seed S] --out DIR\n"
            u"       strativa-sheet [options] --random N [--seed S] --out DIR\n"
+           u"       strativa-sheet --mark SET FILE... --out DIR\n"
            u"\n"
            u"Replays a lesson from START through the given events, or through a drawn\n"
            u"exercise, and writes into DIR the picture of every step (step-01.png ...),\n"
            u"the list of past events (list.txt) and a two-page worksheet (sheet.pdf).\n"
            u"A class set writes pupils.pdf (a page per pupil), answers.pdf (the teacher's\n"
-           u"booklet), class.json and exercise-NN.strativa, one per sheet.\n"
+           u"booklet), class.json and exercise-NN.strativa, one per sheet. --mark marks\n"
+           u"the answers to the class set SET (answer files .strativa, and tables of typed\n"
+           u"answers: a line per pupil, the sheet's number, then the words) and writes\n"
+           u"results.csv and results.pdf.\n"
            u"\n"
            u"Examples:\n"
            u"  strativa-sheet 堆積 隆起 しん食 沈降 堆積 --column 60,180 --out sheet-a\n"
@@ -225,6 +273,8 @@ QString helpText() {
            u"  --class N                 a class set of N different exercises (1 to 200)\n"
            u"  --seed S                  the seed of the drawn history; the same seed, the\n"
            u"                            same files\n"
+           u"  --web-url URL             a QR code on every pupil's page that opens the\n"
+           u"                            sheet in the web edition at URL\n"
            u"  --mono                    black-and-white fills for a greyscale printer\n"
            u"  --note-swaps              tell the pupil that neighbouring steps that give the\n"
            u"                            same section may be written in either order (the\n"

@@ -29,6 +29,9 @@ struct SheetOptions {
     bool mono = false;
     bool noteSwaps = false;
     OnRefusal onRefusal = OnRefusal::Stop;
+    QString markSet;       // --mark: the class set whose answers are marked
+    QStringList markFiles; // the answer files and tables of typed answers
+    QString webUrl;        // the web edition a class set's QR codes open
     bool helpAsked = false;
     bool versionAsked = false;
 };
@@ -58,6 +61,7 @@ QString helpText();
 
 inline constexpr int maxScale = 16;
 inline constexpr int maxClassSize = 200;
+inline constexpr int maxWebUrlLength = 160;
 inline constexpr quint64 maxExerciseSeed = exercise::largestSeed;
 
 } // namespace strativa::sheet

@@ -11,6 +11,7 @@
 #include "marking_page.h"
 #include "mono_fill.h"
 #include "parallel.h"
+#include "qr_code.h"
 #include "sheet_files.h"
 #include "surface.h"
 
@@ -66,15 +67,6 @@ QRectF box(double x, double y, double w, double h) {
 }
 QPointF point(double x, double y) {
     return {mm(x), mm(y)};
-}
-
-// The program's rounded face first, then the general Japanese fallbacks.
-QFont sheetFont(double points) {
-    QFont font;
-    font.setFamilies({u"MotoyaLMaru"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s, u"VL PGothic"_s,
-                      u"Sans Serif"_s});
-    font.setPointSizeF(points);
-    return font;
 }
 
 QPen linePen(double widthMm, Qt::PenStyle style = Qt::SolidLine) {
@@ -690,13 +682,16 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
     const double legendEnd = drawLegend(p, finalPicture, isMono, given);
     drawWordBank(p, legendEnd + 1, sheet.level, given);
     const auto correlation = correlationOfSheet(sheet);
-    const double bottom = correlation ? blanksBottom - 8 : blanksBottom;
+    const double blanksEnd = sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight;
+    const double bottom = correlation ? blanksEnd - 8 : blanksEnd;
     drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 10), bottom, given);
     if (correlation)
         rubyText(p, box(margin, bottom + 2, pageWidth - 2 * margin, 7), 10.5,
                  u"地層の対比：　"_s + correlationQuestion(*correlation) +
                      u"。柱状図の上で線で結びましょう。"_s,
                  given);
+    if (!sheet.link.isEmpty())
+        drawLinkStrip(p, sheet.link, blanksEnd + 2);
 }
 
 QString answerLine(const Sheet& sheet) {
@@ -865,6 +860,15 @@ private:
 };
 
 } // namespace
+
+// The program's rounded face first, then the general Japanese fallbacks.
+QFont sheetFont(double points) {
+    QFont font;
+    font.setFamilies({u"MotoyaLMaru"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s, u"VL PGothic"_s,
+                      u"Sans Serif"_s});
+    font.setPointSizeF(points);
+    return font;
+}
 
 QString worksheetTitle() {
     return u"この地層ができるまでに何が起きたか"_s;

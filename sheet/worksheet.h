@@ -6,6 +6,7 @@
 #include "event_code.h"
 #include "replay.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -26,7 +27,8 @@ struct Sheet {
     // Every right order of the events after START, the key first; the
     // marking page of a class set lists them.
     std::vector<std::vector<EventCode>> answers = {};
-    int level = 0; // its exercise's level: the word bank's events; 0 for all
+    int level = 0;     // its exercise's level: the word bank's events; 0 for all
+    QString link = {}; // the web edition on this exercise, as a QR code; empty for none
 };
 
 struct PrintStyle {
@@ -69,5 +71,8 @@ inline constexpr int maxColumns = 4;
 
 // The title printed on the pupil's page.
 QString worksheetTitle();
+
+// The face every printed page uses, at `points`.
+QFont sheetFont(double points);
 
 } // namespace strativa::sheet

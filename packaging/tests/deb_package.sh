@@ -60,7 +60,7 @@ fi
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "wrong architecture"
 depends=$(field Depends)
 for needed in 'fonts-motoya-l-maruberi | fonts-noto-cjk' qt6-translations-l10n libqt6widgets6 \
-              libqt6gui6 libsdl2-2.0-0 libc6 libstdc++6; do
+              libqt6gui6 libsdl2-2.0-0 libqrencode4 libc6 libstdc++6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $(field Recommends) == qt6-wayland ]] || fail "Recommends is '$(field Recommends)'"
