@@ -6,6 +6,7 @@
 #include "exercise_file.h"
 #include "parallel.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include <QDir>
 
@@ -39,8 +40,10 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         outcome.report += generated.report;
         if (!generated.complete) {
             outcome.generated = false;
-            *error = u"only %1 different exercises of level %2 were found for %3 sheets within "
-                     u"%4 candidates"_s.arg(generated.set.sheets.size())
+            *error = sheetText(
+                         u"only %1 different exercises of level %2 were found for %3 sheets within "
+                         u"%4 candidates")
+                         .arg(generated.set.sheets.size())
                          .arg(request.level)
                          .arg(request.size)
                          .arg(generated.report.candidates);

@@ -6,6 +6,7 @@
 #include "answers.h"
 #include "parallel.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +66,13 @@ FolderResult writeSingleSheet(const QString& outDir, const SheetFiles& files, QS
         const QDir dir(folder);
         const QList<Step>& steps = files.sheet.steps;
         if (const int step = writeStepPictures(dir, steps, files.scale))
-            return fail(problem, u"cannot write %1"_s.arg(dir.filePath(stepFileName(step))));
+            return fail(problem,
+                        sheetText(u"cannot write %1").arg(dir.filePath(stepFileName(step))));
         QStringList lines;
         for (const Step& step : steps)
             lines.append(step.listLine);
         if (!writeText(dir.filePath(listFileName), lines))
-            return fail(problem, u"cannot write %1"_s.arg(dir.filePath(listFileName)));
+            return fail(problem, sheetText(u"cannot write %1").arg(dir.filePath(listFileName)));
         return writeWorksheet(dir.filePath(pdfFileName), files.sheet, files.style, problem);
     };
     return writeSheetFolder(outDir, contents, error);

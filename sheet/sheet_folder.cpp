@@ -3,6 +3,7 @@
 
 #include "sheet_folder.h"
 
+#include "sheet_texts.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +44,10 @@ QString foreignEntry(const QString& folder) {
 }
 
 QString refusalToReplace(const QString& folder, const QString& foreign) {
-    return u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's "
-           u"folder"_s.arg(folder, foreign);
+    return sheetText(
+               u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's "
+               u"folder")
+        .arg(folder, foreign);
 }
 
 // rename(2) replaces an existing file in one step, which QFile::rename will
@@ -63,7 +66,7 @@ FolderResult replaceEarlierSheet(const QString& work, const QString& target, QSt
     for (const QFileInfo& file : entriesOf(work)) {
         if (!replaceFile(file.filePath(), into.filePath(file.fileName())))
             return fail(error, FolderResult::Failed,
-                        u"cannot move %1 into %2"_s.arg(file.fileName(), target));
+                        sheetText(u"cannot move %1 into %2").arg(file.fileName(), target));
         written.append(file.fileName());
     }
     for (const QFileInfo& entry : entriesOf(target)) {
@@ -99,15 +102,16 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     if (!QFileInfo(parent).isDir()) {
         const bool exists = QFileInfo::exists(parent);
         return fail(error, FolderResult::Refused,
-                    exists ? u"%1 is not a folder"_s.arg(parent)
-                           : u"the folder %1 does not exist"_s.arg(parent));
+                    exists ? sheetText(u"%1 is not a folder").arg(parent)
+                           : sheetText(u"the folder %1 does not exist").arg(parent));
     }
     if (target.isSymLink())
-        return fail(error, FolderResult::Refused,
-                    u"%1 is a symbolic link; name the folder itself"_s.arg(target.filePath()));
+        return fail(
+            error, FolderResult::Refused,
+            sheetText(u"%1 is a symbolic link; name the folder itself").arg(target.filePath()));
     if (target.exists() && !target.isDir())
         return fail(error, FolderResult::Refused,
-                    u"%1 exists and is not a folder"_s.arg(target.filePath()));
+                    sheetText(u"%1 exists and is not a folder").arg(target.filePath()));
     if (target.isDir()) {
         if (const QString foreign = foreignEntry(target.filePath()); !foreign.isEmpty())
             return fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign));
@@ -116,14 +120,14 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     QTemporaryDir work(QDir(parent).filePath(u"."_s + target.fileName() + u"-XXXXXX"_s));
     if (!work.isValid())
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, work.errorString()));
+                    sheetText(u"cannot write into %1: %2").arg(parent, work.errorString()));
     if (!contents(work.path(), error))
         return FolderResult::Failed;
     if (!target.exists()) {
         openToOthers(work.path());
         if (!QDir().rename(work.path(), target.filePath()))
             return fail(error, FolderResult::Failed,
-                        u"cannot make the folder %1"_s.arg(target.filePath()));
+                        sheetText(u"cannot make the folder %1").arg(target.filePath()));
         work.setAutoRemove(false);
         return FolderResult::Written;
     }

@@ -3,6 +3,7 @@
 
 #include "worksheet.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include "column_section.h"
 #include "event_code.h"
@@ -546,7 +547,7 @@ bool writePdf(const QString& path, const PrintStyle& style, QString* error, cons
     writer.setCreator(u"strativa-sheet"_s);
     QPainter painter;
     if (!painter.begin(&writer))
-        return fail(error, u"cannot write %1"_s.arg(path));
+        return fail(error, sheetText(u"cannot write %1").arg(path));
     bool first = true;
     auto nextPage = [&] {
         if (!first)
@@ -556,7 +557,7 @@ bool writePdf(const QString& path, const PrintStyle& style, QString* error, cons
     pages(painter, nextPage);
     painter.end();
     if (QFileInfo(path).size() == 0 || !stampCreationDate(path, style.epoch))
-        return fail(error, u"nothing could be written to %1"_s.arg(path));
+        return fail(error, sheetText(u"nothing could be written to %1").arg(path));
     return true;
 }
 
