@@ -3,12 +3,15 @@
 
 #include "exercise_window.h"
 
+#include "accessible_roles.h"
 #include "exercise_texts.h"
 #include "fonts.h"
 #include "light_palette.h"
 #include "qt_bridge.h"
+#include "surface.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -21,16 +24,29 @@ namespace strativa {
 
 namespace {
 const QString exerciseTitle = toQString(exercise::exerciseWindowTitle());
+// 「ちがうところがあります」 and 「せいかい！」 on the light grey: 5.3 : 1 and
+// 5.4 : 1, above the 4.5 : 1 that text of this size needs.
+constexpr QRgb differsColour = 0x900000;
+constexpr QRgb solvedColour = 0x005000;
 } // namespace
 
-// The target at one image pixel per pixel inside a one-pixel border, with a
-// thin outline just outside the area that differs from the pupil's picture:
-// white and black dashes, which show on every colour of the section.
+// The target at one image pixel per pixel inside a one-pixel border (smaller
+// where the screen is small), with a thin outline just outside the area that
+// differs from the pupil's picture: white and black dashes, which show on
+// every colour of the section.
 class ExerciseWindow::TargetView final : public QWidget {
 public:
     explicit TargetView(QWidget* parent) : QWidget(parent) {
-        setFixedSize(359, 359);
+        setScale(1);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        markAsPicture(this);
+        setAccessibleName(toQString(exercise::targetPictureName()));
+    }
+    void setScale(double scale) {
+        scale_ = scale;
+        const int side = int(Surface::size * scale + 0.5) + 2;
+        setFixedSize(side, side);
+        update();
     }
     void setPicture(const QImage& picture) {
         picture_ = picture;
@@ -47,9 +63,15 @@ protected:
         QPainter painter(this);
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawImage(1, 1, picture_);
+        const QRect inside = rect().adjusted(1, 1, -1, -1);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
+        painter.drawImage(inside, picture_);
         if (!difference_.isEmpty()) {
-            const QRect outline = difference_.translated(1, 1).adjusted(-1, -1, 0, 0);
+            const QRect scaled(
+                QPoint(int(difference_.left() * scale_), int(difference_.top() * scale_)),
+                QPoint(int((difference_.right() + 1) * scale_ + 0.5) - 1,
+                       int((difference_.bottom() + 1) * scale_ + 0.5) - 1));
+            const QRect outline = scaled.translated(1, 1).adjusted(-1, -1, 0, 0);
             painter.setPen(Qt::white);
             painter.drawRect(outline);
             painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
@@ -60,6 +82,7 @@ protected:
 private:
     QImage picture_;
     QRect difference_;
+    double scale_ = 1;
 };
 
 ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -81,6 +104,7 @@ ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(target_);
     count_ = label(u"eventCount"_s, 10.5);
     status_ = label(u"status"_s, 12);
+    markAsStatus(status_);
     showAnswer_ = new QPushButton(u"こたえを見る"_s, this);
     showAnswer_->setObjectName(u"showAnswer"_s);
     showAnswer_->setFont(uiFont(10.5));
@@ -96,6 +120,7 @@ void ExerciseWindow::showExercise(const exercise::Exercise& exercise, const Pict
     exercise_ = exercise;
     heading_->setText(exercise.title.empty() ? exerciseTitle : toQString(exercise.title));
     target_->setPicture(toQImage(target));
+    target_->setAccessibleDescription(toQString(exercise::describeTarget(exercise)));
     showComparison({});
     answer_->hide();
     showAnswer_->setEnabled(true);
@@ -105,8 +130,10 @@ void ExerciseWindow::showComparison(const exercise::Comparison& comparison) {
     count_->setText(
         toQString(exercise::countLine(int(exercise_.events.size()), comparison.events)));
     const bool wrong = comparison.verdict == exercise::Verdict::Differs;
-    status_->setText(toQString(exercise::verdictText(comparison.verdict)));
-    status_->setStyleSheet(wrong ? u"color: #c00000;"_s : u"color: #006000;"_s);
+    QPalette colours = status_->palette();
+    colours.setColor(QPalette::WindowText, QColor(wrong ? differsColour : solvedColour));
+    status_->setPalette(colours);
+    setStatusText(status_, toQString(exercise::verdictText(comparison.verdict)));
     target_->setDifference(wrong ? toQRect(comparison.difference) : QRect());
 }
 
@@ -126,6 +153,31 @@ void ExerciseWindow::revealAnswer(bool confirmed) {
     answer_->setText(toQString(exercise::answerText(exercise_)));
     answer_->show();
     showAnswer_->setEnabled(false);
+}
+
+void ExerciseWindow::setPictureScale(double scale) {
+    target_->setScale(scale);
+    answer_->setFixedWidth(target_->width());
+}
+
+bool ExerciseWindow::askToClose() {
+    QMessageBox ask(QMessageBox::Question, exerciseTitle, toQString(exercise::closeQuestion()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(u"closeQuestion"_s);
+    ask.setDefaultButton(QMessageBox::No);
+    useLightPalette(&ask);
+    if (ask.exec() != QMessageBox::Yes)
+        return false;
+    close();
+    return true;
+}
+
+void ExerciseWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        askToClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExerciseWindow::closeEvent(QCloseEvent* event) {

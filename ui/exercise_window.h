@@ -5,6 +5,7 @@
 
 #include "exercise_file.h"
 #include "exercise_session.h"
+#include "window_placement.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ namespace strativa {
 // the number of events to find, what the latest comparison found, and
 // 「こたえを見る」. It shows what the exercise session decides; closing it
 // ends the exercise.
-class ExerciseWindow final : public QWidget {
+class ExerciseWindow final : public QWidget, public PictureScaling {
     Q_OBJECT
 public:
     explicit ExerciseWindow(QWidget* parent = nullptr);
@@ -31,11 +32,18 @@ public:
     // The answer's lines as shown, one per event.
     static QStringList answerLines(const exercise::Exercise& exercise);
 
+    // The target smaller, where the screen has no room for it beside Form1.
+    void setPictureScale(double scale) override;
+    // Esc: asks, and closes the window (ending the exercise) when the pupil
+    // says so; true when it closed.
+    bool askToClose();
+
 signals:
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class TargetView;

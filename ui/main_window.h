@@ -58,6 +58,7 @@ private:
     void syncIcons();
     QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
     void syncTimers();
+    bool focusMayReturn(const QWidget* focused) const;
     void exitProgram();
 
     Simulation& simulation_;
@@ -86,6 +87,7 @@ private:
     std::string shownExplanation_;
     std::vector<std::string> shownLines_;
     int focusPending_ = -1; // the button that gets the focus back
+    bool animatedSincePress_ = false;
     bool ending_ = false;
 };
 
