@@ -111,6 +111,8 @@ ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(showAnswer_, 0, Qt::AlignLeft);
     answer_ = label(u"answer"_s, 10.5);
     answer_->setWordWrap(true);
+    for (QLabel* line : {heading_, count_, status_})
+        line->setWordWrap(true);
     answer_->setFixedWidth(target_->width());
     answer_->hide();
     connect(showAnswer_, &QPushButton::clicked, this, [this] { revealAnswer(); });
@@ -155,9 +157,12 @@ void ExerciseWindow::revealAnswer(bool confirmed) {
     showAnswer_->setEnabled(false);
 }
 
+// The lines under a smaller target wrap rather than widen the window.
 void ExerciseWindow::setPictureScale(double scale) {
     target_->setScale(scale);
     answer_->setFixedWidth(target_->width());
+    for (QLabel* line : {heading_, count_, status_})
+        line->setMaximumWidth(target_->width());
 }
 
 bool ExerciseWindow::askToClose() {
