@@ -10,6 +10,7 @@
 #include "version_box.h"
 #include "window_effects.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -445,6 +446,10 @@ void ShellTest::versionBoxShowsItsTexts() {
     QCOMPARE(image->geometry(), QRect(8, 16, 57, 57));
     QVERIFY(!image->pixmap().isNull());
     QVERIFY(image->hasScaledContents());
+    // No caption, but a name for whoever cannot see the box.
+    QVERIFY(box.windowTitle().isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name),
+             u"バージョン情報"_s);
 }
 
 void ShellTest::versionBoxClosesWithItsFocusedButton_data() {
