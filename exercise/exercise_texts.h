@@ -21,8 +21,8 @@ std::string countLine(int targetEvents, int lessonEvents);
 std::string verdictText(Verdict verdict);
 // The box shown once the exercise is solved.
 std::string solvedMessage(int stepsBackUsed);
-std::string revealQuestion();          // "こたえを見ますか？"
-std::string closeQuestion();           // before Esc ends the exercise
+std::string revealQuestion(); // "こたえを見ますか？"
+std::string closeQuestion();  // before Esc ends the exercise
 // The target picture for a screen reader: its name, and the section it shows
 // in Picture1's words, less the last event, which is part of the answer.
 std::string targetPictureName();
