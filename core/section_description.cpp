@@ -4,6 +4,7 @@
 #include "section_description.h"
 
 #include "lesson.h"
+#include "picture.h"
 
 namespace strativa {
 
@@ -11,10 +12,32 @@ std::string describeSection(const Lesson& lesson) {
     if (!lesson.started())
         return "まだ地層はありません。お勉強のＳＴＡＲＴで始まります。";
     const SectionState& state = lesson.state();
-    return "地層は" + std::to_string(state.layerCount) + "層です。" +
-           (state.onLand == 1 ? "陸地です" : "海の中です") + "。" +
-           (state.isFlat() ? "地面は平らです" : "地面はでこぼこです") + "。最後のできごと" +
-           listText(lesson.stepEvent(lesson.stepCount())) + "。";
+    return describeSection(state.layerCount, state.onLand == 1, state.isFlat(),
+                           lesson.stepEvent(lesson.stepCount()));
+}
+
+std::string describeSection(int layers, bool onLand, bool flat, EventCode lastEvent) {
+    std::string words = "地層は" + std::to_string(layers) + "層です。" +
+                        (onLand ? "陸地です" : "海の中です") + "。" +
+                        (flat ? "地面は平らです" : "地面はでこぼこです") + "。";
+    if (lastEvent != EventCode::None)
+        words += "最後のできごと" + listText(lastEvent) + "。";
+    return words;
+}
+
+// A step's numbers are written into the history when the next step begins;
+// the latest step's are still the lesson's own.
+std::string describeStep(const Lesson& lesson, int step, const Picture& picture) {
+    const bool onLand = picture.width() > 0 && picture.height() > 0 && picture.pixel(0, 0) == sky;
+    if (step == lesson.stepCount()) {
+        const SectionState& state = lesson.state();
+        return describeSection(state.layerCount, onLand, state.isFlat(), lesson.stepEvent(step));
+    }
+    const StepHistory& history = lesson.history();
+    const auto at = std::size_t(step);
+    return describeSection(history.layerCount[at], onLand,
+                           history.surfaceTop[at] == history.surfaceBottom[at],
+                           lesson.stepEvent(step));
 }
 
 std::string creatureName(IconAnimation::Creature creature) {

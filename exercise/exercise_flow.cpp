@@ -140,6 +140,10 @@ const Picture& ExerciseFlow::target() const {
     return session_ ? session_->target() : none;
 }
 
+std::string ExerciseFlow::targetDescription() const {
+    return session_ ? describeTarget(session_->exercise()) : std::string();
+}
+
 int ExerciseFlow::eventCount() const {
     return session_ ? session_->eventCount() : 0;
 }

@@ -78,6 +78,8 @@ public:
     // exercise is played, an empty one.
     std::string title() const;
     const Picture& target() const;
+    // The target for a screen reader, in Picture1's words.
+    std::string targetDescription() const;
     int eventCount() const;
     const Comparison& comparison() const;
     std::string countText() const;

@@ -4,6 +4,9 @@
 #include "exercise_texts.h"
 
 #include "exercise_file.h"
+#include "history_replayer.h"
+#include "lesson.h"
+#include "section_description.h"
 
 namespace strativa::exercise {
 
@@ -42,6 +45,23 @@ std::string solvedMessage(int stepsBackUsed) {
 
 std::string revealQuestion() {
     return "こたえを見ますか？";
+}
+
+std::string closeQuestion() {
+    return "もんだいをおわりますか？";
+}
+
+std::string targetPictureName() {
+    return "もんだいの地層の断面";
+}
+
+// The section's numbers follow from the events alone, so the colours' own
+// initial section serves, whatever the program folder holds.
+std::string describeTarget(const Exercise& exercise) {
+    HistoryReplayer replayer({});
+    replayer.play(exercise.events);
+    const SectionState& state = replayer.lesson().state();
+    return describeSection(state.layerCount, state.onLand == 1, state.isFlat(), EventCode::None);
 }
 
 std::string nothingToSaveMessage() {

@@ -22,7 +22,12 @@ std::string countLine(int targetEvents, int lessonEvents);
 std::string verdictText(Verdict verdict);
 // The box shown once the exercise is solved.
 std::string solvedMessage(int stepsBackUsed);
-std::string revealQuestion();          // "こたえを見ますか？"
+std::string revealQuestion(); // "こたえを見ますか？"
+std::string closeQuestion();  // before Esc ends the exercise
+// The target picture for a screen reader: its name, and the section it shows
+// in Picture1's words, less the last event, which is part of the answer.
+std::string targetPictureName();
+std::string describeTarget(const Exercise& exercise);
 std::string nothingToSaveMessage();    // before there is a step to save
 std::string generationFailedMessage(); // a practice exercise could not be made
 std::string saveFailedMessage(const std::string& reason);

@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Strativa developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Sets everything up, then opens Strativa.
+# Installs only what the program needs, builds only the program, then opens
+# Strativa. scripts/test.sh installs and builds everything else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-exec "${STRATIVA_BUILD_DIR:-build}/program/strativa"
+scripts/setup.sh --program
+exec "${STRATIVA_BUILD_DIR:-build}/program/strativa" "$@"

@@ -8,6 +8,7 @@
 #include "parallel.h"
 #include "qt_bridge.h"
 #include "sheet_files.h"
+#include "sheet_texts.h"
 
 #include <QDir>
 
@@ -65,8 +66,10 @@ ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
         outcome.report += generated.report;
         if (!generated.complete) {
             outcome.generated = false;
-            *error = u"only %1 different exercises of level %2 were found for %3 sheets within "
-                     u"%4 candidates"_s.arg(generated.set.sheets.size())
+            *error = sheetText(
+                         u"only %1 different exercises of level %2 were found for %3 sheets within "
+                         u"%4 candidates")
+                         .arg(generated.set.sheets.size())
                          .arg(request.level)
                          .arg(request.size)
                          .arg(generated.report.candidates);

@@ -10,6 +10,8 @@
 #include "replay.h"
 #include "sheet_files.h"
 #include "sheet_options.h"
+#include "sheet_texts.h"
+#include "terminal_texts.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -34,7 +36,7 @@ int complain(ExitCode code, const QString& text) {
 }
 
 int badArguments(const QString& problem) {
-    return complain(badInput, problem + u"\nTry 'strativa-sheet --help'."_s);
+    return complain(badInput, problem + sheetText(u"\nTry 'strativa-sheet --help'."));
 }
 
 QString wordsOf(const QList<strativa::EventCode>& events) {
@@ -47,10 +49,11 @@ QString wordsOf(const QList<strativa::EventCode>& events) {
 int folderOutcome(FolderResult result, const QString& error) {
     switch (result) {
     case FolderResult::Written: return ok;
-    case FolderResult::Refused: return complain(badInput, error + u"; nothing was written"_s);
+    case FolderResult::Refused:
+        return complain(badInput, error + sheetText(u"; nothing was written"));
     case FolderResult::Failed: break;
     }
-    return complain(cannotWrite, error + u"; nothing was written"_s);
+    return complain(cannotWrite, error + sheetText(u"; nothing was written"));
 }
 
 QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
@@ -58,11 +61,14 @@ QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
     QStringList reasons;
     for (int r = 1; r < rejectionCount; ++r) {
         if (report.rejected[std::size_t(r)] > 0)
-            reasons.append(u"%1 %2"_s.arg(report.rejected[std::size_t(r)])
-                               .arg(strativa::toQString(rejectionName(Rejection(r)))));
+            reasons.append(sheetText(u"%1 %2")
+                               .arg(report.rejected[std::size_t(r)])
+                               .arg(sheetText(strativa::toQString(rejectionName(Rejection(r))))));
     }
-    return u"%1 candidates tried%2"_s.arg(report.candidates)
-        .arg(reasons.isEmpty() ? QString() : u", rejected: "_s + reasons.join(u", "_s));
+    return sheetText(u"%1 candidates tried%2")
+        .arg(report.candidates)
+        .arg(reasons.isEmpty() ? QString()
+                               : sheetText(u", rejected: ") + reasons.join(sheetText(u", ")));
 }
 
 int runClassSet(const SheetOptions& options, const PrintStyle& style, const QString& programDir) {
@@ -72,14 +78,14 @@ int runClassSet(const SheetOptions& options, const PrintStyle& style, const QStr
                                options.columns,   style,         options.webUrl};
     const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
     if (!outcome.generated)
-        return complain(internalError, outcome.error + u"; nothing was written"_s);
+        return complain(internalError, outcome.error + sheetText(u"; nothing was written"));
     if (const int code = folderOutcome(outcome.result, outcome.error); code != ok)
         return code;
-    say(stdout,
-        u"class set of %1 sheets, level %2, seed %3 written to %4 (%5)"_s.arg(options.classSize)
-            .arg(options.level)
-            .arg(seed)
-            .arg(options.outDir, rejectionSummary(outcome.report)));
+    say(stdout, sheetText(u"class set of %1 sheets, level %2, seed %3 written to %4 (%5)")
+                    .arg(options.classSize)
+                    .arg(options.level)
+                    .arg(seed)
+                    .arg(options.outDir, rejectionSummary(outcome.report)));
     return ok;
 }
 
@@ -100,13 +106,15 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
         if (!generated.exercise)
             return {{},
                     {},
-                    complain(internalError, u"no exercise of level %1 was found for seed %2 (%3)"_s
-                                                .arg(options.level)
-                                                .arg(seed)
-                                                .arg(rejectionSummary(generated.report)))};
+                    complain(internalError,
+                             sheetText(u"no exercise of level %1 was found for seed %2 (%3)")
+                                 .arg(options.level)
+                                 .arg(seed)
+                                 .arg(rejectionSummary(generated.report)))};
         const auto& events = generated.exercise->events;
-        say(stdout, u"seed %1: %2"_s.arg(seed).arg(
-                        wordsOf(QList<strativa::EventCode>(events.begin(), events.end()))));
+        say(stdout, sheetText(u"seed %1: %2")
+                        .arg(seed)
+                        .arg(wordsOf(QList<strativa::EventCode>(events.begin(), events.end()))));
         const Sheet sheet = sheetOf(*generated.exercise, options.columns, programDir);
         return {sheet.steps, sheet.swappable};
     }
@@ -114,22 +122,24 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
         const quint64 seed = options.seed.value_or(QRandomGenerator::global()->generate64());
         const auto history = randomHistory(options.randomCount, seed, programDir);
         if (!history)
-            return {{},
-                    {},
-                    complain(internalError, u"no history of %1 events was found for seed %2"_s
-                                                .arg(options.randomCount)
-                                                .arg(seed))};
-        say(stdout, u"seed %1: %2"_s.arg(seed).arg(wordsOf(history->events)));
+            return {
+                {},
+                {},
+                complain(internalError, sheetText(u"no history of %1 events was found for seed %2")
+                                            .arg(options.randomCount)
+                                            .arg(seed))};
+        say(stdout, sheetText(u"seed %1: %2").arg(seed).arg(wordsOf(history->events)));
         return {history->steps, swappablePairsOf(history->steps, programDir)};
     }
     const ReplayResult result = replay(options.actions, programDir, options.onRefusal);
     for (const Refusal& refusal : result.refusals)
         say(stderr, u"strativa-sheet: "_s + describeRefusal(refusal));
     if (result.stopped)
-        return {{},
-                {},
-                complain(refused, u"the replay stopped there (--on-refusal=stop); nothing "
-                                  u"was written"_s)};
+        return {
+            {},
+            {},
+            complain(refused, sheetText(u"the replay stopped there (--on-refusal=stop); nothing "
+                                        u"was written"))};
     return {result.steps, swappablePairsOf(result.steps, programDir)};
 }
 
@@ -164,8 +174,8 @@ int run(const SheetOptions& options, const PrintStyle& style) {
         code != ok)
         return code;
     const qsizetype steps = single.steps.size();
-    say(stdout,
-        u"%1 step%2 written to %3"_s.arg(steps).arg(steps == 1 ? u""_s : u"s"_s, options.outDir));
+    say(stdout, steps == 1 ? sheetText(u"1 step written to %1").arg(options.outDir)
+                           : sheetText(u"%1 steps written to %2").arg(steps).arg(options.outDir));
     return ok;
 }
 
@@ -187,11 +197,10 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i)
         raw.append(QByteArray(argv[i]));
     if (const int bad = firstNonUtf8Argument(raw); bad >= 0) {
-        std::fprintf(stderr,
-                     "strativa-sheet: argument %d is not valid UTF-8 text; name folders and "
-                     "events in UTF-8\n",
-                     bad);
-        return badInput;
+        return complain(
+            badInput,
+            sheetText(u"argument %1 is not valid UTF-8 text; name folders and events in UTF-8")
+                .arg(bad));
     }
     const DateStamp stamp = sourceDateEpoch(qgetenv("SOURCE_DATE_EPOCH"));
 
@@ -202,6 +211,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"strativa-sheet"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(STRATIVA_VERSION));
+    // Qt's own words on the terminal (the parser's errors, file errors) too.
+    const strativa::TerminalTranslation translation;
 
     const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
     if (!parsed.options)

@@ -3,6 +3,7 @@
 
 #include "replay.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include "headless_lesson.h"
 
@@ -63,7 +64,8 @@ ReplayResult replay(const QList<Action>& actions, const QString& programDir, OnR
 }
 
 QString describeRefusal(const Refusal& refusal) {
-    QString text = u"event %1 (%2) was not carried out:"_s.arg(refusal.index).arg(refusal.word);
+    QString text =
+        sheetText(u"event %1 (%2) was not carried out:").arg(refusal.index).arg(refusal.word);
     for (const QString& line : refusal.message.split(u'\r'))
         text += u"\n    "_s + line;
     return text;

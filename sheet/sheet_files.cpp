@@ -6,6 +6,7 @@
 #include "answers.h"
 #include "parallel.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include "file_descriptor.h"
 

@@ -4,6 +4,7 @@
 #include "sheet_folder.h"
 
 #include "file_descriptor.h"
+#include "sheet_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,10 @@ QString foreignEntry(const QString& folder) {
 }
 
 QString refusalToReplace(const QString& folder, const QString& foreign) {
-    return u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's "
-           u"folder"_s.arg(folder, foreign);
+    return sheetText(
+               u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's "
+               u"folder")
+        .arg(folder, foreign);
 }
 
 std::string encoded(const QString& path) {
@@ -311,15 +314,16 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     if (!QFileInfo(parent).isDir()) {
         const bool exists = QFileInfo::exists(parent);
         return fail(error, FolderResult::Refused,
-                    exists ? u"%1 is not a folder"_s.arg(parent)
-                           : u"the folder %1 does not exist"_s.arg(parent));
+                    exists ? sheetText(u"%1 is not a folder").arg(parent)
+                           : sheetText(u"the folder %1 does not exist").arg(parent));
     }
     if (target.isSymLink())
-        return fail(error, FolderResult::Refused,
-                    u"%1 is a symbolic link; name the folder itself"_s.arg(target.filePath()));
+        return fail(
+            error, FolderResult::Refused,
+            sheetText(u"%1 is a symbolic link; name the folder itself").arg(target.filePath()));
     if (target.exists() && !target.isDir())
         return fail(error, FolderResult::Refused,
-                    u"%1 exists and is not a folder"_s.arg(target.filePath()));
+                    sheetText(u"%1 exists and is not a folder").arg(target.filePath()));
     if (target.isDir()) {
         if (const QString foreign = foreignEntry(target.filePath()); !foreign.isEmpty())
             return fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign));

@@ -4,6 +4,7 @@
 #include "sheet_options.h"
 
 #include "random_history.h"
+#include "sheet_texts.h"
 #include "surface.h"
 #include "worksheet.h"
 
@@ -60,17 +61,19 @@ QString readColumns(const Parser& p, SheetOptions& o) {
     for (const QString& list : p.parser.values(p.column)) {
         for (const QString& item : list.split(u',')) {
             if (item.trimmed().isEmpty())
-                return u"--column has an empty entry in \"%1\"; give columns such as 60,180"_s.arg(
-                    list);
+                return sheetText(
+                           u"--column has an empty entry in \"%1\"; give columns such as 60,180")
+                    .arg(list);
             const auto x = integerIn(item, 0, Surface::size - 1);
             if (!x)
-                return u"--column needs columns from 0 to %1, not \"%2\""_s.arg(Surface::size - 1)
+                return sheetText(u"--column needs columns from 0 to %1, not \"%2\"")
+                    .arg(Surface::size - 1)
                     .arg(item);
             o.columns.append(*x);
         }
     }
     if (o.columns.size() > maxColumns)
-        return u"--column takes at most %1 columns"_s.arg(maxColumns);
+        return sheetText(u"--column takes at most %1 columns").arg(maxColumns);
     return {};
 }
 
@@ -79,7 +82,7 @@ QString readDrawing(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.random)) {
         const auto n = integerIn(p.parser.value(p.random), 1, maxRandomEvents);
         if (!n)
-            return u"--random needs a number of events from 1 to %1, not \"%2\""_s
+            return sheetText(u"--random needs a number of events from 1 to %1, not \"%2\"")
                 .arg(maxRandomEvents)
                 .arg(p.parser.value(p.random));
         o.randomCount = *n;
@@ -87,31 +90,33 @@ QString readDrawing(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.level)) {
         const auto level = integerIn(p.parser.value(p.level), 1, 3);
         if (!level)
-            return u"--level is 1, 2 or 3, not \"%1\""_s.arg(p.parser.value(p.level));
+            return sheetText(u"--level is 1, 2 or 3, not \"%1\"").arg(p.parser.value(p.level));
         o.level = *level;
     }
     if (p.parser.isSet(p.classSize)) {
         const auto n = integerIn(p.parser.value(p.classSize), 1, maxClassSize);
         if (!n)
-            return u"--class needs a number of sheets from 1 to %1, not \"%2\""_s.arg(maxClassSize)
+            return sheetText(u"--class needs a number of sheets from 1 to %1, not \"%2\"")
+                .arg(maxClassSize)
                 .arg(p.parser.value(p.classSize));
         if (o.level == 0)
-            return u"--class goes with --level 1, 2 or 3"_s;
+            return sheetText(u"--class goes with --level 1, 2 or 3");
         o.classSize = *n;
     }
     if (o.randomCount > 0 && o.level > 0)
-        return u"give either --random N or --level L, not both"_s;
+        return sheetText(u"give either --random N or --level L, not both");
     if (p.parser.isSet(p.seed)) {
         bool ok = false;
         const QString text = p.parser.value(p.seed).trimmed();
         const quint64 seed = text.toULongLong(&ok);
         if (!ok || text.startsWith(u'+'))
-            return u"--seed needs a whole number of 0 or more, not \"%1\""_s.arg(
-                p.parser.value(p.seed));
+            return sheetText(u"--seed needs a whole number of 0 or more, not \"%1\"")
+                .arg(p.parser.value(p.seed));
         if (o.randomCount == 0 && o.level == 0)
-            return u"--seed goes with --random N, --level L or --class N"_s;
+            return sheetText(u"--seed goes with --random N, --level L or --class N");
         if (o.level > 0 && seed > maxExerciseSeed)
-            return u"--seed of an exercise is at most %1, not \"%2\""_s.arg(maxExerciseSeed)
+            return sheetText(u"--seed of an exercise is at most %1, not \"%2\"")
+                .arg(maxExerciseSeed)
                 .arg(text);
         o.seed = seed;
     }
@@ -160,8 +165,9 @@ QString readValues(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.scale)) {
         const auto k = integerIn(p.parser.value(p.scale), 1, maxScale);
         if (!k)
-            return u"--scale needs a whole number from 1 to %1, not \"%2\""_s.arg(maxScale).arg(
-                p.parser.value(p.scale));
+            return sheetText(u"--scale needs a whole number from 1 to %1, not \"%2\"")
+                .arg(maxScale)
+                .arg(p.parser.value(p.scale));
         o.scale = *k;
     }
     if (QString problem = readColumns(p, o); !problem.isEmpty())
@@ -169,7 +175,7 @@ QString readValues(const Parser& p, SheetOptions& o) {
     if (p.parser.isSet(p.onRefusal)) {
         const QString what = p.parser.value(p.onRefusal);
         if (what != u"continue"_s && what != u"stop"_s)
-            return u"--on-refusal is continue or stop, not \"%1\""_s.arg(what);
+            return sheetText(u"--on-refusal is continue or stop, not \"%1\"").arg(what);
         o.onRefusal = what == u"continue"_s ? OnRefusal::Continue : OnRefusal::Stop;
     }
     o.mono = p.parser.isSet(p.mono);
@@ -198,25 +204,27 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QStringList words = p.parser.positionalArguments();
     const bool drawn = o.randomCount > 0 || o.level > 0;
     if (drawn && !words.isEmpty())
-        return {std::nullopt, u"give either event words or --random N or --level L, not both"_s};
+        return {std::nullopt,
+                sheetText(u"give either event words or --random N or --level L, not both")};
     if (!drawn) {
         if (words.isEmpty())
             return {std::nullopt,
-                    u"name the events to replay, or ask for --random N or --level L"_s};
+                    sheetText(u"name the events to replay, or ask for --random N or --level L")};
         QString unknown;
         const auto actions = actionsForWords(words, &unknown);
         if (!actions)
-            return {std::nullopt, u"unknown event word \"%1\"; the words are:\n%2"_s.arg(
-                                      unknown, wordListText())};
+            return {std::nullopt, sheetText(u"unknown event word \"%1\"; the words are:\n%2")
+                                      .arg(unknown, wordListText())};
         o.actions = *actions;
     }
     if (o.level > 0 && !o.columnsGiven)
         o.columns = drawnExerciseColumns;
     if (!p.parser.isSet(p.out))
-        return {std::nullopt, u"--out DIR is needed: the folder to write the sheet into"_s};
+        return {std::nullopt,
+                sheetText(u"--out DIR is needed: the folder to write the sheet into")};
     o.outDir = p.parser.value(p.out);
     if (o.outDir.trimmed().isEmpty())
-        return {std::nullopt, u"--out needs a folder name"_s};
+        return {std::nullopt, sheetText(u"--out needs a folder name")};
     return {o, {}};
 }
 
@@ -239,62 +247,68 @@ DateStamp sourceDateEpoch(const QByteArray& value) {
     const bool digitsOnly =
         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!ok || !digitsOnly || epoch > lastSecondOf9999)
-        return {std::nullopt, u"SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to "
-                              u"%1, not \"%2\""_s.arg(lastSecondOf9999)
-                                  .arg(QString::fromUtf8(value))};
+        return {std::nullopt,
+                sheetText(u"SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to "
+                          u"%1, not \"%2\"")
+                    .arg(lastSecondOf9999)
+                    .arg(QString::fromUtf8(value))};
     return {epoch, {}};
 }
 
 QString helpText() {
-    return u"Usage: strativa-sheet [options] WORD... --out DIR\n"
-           u"       strativa-sheet [options] --level L [--seed S] --out DIR\n"
-           u"       strativa-sheet [options] --class N --level L [--seed S] --out DIR\n"
-           u"       strativa-sheet [options] --random N [--seed S] --out DIR\n"
-           u"       strativa-sheet --mark SET FILE... --out DIR\n"
-           u"\n"
-           u"Replays a lesson from START through the given events, or through a drawn\n"
-           u"exercise, and writes into DIR the picture of every step (step-01.png ...),\n"
-           u"the list of past events (list.txt) and a two-page worksheet (sheet.pdf).\n"
-           u"A class set writes pupils.pdf (a page per pupil), answers.pdf (the teacher's\n"
-           u"booklet), class.json and exercise-NN.strativa, one per sheet. --mark marks\n"
-           u"the answers to the class set SET (answer files .strativa, and tables of typed\n"
-           u"answers: a line per pupil, the sheet's number, then the words) and writes\n"
-           u"results.csv and results.pdf.\n"
-           u"\n"
-           u"Examples:\n"
-           u"  strativa-sheet 堆積 隆起 しん食 沈降 堆積 --column 60,180 --out sheet-a\n"
-           u"  strativa-sheet --class 30 --level 2 --seed 7 --mono --out class-3a\n"
-           u"\n"
-           u"Options:\n"
-           u"  --out DIR                 the folder to write (new, empty, or an earlier sheet's)\n"
-           u"  --level L                 an exercise that can be solved: 1 (堆積 隆起 沈降\n"
-           u"                            しん食 火山灰, 3 or 4 events), 2 (all eight, 5 or 6),\n"
-           u"                            3 (all eight, 7 or 8, one fold and one fault at most)\n"
-           u"  --class N                 a class set of N different exercises (1 to 200)\n"
-           u"  --seed S                  the seed of the drawn history; the same seed, the\n"
-           u"                            same files\n"
-           u"  --web-url URL             a QR code on every pupil's page that opens the\n"
-           u"                            sheet in the web edition at URL\n"
-           u"  --mono                    black-and-white fills for a greyscale printer\n"
-           u"  --note-swaps              tell the pupil that neighbouring steps that give the\n"
-           u"                            same section may be written in either order (the\n"
-           u"                            key marks them always)\n"
-           u"  --scale K                 enlarge the step pictures K times (1 to 16)\n"
-           u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356;\n"
-           u"                            60,180,300 for an exercise of a level)\n"
-           u"  --on-refusal=stop         a refused event ends the replay, nothing is written\n"
-           u"                            (the default)\n"
-           u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
-           u"  --random N                a random history of N events (1 to 14)\n"
-           u"  -h, --help                this text\n"
-           u"  --version                 the version\n"
-           u"\n"
-           u"Words (separated by blanks or commas):\n"_s +
+    return sheetText(
+               u"Usage: strativa-sheet [options] WORD... --out DIR\n"
+               u"       strativa-sheet [options] --level L [--seed S] --out DIR\n"
+               u"       strativa-sheet [options] --class N --level L [--seed S] --out DIR\n"
+               u"       strativa-sheet [options] --random N [--seed S] --out DIR\n"
+               u"       strativa-sheet --mark SET FILE... --out DIR\n"
+               u"\n"
+               u"Replays a lesson from START through the given events, or through a drawn\n"
+               u"exercise, and writes into DIR the picture of every step (step-01.png ...),\n"
+               u"the list of past events (list.txt) and a two-page worksheet (sheet.pdf).\n"
+               u"A class set writes pupils.pdf (a page per pupil), answers.pdf (the teacher's\n"
+               u"booklet), class.json and exercise-NN.strativa, one per sheet. --mark marks\n"
+               u"the answers to the class set SET (answer files .strativa, and tables of typed\n"
+               u"answers: a line per pupil, the sheet's number, then the words) and writes\n"
+               u"results.csv and results.pdf.\n"
+               u"\n"
+               u"Examples:\n"
+               u"  strativa-sheet 堆積 隆起 しん食 沈降 堆積 --column 60,180 --out sheet-a\n"
+               u"  strativa-sheet --class 30 --level 2 --seed 7 --mono --out class-3a\n"
+               u"\n"
+               u"Options:\n"
+               u"  --out DIR                 the folder to write (new, empty, or an earlier "
+               u"sheet's)\n"
+               u"  --level L                 an exercise that can be solved: 1 (堆積 隆起 沈降\n"
+               u"                            しん食 火山灰, 3 or 4 events), 2 (all eight, 5 or "
+               u"6),\n"
+               u"                            3 (all eight, 7 or 8, one fold and one fault at "
+               u"most)\n"
+               u"  --class N                 a class set of N different exercises (1 to 200)\n"
+               u"  --seed S                  the seed of the drawn history; the same seed, the\n"
+               u"                            same files\n"
+               u"  --web-url URL             a QR code on every pupil's page that opens the\n"
+               u"                            sheet in the web edition at URL\n"
+               u"  --mono                    black-and-white fills for a greyscale printer\n"
+               u"  --note-swaps              tell the pupil that neighbouring steps that give the\n"
+               u"                            same section may be written in either order (the\n"
+               u"                            key marks them always)\n"
+               u"  --scale K                 enlarge the step pictures K times (1 to 16)\n"
+               u"  --column X[,X...]         columnar sections of up to 4 columns (0 to 356;\n"
+               u"                            60,180,300 for an exercise of a level)\n"
+               u"  --on-refusal=stop         a refused event ends the replay, nothing is written\n"
+               u"                            (the default)\n"
+               u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
+               u"  --random N                a random history of N events (1 to 14)\n"
+               u"  -h, --help                this text\n"
+               u"  --version                 the version\n"
+               u"\n"
+               u"Words (separated by blanks or commas):\n") +
            wordListText() +
-           u"\n\n"
-           u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
-           u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
-           u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n"_s;
+           sheetText(u"\n\n"
+                     u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
+                     u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
+                     u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n");
 }
 
 } // namespace strativa::sheet

@@ -3,6 +3,7 @@
 
 #include "worksheet.h"
 #include "qt_bridge.h"
+#include "sheet_texts.h"
 
 #include "column_section.h"
 #include "event_code.h"

@@ -15,6 +15,7 @@
 #include "test_support.h"
 #include "window_placement.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -68,6 +69,10 @@ private slots:
     void lessonIsSavedAsAnExercise();
     void lookingBackShowsAStepAndChangesNothing();
     void newWindowsKeepTheLightColoursUnderADarkTheme();
+    void escAsksThenEndsTheExercise_data();
+    void escAsksThenEndsTheExercise();
+    void screenReadersHearTheTargetAndTheVerdict();
+    void lookBackIsHeardAndClosesWithEsc();
     void windowGoesBesideAndInsideTheScreen_data();
     void windowGoesBesideAndInsideTheScreen();
 
@@ -328,6 +333,85 @@ void ExerciseModeTest::newWindowsKeepTheLightColoursUnderADarkTheme() {
             QCOMPARE(widget->palette().color(role), light.color(role));
     }
     QApplication::setPalette(before);
+}
+
+void ExerciseModeTest::escAsksThenEndsTheExercise_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("いいえ: the exercise goes on") << false;
+    QTest::newRow("はい: a free lesson") << true;
+}
+
+// Esc in the 「もんだい」 window, on its button too, asks first, as ending
+// an exercise by mistake would lose the pupil's search.
+void ExerciseModeTest::escAsksThenEndsTheExercise() {
+    QFETCH(bool, yes);
+    mode_->openFile(writeExercise(targetFile()));
+    play(Deposition);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        asked = box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    QTest::keyClick(child<QPushButton>(exerciseWindow(), u"showAnswer"_s), Qt::Key_Escape);
+    QCOMPARE(asked, u"もんだいをおわりますか？"_s);
+    QCOMPARE(exerciseWindow().isVisible(), !yes);
+    QCOMPARE(mode_->active(), !yes);
+    QCOMPARE(rig_->lesson().stepCount(), 2);
+}
+
+// The target is an image named and described in Picture1's words, less the
+// last event; the verdict is a status in colours of 4.5 : 1 or more.
+void ExerciseModeTest::screenReadersHearTheTargetAndTheVerdict() {
+    mode_->openFile(writeExercise(targetFile()));
+    QAccessibleInterface* view =
+        QAccessible::queryAccessibleInterface(child(exerciseWindow(), u"target"_s));
+    QCOMPARE(view->role(), QAccessible::Graphic);
+    QCOMPARE(view->text(QAccessible::Name), u"もんだいの地層の断面"_s);
+    const QString described = view->text(QAccessible::Description);
+    QVERIFY(!described.contains(u"最後のできごと"_s));
+    for (EventCode code : target)
+        play(code);
+    // The pupil's section, once it is the target's, is described alike.
+    const QString picture = QAccessible::queryAccessibleInterface(child(*window_, u"Picture1"_s))
+                                ->text(QAccessible::Description);
+    QCOMPARE(described, picture.left(picture.indexOf(u"最後のできごと"_s)));
+
+    auto* status = child<QLabel>(exerciseWindow(), u"status"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->role(), QAccessible::StatusBar);
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
+             u"せいかい！"_s);
+    const QRgb grey = exerciseWindow().palette().color(QPalette::Window).rgb();
+    QVERIFY(test::contrastRatio(status->palette().color(QPalette::WindowText).rgb(), grey) >= 4.5);
+    if (auto* box = window_->findChild<QMessageBox*>(u"solved"_s))
+        box->accept();
+    rig_->simulation.press(9);
+    window_->sync();
+    play(Subsidence);
+    QCOMPARE(status->text(), u"ちがうところがあります"_s);
+    QVERIFY(test::contrastRatio(status->palette().color(QPalette::WindowText).rgb(), grey) >= 4.5);
+}
+
+void ExerciseModeTest::lookBackIsHeardAndClosesWithEsc() {
+    rig_->simulation.start();
+    play(Deposition);
+    play(Uplift);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    auto* lookBack = child<LookBackWindow>(*window_, u"lookBackWindow"_s);
+    QVERIFY(lookBack->isVisible());
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(child(*lookBack, u"picture"_s));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name),
+             u"地層の断面（%1）"_s.arg(list->item(1)->text().trimmed()));
+    QCOMPARE(picture->text(QAccessible::Description),
+             u"地層は8層です。海の中です。地面は平らです。最後のできごと：堆積。"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(lookBack));
+    QTest::keyClick(lookBack->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!lookBack->isVisible());
 }
 
 void ExerciseModeTest::windowGoesBesideAndInsideTheScreen_data() {

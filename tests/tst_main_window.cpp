@@ -106,6 +106,10 @@ private slots:
     void enterPressesTheFocusedButton();
     void f10OpensTheFirstMenu();
     void screenReadersHearThePictureTheListAndTheCreature();
+    void focusMovedDuringAnAnimationStaysWhereThePupilPutIt_data();
+    void focusMovedDuringAnAnimationStaysWhereThePupilPutIt();
+    void theFocusRingIsClearlyVisible();
+    void theExplanationIsAStatusAndThePictureAnImage();
 
 private:
     // Clicks a button and, for an operation, runs its animation to the end.
@@ -569,6 +573,91 @@ void MainWindowTest::screenReadersHearThePictureTheListAndTheCreature() {
     const auto named = reader(u"Label2"_s)->relations(QAccessible::Labelled);
     QCOMPARE(named.size(), 1);
     QCOMPARE(named[0].first->object(), child(*window_, u"List1"_s));
+}
+
+// The pupil moves the focus while 隆起 is drawn: when the buttons come back
+// the focus returns to 隆起 only from the picture, where the program put it,
+// or from a button; from the list it stays, so the next Space is not another
+// 隆起 and its caution.
+void MainWindowTest::focusMovedDuringAnAnimationStaysWhereThePupilPutIt_data() {
+    QTest::addColumn<QString>("movedTo");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("left on the picture") << QString() << u"Command2"_s;
+    QTest::newRow("moved to the list") << u"List1"_s << u"List1"_s;
+}
+
+void MainWindowTest::focusMovedDuringAnAnimationStaysWhereThePupilPutIt() {
+    QFETCH(QString, movedTo);
+    QFETCH(QString, focus);
+    window_->activateWindow();
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    auto* uplift = child<QPushButton>(*window_, u"Command2"_s);
+    uplift->setFocus();
+    QTest::keyClick(uplift, Qt::Key_Space);
+    QVERIFY(rig_->simulation.animating());
+    QCOMPARE(window_->focusWidget()->objectName(), u"Picture1"_s);
+    if (!movedTo.isEmpty())
+        child<QWidget>(*window_, movedTo)->setFocus(Qt::TabFocusReason);
+    rig_->simulation.runToEnd(TimerId::Uplift);
+    window_->sync();
+    QCOMPARE(window_->focusWidget()->objectName(), focus);
+    // A later press, from the buttons, brings it back to the button again.
+    press(3);
+    QCOMPARE(window_->focusWidget()->objectName(), movedTo.isEmpty() ? u"Command3"_s : focus);
+}
+
+// Once the keyboard has moved the focus, the focused button shows a ring of
+// at least 2 pixels at 3 : 1 or more against the button's face.
+void MainWindowTest::theFocusRingIsClearlyVisible() {
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto* button = child<QPushButton>(*window_, u"Command3"_s);
+    child<QPushButton>(*window_, u"Command2"_s)->setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Tab);
+    QCOMPARE(window_->focusWidget(), button);
+    const QImage look = button->grab().toImage();
+    const QRgb face = look.pixel(look.width() / 2, 4 + CommandButton::focusRingWidth + 2);
+    const QRgb ring = QColor::fromRgb(CommandButton::focusRingColour).rgb();
+    QVERIFY(test::contrastRatio(ring, face) >= 3);
+    // Two pixels of the ring across every side, midway along it.
+    const int midX = look.width() / 2, midY = look.height() / 2;
+    const auto ringAcross = [&](QPoint from, QPoint step) {
+        int run = 0, longest = 0;
+        for (QPoint p = from; look.rect().contains(p) && (p - from).manhattanLength() < 12;
+             p += step) {
+            run = look.pixel(p) == ring ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    QVERIFY(ringAcross(QPoint(midX, 0), QPoint(0, 1)) >= 2);
+    QVERIFY(ringAcross(QPoint(midX, look.height() - 1), QPoint(0, -1)) >= 2);
+    QVERIFY(ringAcross(QPoint(0, midY), QPoint(1, 0)) >= 2);
+    QVERIFY(ringAcross(QPoint(look.width() - 1, midY), QPoint(-1, 0)) >= 2);
+    // Without the focus, no ring.
+    button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    QVERIFY(unfocused.pixel(midX, 4) != ring);
+}
+
+// The picture is an image, not a bare frame; the explanation line is a
+// status named by its text (its announcements are heard over AT-SPI in the
+// end-to-end test: the offscreen platform sends none).
+void MainWindowTest::theExplanationIsAStatusAndThePictureAnImage() {
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(child(*window_, u"Picture1"_s));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), u"地層の断面"_s);
+    QAccessibleInterface* explanation =
+        QAccessible::queryAccessibleInterface(child(*window_, u"Label1"_s));
+    QCOMPARE(explanation->role(), QAccessible::StatusBar);
+
+    window_->findChild<QAction*>(u"START"_s)->trigger();
+    press(2);
+    const QString said = child<QLabel>(*window_, u"Label1"_s)->text();
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(explanation->text(QAccessible::Name), said);
 }
 
 QTEST_MAIN(MainWindowTest)

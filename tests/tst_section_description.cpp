@@ -15,6 +15,7 @@ private slots:
     void describesLayersSeaOrLandGroundAndTheLastEvent_data();
     void describesLayersSeaOrLandGroundAndTheLastEvent();
     void aLessonNotYetStartedIsSaidSo();
+    void everyKeptStepIsDescribedAsItWas();
 };
 
 void SectionDescriptionTest::describesLayersSeaOrLandGroundAndTheLastEvent_data() {
@@ -49,6 +50,25 @@ void SectionDescriptionTest::aLessonNotYetStartedIsSaidSo() {
     test::Rig rig;
     QCOMPARE(toQString(describeSection(rig.lesson())),
              u"まだ地層はありません。お勉強のＳＴＡＲＴで始まります。"_s);
+}
+
+// What the look-back window says of a past step is what Picture1 said when
+// that step was the latest, from sea to land and back, flat and uneven.
+void SectionDescriptionTest::everyKeptStepIsDescribedAsItWas() {
+    using E = EventCode;
+    test::Rig rig;
+    rig.simulation.start();
+    QStringList said{toQString(describeSection(rig.lesson()))};
+    for (E code : {E::Deposition, E::Uplift, E::Erosion, E::Fold, E::Subsidence, E::VolcanicAsh}) {
+        QVERIFY(test::performAll(rig.simulation, {code}));
+        said.append(toQString(describeSection(rig.lesson())));
+    }
+    Lesson& lesson = rig.lesson();
+    QCOMPARE(lesson.stepCount(), said.size());
+    for (int step = 1; step <= lesson.stepCount(); ++step) {
+        const Picture picture = lesson.snapshots().load(step, lesson.colours());
+        QCOMPARE(toQString(describeStep(lesson, step, picture)), said[step - 1]);
+    }
 }
 
 QTEST_MAIN(SectionDescriptionTest)

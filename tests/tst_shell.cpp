@@ -10,6 +10,7 @@
 #include "version_box.h"
 #include "window_effects.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -131,6 +132,10 @@ private slots:
     void f1OpensTheLastChosenHelpFile();
     void keysInThePrompt_data();
     void keysInThePrompt();
+    void aClickOnThePromptOpensTheHelp_data();
+    void aClickOnThePromptOpensTheHelp();
+    void escClosesTheHelpViewer();
+    void helpLinksStayReadableUnderAnyDesktopPalette();
     void f1InTheMainWindowLeavesThePromptOpen();
 
     void versionBoxIsOneBoxShownBesideTheMainWindow();
@@ -277,22 +282,25 @@ void ShellTest::keysInThePrompt_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("hides");
-    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << true;
-    QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
                               << true;
     QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                             << true;
-    QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << false;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false;
-    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
-    QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
+                             << true << true;
+    QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << false << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << false;
+    QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << false;
 }
 
-// F1 in the prompt both hides it and opens the help; other keys do nothing.
+// F1 in the prompt both hides it and opens the help; Esc only hides it;
+// other keys do nothing.
 void ShellTest::keysInThePrompt() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, hides);
+    QFETCH(bool, opens);
     Shell shell;
     shell.choose(u"YOUGO"_s);
     HelpPrompt& prompt = shell.help.prompt();
@@ -301,7 +309,88 @@ void ShellTest::keysInThePrompt() {
     QTest::keyClick(prompt.windowHandle(), Qt::Key(key), modifiers);
 
     QCOMPARE(prompt.isVisible(), !hides);
-    QCOMPARE(shownFile(shell.help), hides ? u"Strativa.hlp"_s : QString());
+    QCOMPARE(shownFile(shell.help), opens ? u"Strativa.hlp"_s : QString());
+}
+
+// A click anywhere on the prompt, its words too, opens the help chosen, as F1 does.
+void ShellTest::aClickOnThePromptOpensTheHelp_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("onTheWords");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("用語解説, on the words") << u"YOUGO"_s << true << u"Strativa.hlp"_s;
+    QTest::newRow("操作解説, beside the words") << u"SOUSA"_s << false << u"Stratops.hlp"_s;
+}
+
+void ShellTest::aClickOnThePromptOpensTheHelp() {
+    QFETCH(QString, entry);
+    QFETCH(bool, onTheWords);
+    QFETCH(QString, file);
+    Shell shell;
+    shell.choose(entry);
+    HelpPrompt& prompt = shell.help.prompt();
+    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    auto* words = prompt.findChild<QLabel*>(u"Label1"_s);
+    if (onTheWords)
+        QTest::mouseClick(words, Qt::LeftButton, {}, words->rect().center());
+    else
+        QTest::mouseClick(&prompt, Qt::LeftButton, {}, QPoint(6, 6));
+    QVERIFY(!prompt.isVisible());
+    QCOMPARE(shownFile(shell.help), file);
+    // A right click is no choice.
+    shell.choose(entry);
+    QTest::mouseClick(&prompt, Qt::RightButton, {}, QPoint(6, 6));
+    QVERIFY(prompt.isVisible());
+}
+
+// Esc puts the help viewer away; F1 brings it back.
+void ShellTest::escClosesTheHelpViewer() {
+    Shell shell;
+    shell.choose(u"YOUGO"_s);
+    shell.help.openHelp();
+    HelpViewer* viewer = shell.help.viewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
+    shell.help.openHelp();
+    QVERIFY(viewer->isVisible());
+}
+
+// Links that took the desktop's colour could vanish on the white page (a
+// dark theme's light blue); they keep the page's own at 4.5 : 1 or more, on
+// the page and on the pale yellow of its boxes.
+void ShellTest::helpLinksStayReadableUnderAnyDesktopPalette() {
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    QPalette theme(QColor(53, 53, 53));
+    theme.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    theme.setColor(QPalette::LinkVisited, QColor(0xff, 0xff, 0x80));
+    QApplication::setPalette(theme);
+
+    Shell shell;
+    for (const QString& entry : {u"YOUGO"_s, u"SOUSA"_s}) {
+        shell.choose(entry);
+        shell.help.openHelp();
+        QTextBrowser& browser = shell.help.viewer()->browser();
+        const QRgb page = browser.palette().color(QPalette::Base).rgb();
+        int links = 0;
+        for (QTextBlock block = browser.document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isAnchor() || format.anchorHref().isEmpty())
+                    continue;
+                ++links;
+                const QRgb colour = format.foreground().style() == Qt::NoBrush
+                                        ? browser.palette().color(QPalette::Link).rgb()
+                                        : format.foreground().color().rgb();
+                for (const QRgb under : {page, qRgb(0xff, 0xff, 0xe0)})
+                    QVERIFY2(test::contrastRatio(colour, under) >= 4.5,
+                             qPrintable(entry + u": "_s + it.fragment().text()));
+            }
+        }
+        QVERIFY(links > 10);
+    }
 }
 
 void ShellTest::f1InTheMainWindowLeavesThePromptOpen() {
@@ -359,6 +448,10 @@ void ShellTest::versionBoxShowsItsTexts() {
     QCOMPARE(image->geometry(), QRect(8, 16, 57, 57));
     QVERIFY(!image->pixmap().isNull());
     QVERIFY(image->hasScaledContents());
+    // No caption, but a name for whoever cannot see the box.
+    QVERIFY(box.windowTitle().isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name),
+             u"バージョン情報"_s);
 }
 
 void ShellTest::versionBoxClosesWithItsFocusedButton_data() {

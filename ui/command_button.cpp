@@ -4,6 +4,8 @@
 #include "command_button.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -58,7 +60,15 @@ void CommandButton::paintEvent(QPaintEvent*) {
         painter.end();
         look = looks_.insert(key, picture);
     }
-    QPainter(this).drawPixmap(0, 0, *look);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, *look);
+    // The style's own focus mark is a dotted line of one pixel in a light
+    // grey; a keyboard pupil needs one that can be seen from a desk away.
+    if (option.state.testFlags(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange)) {
+        painter.setPen(QPen(QColor::fromRgb(focusRingColour), focusRingWidth));
+        const int inset = 3 + focusRingWidth / 2;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
 }
 
 void CommandButton::changeEvent(QEvent* event) {

@@ -18,6 +18,10 @@ namespace strativa {
 class CommandButton final : public QPushButton {
     Q_OBJECT
 public:
+    // The focus ring: 2 pixels of dark blue, 8.9 : 1 on the button's face.
+    static constexpr int focusRingWidth = 2;
+    static constexpr QRgb focusRingColour = 0xff1a3c8c;
+
     CommandButton(const QString& caption, QWidget* parent);
 
 protected:

@@ -3,6 +3,8 @@
 
 #include "command_line.h"
 
+#include "terminal_texts.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -15,16 +17,35 @@ namespace strativa {
 
 namespace {
 
+// What the program writes to the terminal, in the locale's language.
+constexpr TerminalText texts[] = {
+    {u"A rock-layer simulation for Japanese school pupils: lay down, raise, sink,\n"
+     u"wear away and deform the layers of a cross-section, one event after another.",
+     u"地層のシミュレーション（大地の成り立ちと変化）：断面の地層を、できごとを一つずつ\n"
+     u"選んで、積もらせ、持ち上げ、沈め、けずり、変形させます。"},
+    {u"An exercise file to open. Put -- before a name that begins with -.",
+     u"開くもんだいのファイル。- で始まる名前の前には -- を置きます。"},
+    {u"FILE.strativa", u"ファイル.strativa"},
+    {u"[--] [FILE.strativa]", u"[--] [ファイル.strativa]"},
+    {u"only one exercise file can be opened at a time",
+     u"もんだいのファイルは一度に一つだけ開けます"},
+    {u"%1: %2\nTry '%1 --help'.\n", u"%1: %2\n使い方は '%1 --help' で表示されます。\n"},
+};
+
+QString text(QStringView english) {
+    return terminalText(texts, english, terminalLanguage());
+}
+
 void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        u"A rock-layer simulation for Japanese school pupils: lay down, raise, sink,\n"
-        u"wear away and deform the layers of a cross-section, one event after another."_s);
+        text(u"A rock-layer simulation for Japanese school pupils: lay down, raise, sink,\n"
+             u"wear away and deform the layers of a cross-section, one event after another."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(u"FILE.strativa"_s,
-                                 u"An exercise file to open. Put -- before a name that "
-                                 u"begins with -."_s,
-                                 u"[--] [FILE.strativa]"_s);
+    parser.addPositionalArgument(
+        text(u"FILE.strativa"),
+        text(u"An exercise file to open. Put -- before a name that begins with -."),
+        text(u"[--] [FILE.strativa]"));
 }
 
 // Qt's own options, which Qt also takes with two dashes; any other long
@@ -65,7 +86,7 @@ QString unknownLongOption(int argc, char* argv[]) {
 
 void complain(const QString& problem) {
     const QString name = QCoreApplication::applicationName();
-    std::fputs(u"%1: %2\nTry '%1 --help'.\n"_s.arg(name, problem).toUtf8().constData(), stderr);
+    std::fputs(text(u"%1: %2\nTry '%1 --help'.\n").arg(name, problem).toUtf8().constData(), stderr);
 }
 
 } // namespace
@@ -74,6 +95,7 @@ void answerHelpOrVersion(int& argc, char* argv[]) {
     // A core application needs no platform plugin, and the parser's help text
     // needs an application.
     const QCoreApplication app(argc, argv);
+    const TerminalTranslation translation;
     QCommandLineParser parser;
     describe(parser);
     // Qt's own options are still among the arguments and read as unknown
@@ -84,12 +106,15 @@ void answerHelpOrVersion(int& argc, char* argv[]) {
     if (parser.isSet(u"version"_s))
         parser.showVersion();
     if (const QString unknown = unknownLongOption(argc, argv); !unknown.isEmpty()) {
-        complain(u"Unknown option '%1'."_s.arg(unknown));
+        // The parser's own words, translated as its other messages are.
+        complain(
+            QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown));
         std::exit(EXIT_FAILURE);
     }
 }
 
 std::optional<CommandLine> readCommandLine(const QStringList& arguments) {
+    const TerminalTranslation translation;
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(arguments)) {
@@ -98,7 +123,7 @@ std::optional<CommandLine> readCommandLine(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        complain(u"only one exercise file can be opened at a time"_s);
+        complain(text(u"only one exercise file can be opened at a time"));
         return std::nullopt;
     }
     return CommandLine{files.value(0)};

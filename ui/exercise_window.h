@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exercise_flow.h"
+#include "window_placement.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ namespace strativa {
 // the number of events to find, what the latest comparison found, and
 // 「こたえを見る」. It shows what the exercise flow reports; closing it ends
 // the exercise.
-class ExerciseWindow final : public QWidget {
+class ExerciseWindow final : public QWidget, public PictureScaling {
     Q_OBJECT
 public:
     explicit ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* parent = nullptr);
@@ -29,11 +30,18 @@ public:
     // unless `confirmed`.
     void revealAnswer(bool confirmed = false);
 
+    // The target smaller, where the screen has no room for it beside Form1.
+    void setPictureScale(double scale) override;
+    // Esc: asks, and closes the window (ending the exercise) when the pupil
+    // says so; true when it closed.
+    bool askToClose();
+
 signals:
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class TargetView;

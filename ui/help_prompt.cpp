@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,8 @@ HelpPrompt::HelpPrompt(const QString& programDir, QWidget* parent) : QWidget(par
     setWindowIcon(programIcon(programDir));
     setFixedSize(clientSize);
     move(initialPosition);
+    // The whole prompt is a button for whoever clicks rather than press F1.
+    setCursor(Qt::PointingHandCursor);
 
     auto* label = new QLabel(u"［ｆ・１］を押して下さい。"_s, this);
     label->setObjectName(u"Label1"_s);
@@ -37,12 +40,22 @@ void HelpPrompt::showWithCaption(const QString& caption) {
 
 // The modifiers are not looked at: Shift+F1 and Ctrl+F1 hide the prompt too.
 void HelpPrompt::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
+    if (event->key() == Qt::Key_F1 ||
+        (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)) {
         hide();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void HelpPrompt::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    hide();
+    emit helpClicked();
 }
 
 } // namespace strativa

@@ -9,7 +9,8 @@ namespace strativa {
 
 // Form3: tells the pupil to press F1 for the help just chosen. F1 pressed
 // while it is the active window hides it; the same press opens the help
-// (HelpShell). Other keys do nothing.
+// (HelpShell). A click on it hides it and asks for the help as F1 does; Esc
+// only hides it. Other keys do nothing.
 class HelpPrompt final : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +22,12 @@ public:
     // YOUGO and SOUSA: the caption names the help, then the prompt shows.
     void showWithCaption(const QString& caption);
 
+signals:
+    void helpClicked();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 } // namespace strativa

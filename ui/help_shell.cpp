@@ -38,8 +38,11 @@ void HelpShell::chooseHelp(const QString& fileName, const QString& caption) {
 
 // Made when first needed, not at the start.
 HelpPrompt& HelpShell::prompt() {
-    if (!prompt_)
+    if (!prompt_) {
         prompt_ = std::make_unique<HelpPrompt>(programDir_);
+        QObject::connect(prompt_.get(), &HelpPrompt::helpClicked, prompt_.get(),
+                         [this] { openHelp(); });
+    }
     return *prompt_;
 }
 

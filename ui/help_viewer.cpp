@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -144,6 +145,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->setObjectName(u"browser"_s);
     browser_->setFont(uiFont(12));
     browser_->setOpenExternalLinks(false);
+    // Links in the page's own dark blue, whatever colour the desktop gives
+    // links: 8.6 : 1 on white, 4.7 : 1 even on the grey of a table cell.
+    browser_->document()->setDefaultStyleSheet(u"a { color: #0000ff; }"_s);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(back_);
@@ -163,6 +167,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this] { setWindowTitle(browser_->documentTitle()); });
+    // Esc puts the help away, as in the other small windows.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpViewer::openFile(const QString& path) {

@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(u"org.strativa.Strativa"_s);
-    // Read before Qt's words turn Japanese: the messages go to a terminal,
-    // in English like --help.
+    // Read before Qt's words turn Japanese for the windows: the messages go
+    // to a terminal, in the locale's language like --help.
     const std::optional<strativa::CommandLine> commandLine =
         strativa::readCommandLine(QCoreApplication::arguments());
     if (!commandLine)

@@ -3,6 +3,7 @@
 
 #include "main_window.h"
 
+#include "accessible_roles.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "light_palette.h"
@@ -166,6 +167,7 @@ void MainWindow::buildControls(QWidget* client) {
     heading->setBuddy(list_);
     list_->setAccessibleName(heading->text());
     explanation_ = borderedLabel(client, u"Label1"_s, QRect(8, 368, 625, 21), 13.5);
+    markAsStatus(explanation_);
 }
 
 void MainWindow::buildMenus() {
@@ -233,6 +235,14 @@ double MainWindow::nowMs() const {
     return double(clock_.nsecsElapsed()) / 1e6;
 }
 
+// After an animation the focus is where the program put it (a button, or the
+// picture while the buttons were greyed) unless the pupil moved it elsewhere
+// meanwhile, to the list say: only then is it left where the pupil put it.
+bool MainWindow::focusMayReturn(const QWidget* focused) const {
+    return !animatedSincePress_ || !focused || focused == picture_ ||
+           std::find(buttons_.begin(), buttons_.end(), focused) != buttons_.end();
+}
+
 void MainWindow::sync() {
     simulation_.followClock(nowMs());
     showChanges(simulation_.takeViewChanges());
@@ -251,10 +261,14 @@ void MainWindow::showChanges(const ViewChanges& changes) {
             button->setEnabled(lesson.buttonsEnabled());
     }
     // The focus comes back to the button pressed, or to the first one after
-    // START, once the buttons are back.
+    // START, once the buttons are back, unless the pupil has moved it.
+    if (focusPending_ >= 0 && !lesson.buttonsEnabled())
+        animatedSincePress_ = true;
     if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
-        buttons_[focusPending_]->setFocus();
+        if (focusMayReturn(focusWidget()))
+            buttons_[focusPending_]->setFocus();
         focusPending_ = -1;
+        animatedSincePress_ = false;
     }
     // The core's texts are UTF-8: only what changed is turned into the
     // label's and the list's text.

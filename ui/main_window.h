@@ -61,6 +61,7 @@ private:
     void showCreature(const ViewChanges& changes);
     QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
     double nowMs() const;
+    bool focusMayReturn(const QWidget* focused) const;
     void exitProgram();
 
     Simulation& simulation_;
@@ -75,6 +76,7 @@ private:
     QElapsedTimer clock_;                   // monotonic, the time handed to the core
     QHash<QString, QPixmap> creatureFiles_; // as read, null when unreadable
     int focusPending_ = -1;                 // the button that gets the focus back
+    bool animatedSincePress_ = false;
     bool ending_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "picture_view.h"
 
+#include "accessible_roles.h"
 #include "qt_bridge.h"
 #include "surface.h"
 
@@ -18,6 +19,7 @@ PictureView::PictureView(Surface& surface, QWidget* parent) : QFrame(parent), su
     setLineWidth(1);
     setFixedSize(Surface::size + 2, Surface::size + 2);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    markAsPicture(this);
     setAccessibleName(u"地層の断面"_s);
 }
 

@@ -32,6 +32,9 @@ VersionBox::VersionBox(const QString& programDir, QWidget* parent)
     : QDialog(parent), programDir_(programDir) {
     setObjectName(u"Form2"_s);
     setWindowTitle(QString());
+    // The caption stays empty, as it always was; a screen reader still
+    // needs to hear which box this is.
+    setAccessibleName(u"バージョン情報"_s);
     useLightPalette(this);
     setFixedSize(clientSize);
     move(initialPosition);

@@ -74,7 +74,8 @@ for path in ./usr/lib/strativa/strativa ./usr/lib/strativa/1TISOU.BMP \
             "./usr/share/metainfo/$app_id.metainfo.xml" \
             "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
             ./usr/share/doc/strativa/copyright ./usr/share/doc/strativa/changelog.Debian.gz \
-            ./usr/share/man/man1/strativa.1.gz ./usr/share/man/man1/strativa-sheet.1.gz; do
+            ./usr/share/man/man1/strativa.1.gz ./usr/share/man/man1/strativa-sheet.1.gz \
+            ./usr/share/man/ja/man1/strativa.1.gz ./usr/share/man/ja/man1/strativa-sheet.1.gz; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 for command in strativa strativa-sheet; do

@@ -80,6 +80,17 @@ PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen \
 [[ -s $work/sheet/sheet.pdf ]] || fail "strativa-sheet from PATH wrote no sheet.pdf"
 for page in strativa strativa-sheet; do
   [[ -s $prefix/share/man/man1/$page.1.gz ]] || fail "no manual page for $page"
+  ja=$prefix/share/man/ja/man1/$page.1.gz
+  [[ -s $ja ]] || fail "no Japanese manual page for $page"
+  # Japanese as man shows it, and without a warning of groff's (which
+  # lintian reports too), on a terminal that is not Japanese itself.
+  if command -v man >/dev/null; then
+    shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$ja" 2>"$work/man.log" |
+      LC_ALL=C.UTF-8 sed 's/.\x08//g')
+    [[ ! -s $work/man.log ]] || fail "groff warns about the Japanese $page.1: $(cat "$work/man.log")"
+    grep -q '^名前' <<<"$shown" || fail "the Japanese $page.1 has no 名前 section"
+    grep -q '^終了コード' <<<"$shown" || fail "the Japanese $page.1 has no 終了コード section"
+  fi
 done
 
 # Every data file the build made beside the program, less snapshots and locks.

@@ -28,14 +28,29 @@ start_display 1024x768
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
   SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WORK=$work LAUNCHER=$launcher \
   PYTHON=$python CHECK=$here/atspi_check.py
-# Everything on the private session bus ends with it.
-dbus-run-session -- bash -c '
-  "$LAUNCHER" --launch-immediately >"$WORK/bus.log" 2>&1 &
-  "$WORK/program/strativa" >"$WORK/program.log" 2>&1 &
-  program=$!
-  status=0
-  timeout 120 "$PYTHON" "$CHECK" || status=$?
-  kill "$program" 2>/dev/null || true
-  [[ $status -eq 0 ]] || sed "s/^/  program: /" "$WORK/program.log"
-  exit $status
-' 2>"$work/session.log"
+# 堆積, 火山灰, 隆起, しん食: the exercise of the second run.
+cat >"$work/exercise.strativa" <<'JSON'
+{"format": "strativa-exercise", "version": 1, "title": "もんだい 3", "level": 1,
+ "events": ["堆積", "火山灰", "隆起", "しん食"], "swappable": []}
+JSON
+
+# A lesson, then an exercise, each in a run of its own. Everything on the
+# private session bus ends with it.
+for run in lesson exercise; do
+  file=""
+  [[ $run == exercise ]] && file=$work/exercise.strativa
+  RUN=$run FILE=$file dbus-run-session -- bash -c '
+    "$LAUNCHER" --launch-immediately >"$WORK/bus.log" 2>&1 &
+    "$WORK/program/strativa" ${FILE:+"$FILE"} >"$WORK/program.log" 2>&1 &
+    program=$!
+    status=0
+    if [[ $RUN == exercise ]]; then
+      timeout 120 "$PYTHON" "$CHECK" exercise || status=$?
+    else
+      timeout 120 "$PYTHON" "$CHECK" || status=$?
+    fi
+    kill "$program" 2>/dev/null || true
+    [[ $status -eq 0 ]] || sed "s/^/  program: /" "$WORK/program.log"
+    exit $status
+  ' 2>"$work/session.log"
+done

@@ -101,6 +101,10 @@ void checkLevelsAfterSteps();
 void addAcceptanceColumns();
 void checkAcceptanceAfterSteps(EventCode code, const QString& caution);
 
+// The contrast of two colours as WCAG 2 defines it, from 1 to 21; text
+// needs 4.5 and a focus mark 3.
+double contrastRatio(QRgb a, QRgb b);
+
 } // namespace strativa::test
 
 Q_DECLARE_METATYPE(strativa::test::Pixels)

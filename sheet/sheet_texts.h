@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Strativa developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "terminal_texts.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace strativa::sheet {
+
+// What strativa-sheet writes to the terminal, in the locale's language: the
+// English as written at the call, or its Japanese from the one table in
+// sheet_texts.cpp. A new message is written as sheetText(u"...") and
+// given its Japanese line there; the tests find the calls without one.
+QString sheetText(QStringView english);
+QString sheetText(QStringView english, TerminalLanguage language);
+
+// The table itself, for the tests.
+std::span<const TerminalText> sheetTexts();
+
+} // namespace strativa::sheet
