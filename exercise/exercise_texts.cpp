@@ -42,6 +42,10 @@ std::string revealQuestion() {
     return "こたえを見ますか？";
 }
 
+std::string endQuestion() {
+    return "もんだいをおわりますか？";
+}
+
 std::string nothingToSaveMessage() {
     return "ほぞんするできごとがまだありません。";
 }

@@ -22,6 +22,7 @@ std::string verdictText(Verdict verdict);
 // The box shown once the exercise is solved.
 std::string solvedMessage(int stepsBackUsed);
 std::string revealQuestion();          // "こたえを見ますか？"
+std::string endQuestion();             // before Esc ends the exercise
 std::string nothingToSaveMessage();    // before there is a step to save
 std::string generationFailedMessage(); // a practice exercise could not be made
 std::string saveFailedMessage(const std::string& reason);
