@@ -12,8 +12,11 @@
   const margin = 2;
   const gap = 6;
 
-  // The scale of the stage, 1 before the first fit.
+  // The scale of the stage, 1 before the first fit, and where it stands in
+  // the viewport, in CSS pixels of the page.
   S.zoom = () => Number($("stage").style.zoom) || 1;
+  let stageLeft = 0;
+  let stageTop = 0;
 
   // The largest scale at which `width` x `height` fits the viewport.
   function fit(width, height) {
@@ -43,6 +46,9 @@
     const stage = $("stage");
     const form = $("Form1");
     const panel = $("exerciseWindow");
+    // Measured at 1x: a zoomed element's sizes come back rounded, and its
+    // borders floored to whole pixels.
+    stage.style.zoom = "1";
     const formWidth = form.offsetWidth;
     const formHeight = form.offsetHeight;
     let width = formWidth;
@@ -64,8 +70,10 @@
     stage.style.zoom = String(scale);
     stage.style.width = width + "px";
     // The stage's own offsets are scaled with it.
-    stage.style.left = onDevicePixel(Math.max(margin, (window.innerWidth - width * scale) / 2)) / scale + "px";
-    stage.style.top = onDevicePixel(margin) / scale + "px";
+    stageLeft = onDevicePixel(Math.max(margin, (window.innerWidth - width * scale) / 2));
+    stageTop = onDevicePixel(margin);
+    stage.style.left = stageLeft / scale + "px";
+    stage.style.top = stageTop / scale + "px";
     if (!$("lookBackWindow").hidden) S.placeLookBack();
   };
 
@@ -79,13 +87,18 @@
     if (box.dataset.moved) return;
     const stage = $("stage");
     const scale = S.zoom();
-    const bounds = stage.getBoundingClientRect();
-    // The viewport in the stage's coordinates.
-    const right = (window.innerWidth - margin - bounds.left) / scale;
-    const bottom = (window.innerHeight - margin - bounds.top) / scale;
+    // The viewport in the stage's coordinates, which every offset below is
+    // in, whatever the engine makes of a zoomed element's client rectangle.
+    const right = (window.innerWidth - margin - stageLeft) / scale;
+    const bottom = (window.innerHeight - margin - stageTop) / scale;
     const form = $("Form1");
     const panel = $("exerciseWindow");
-    const below = (element) => (element.getBoundingClientRect().bottom - bounds.top) / scale + gap;
+    const below = (element) => {
+      let top = element.offsetHeight + gap;
+      for (let e = element; e && e !== stage; e = e.offsetParent)
+        top += e.offsetTop + (e.offsetParent && e.offsetParent !== stage ? e.offsetParent.clientTop : 0);
+      return top;
+    };
     const places = [
       { left: stage.offsetWidth + gap, top: 0 },
       { left: 0, top: below(panel.hidden || stage.classList.contains("beside") ? form : panel) },

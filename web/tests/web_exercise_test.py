@@ -517,6 +517,79 @@ def check_viewports(browser, sheet_file, screenshot=None):
     browser.driver.find_element("id", "exercise-close").click()
     if screenshot:
         save_side_by_side(browser, shots, screenshot)
+    check_form_alone_scales(browser)
+
+
+# Form1 alone (640 x 426): width, height, device pixels per CSS pixel, the
+# scale expected.
+ALONE = [(1366, 768, 1, 1), (1180, 820, 2, 1.5), (2560, 1440, 1, 3), (1280, 900, 1.25, 1.6), (600, 400, 1, None)]
+
+
+# How many device pixels of the picture as the screen shows it have a colour
+# the picture does not hold: none when each picture pixel is drawn as whole
+# device pixels, many when the browser resamples it. The creatures are hidden
+# for it.
+BLENDED_JS = """
+const surface = document.getElementById('surface');
+const held = new Set();
+const own = surface.getContext('2d').getImageData(0, 0, surface.width, surface.height).data;
+for (let i = 0; i < own.length; i += 4) held.add((own[i] << 16) | (own[i + 1] << 8) | own[i + 2]);
+const image = new Image();
+image.src = 'data:image/png;base64,' + arguments[0];
+return image.decode().then(() => {
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width; canvas.height = image.height;
+  const c = canvas.getContext('2d');
+  c.drawImage(image, 0, 0);
+  const shown = c.getImageData(0, 0, canvas.width, canvas.height).data;
+  let blended = 0;
+  for (let i = 0; i < shown.length; i += 4)
+    if (!held.has((shown[i] << 16) | (shown[i + 1] << 8) | shown[i + 2])) ++blended;
+  return blended;
+});
+"""
+
+
+def blended_colours(browser):
+    browser.js("for (const i of document.querySelectorAll('.creature')) i.style.visibility = 'hidden'")
+    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    r = browser.js("const r = document.getElementById('surface').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]")
+    # A pixel inside the edges, which may meet the border.
+    clip = {"x": r[0] + 1, "y": r[1] + 1, "width": r[2] - 2, "height": r[3] - 2, "scale": 1}
+    shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]
+    browser.js("for (const i of document.querySelectorAll('.creature')) i.style.visibility = ''")
+    return browser.js(BLENDED_JS, shot)
+
+
+def check_form_alone_scales(browser):
+    """Form1 alone takes the largest scale of whole device pixels that fits,
+    halves on a screen of twice the density; below 1x any scale that fits."""
+    try:
+        for width, height, ratio, expected in ALONE:
+            browser.driver.execute_cdp_cmd(
+                "Emulation.setDeviceMetricsOverride",
+                {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False},
+            )
+            browser.wait_for(f"return innerWidth === {width} && innerHeight === {height}", 10, f"{width} x {height}")
+            zoom, left, top, shown = browser.js(
+                "const r = document.getElementById('surface').getBoundingClientRect();"
+                " return [Number(document.getElementById('stage').style.zoom), r.left, r.top, r.width]"
+            )
+            if expected is None:
+                expected = min((width - 4) / 640, (height - 4) / 426)
+                ws.check(abs(zoom - expected) < 1e-3, f"{width} x {height}: Form1 alone at {zoom}, not {expected:.3f}")
+            else:
+                ws.check(zoom == expected, f"{width} x {height} at {ratio}x: Form1 alone at {zoom}, not {expected}")
+                ws.check(abs(shown * ratio - round(shown * ratio)) < 0.02, f"{width} x {height} at {ratio}x: the picture is {shown} wide")
+                # At a density of a fraction, layout lengths are 1/64 px and
+                # the picture is put on device pixels when it is painted.
+                if ratio == int(ratio):
+                    ws.check(abs(left * ratio - round(left * ratio)) < 0.02 and abs(top * ratio - round(top * ratio)) < 0.02,
+                             f"{width} x {height} at {ratio}x: the picture stands at {left}, {top}, between device pixels")
+                blended = blended_colours(browser)
+                ws.check(blended == 0, f"{width} x {height} at {ratio}x: {blended} device pixels of the picture are blended")
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 def save_side_by_side(browser, shots, path):
