@@ -163,7 +163,6 @@
     $("answer").textContent = "";
     $("showAnswer").disabled = false;
     panel.hidden = false;
-    S.raise(panel);
     showComparison();
     S.scaleToScreen();
   }
