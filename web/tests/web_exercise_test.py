@@ -571,6 +571,8 @@ def check_form_alone_scales(browser):
                 {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False},
             )
             browser.wait_for(f"return innerWidth === {width} && innerHeight === {height}", 10, f"{width} x {height}")
+            # The resize is handled before the next frame.
+            browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
             zoom, left, top, shown = browser.js(
                 "const r = document.getElementById('surface').getBoundingClientRect();"
                 " return [Number(document.getElementById('stage').style.zoom), r.left, r.top, r.width]"
