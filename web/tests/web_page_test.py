@@ -335,11 +335,14 @@ def check_prompt_opens_help(browser):
     browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
     try:
         browser.js(
-            "window.__pointers = []; document.addEventListener('pointerdown', e => window.__pointers.push(e.pointerType), true)"
+            "window.__pointers = []; window.__clicks = 0;"
+            " document.addEventListener('pointerdown', e => window.__pointers.push(e.pointerType), true);"
+            " document.addEventListener('click', () => ++window.__clicks, true)"
         )
         ws.click_menu(browser, "HELP", "SOUSA")
-        browser.js("window.__pointers = []")
+        browser.js("window.__pointers = []; window.__clicks = 0")
         tap(browser, "Form3-caption")  # the caption moves the box and opens nothing
+        browser.wait_for("return window.__clicks === 1", 5, "the click of the tap on the caption")
         ws.check(not browser.js("return document.getElementById('Form3').hidden") and help_page(browser) is None,
                  "a tap on the prompt's caption opened the help")
         tap(browser, "Form3-Label1")
