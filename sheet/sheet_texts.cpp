@@ -3,6 +3,8 @@
 
 #include "sheet_texts.h"
 
+#include <atomic>
+
 namespace strativa::sheet {
 
 namespace {
@@ -201,9 +203,21 @@ QString sheetText(QStringView english, TerminalLanguage language) {
     return terminalText(table, english, language);
 }
 
+namespace {
+
+// -1 until a program chooses; then the language it chose.
+std::atomic<int> chosenLanguage{-1};
+
+} // namespace
+
 QString sheetText(QStringView english) {
-    static const TerminalLanguage language = terminalLanguage();
-    return sheetText(english, language);
+    static const TerminalLanguage fromLocale = terminalLanguage();
+    const int chosen = chosenLanguage.load(std::memory_order_relaxed);
+    return sheetText(english, chosen < 0 ? fromLocale : TerminalLanguage(chosen));
+}
+
+void setSheetTextLanguage(TerminalLanguage language) {
+    chosenLanguage.store(int(language), std::memory_order_relaxed);
 }
 
 std::span<const TerminalText> sheetTexts() {
