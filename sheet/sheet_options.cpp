@@ -122,30 +122,34 @@ QString readWebUrl(const Parser& p, SheetOptions& o) {
         return {};
     const WebUrlRead read = webUrlFrom(p.parser.value(p.webUrl));
     if (read.problem == WebUrlProblem::NotAnAddress)
-        return u"--web-url needs the web edition's address, such as "
-               u"https://school.example/strativa/index.html, not \"%1\""_s.arg(
-                   p.parser.value(p.webUrl).trimmed());
+        return sheetText(u"--web-url needs the web edition's address, such as "
+                         u"https://school.example/strativa/index.html, not \"%1\"")
+            .arg(p.parser.value(p.webUrl).trimmed());
     if (o.classSize == 0)
-        return u"--web-url goes with --class N"_s;
+        return sheetText(u"--web-url goes with --class N");
     o.webUrl = read.url;
     if (read.problem == WebUrlProblem::TooLong)
-        return u"--web-url is %1 characters long; a QR code that scans from paper holds an "
-               u"address of at most %2"_s.arg(o.webUrl.size())
-                   .arg(maxWebUrlLength);
+        return sheetText(
+                   u"--web-url is %1 characters long; a QR code that scans from paper holds an "
+                   u"address of at most %2")
+            .arg(o.webUrl.size())
+            .arg(maxWebUrlLength);
     return {};
 }
 
 ParsedOptions markingOptions(const Parser& p, SheetOptions o) {
     if (o.level > 0 || o.randomCount > 0 || o.classSize > 0 || !o.webUrl.isEmpty())
-        return {std::nullopt, u"--mark takes the answers alone, not --level, --class, --random "
-                              u"or --web-url"_s};
+        return {std::nullopt,
+                sheetText(u"--mark takes the answers alone, not --level, --class, --random "
+                          u"or --web-url")};
     o.markSet = p.parser.value(p.mark);
     o.markFiles = p.parser.positionalArguments();
     if (o.markFiles.isEmpty())
-        return {std::nullopt, u"--mark SET needs the answer files or tables to mark"_s};
+        return {std::nullopt, sheetText(u"--mark SET needs the answer files or tables to mark")};
     o.outDir = p.parser.value(p.out);
     if (!p.parser.isSet(p.out) || o.outDir.trimmed().isEmpty())
-        return {std::nullopt, u"--out DIR is needed: the folder to write the results into"_s};
+        return {std::nullopt,
+                sheetText(u"--out DIR is needed: the folder to write the results into")};
     return {o, {}};
 }
 

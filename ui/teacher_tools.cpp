@@ -79,8 +79,10 @@ QWidget* withButton(QLineEdit* edit, const QString& caption, std::function<void(
     return row;
 }
 
-// The sheet library's reports end as the terminal's do.
-QString nothingWritten(const QString& error) {
+// The sheet library's reports end as the terminal's do, as sentences.
+QString nothingWritten(QString error) {
+    if (error.endsWith(u'。'))
+        error.chop(1);
     return error + sheet::sheetText(u"; nothing was written") + u'。';
 }
 
