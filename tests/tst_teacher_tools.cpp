@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
+
 using namespace Qt::StringLiterals;
 using namespace strativa;
 
@@ -75,6 +77,7 @@ private slots:
     void badClassSetInputIsRefused_data();
     void badClassSetInputIsRefused();
     void refusedFolderIsReportedInABox();
+    void fullDiskIsReportedInABox();
     void answersAreMarkedAndTheResultsOpened();
     void badMarkingInputIsRefused_data();
     void badMarkingInputIsRefused();
@@ -265,6 +268,25 @@ void TeacherToolsTest::refusedFolderIsReportedInABox() {
     QVERIFY(opened_.isEmpty());
     // The fields come back for another try.
     QVERIFY(child<QPushButton>(classSetDialog(), u"start"_s)->isEnabled());
+}
+
+// A set that does not fit: the library's words in the box, nothing left.
+void TeacherToolsTest::fullDiskIsReportedInABox() {
+    const QTemporaryDir disk;
+    const QByteArray mountPoint = QFile::encodeName(disk.path());
+    if (!disk.isValid() || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=40k") != 0)
+        QSKIP("mounting a small file system needs root");
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    fillClassSet(1, 2, u"3"_s, false, {}, disk.filePath(u"set"_s));
+    QVERIFY(classSetDialog().start());
+    QVERIFY(waitForRun(classSetDialog()));
+    QMessageBox* box = failureBox(classSetDialog());
+    QVERIFY(box);
+    QVERIFY2(box->informativeText().contains(u"ディスクがいっぱいです"_s),
+             qPrintable(box->informativeText()));
+    QVERIFY(box->informativeText().contains(disk.filePath(u"set/"_s)));
+    QCOMPARE(entriesOf(disk.path()), QStringList());
+    QVERIFY(opened_.isEmpty());
 }
 
 // A class of two at level 1, as the sheet library writes it.
