@@ -140,7 +140,7 @@ void TeacherDialog::run(std::function<void()> work, std::function<void()> done) 
     worker_.reset(QThread::create([work = std::move(work)] { work(); }));
     connect(worker_.get(), &QThread::finished, this, [this, done = std::move(done)] {
         worker_->wait();
-        worker_.reset();
+        worker_.release()->deleteLater();
         QGuiApplication::restoreOverrideCursor();
         busy_->hide();
         fields_->setEnabled(true);
