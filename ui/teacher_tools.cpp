@@ -345,6 +345,8 @@ MarkingDialog::MarkingDialog(QWidget* parent)
 
     auto* form = new QFormLayout(fields());
     form->setContentsMargins(0, 0, 0, 0);
+    // Long paths and file names: each field gets the whole width.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     form->addRow(u"クラスのプリントのフォルダー"_s, withButton(set_, u"えらぶ…"_s, [this] {
                      const QString picked = QFileDialog::getExistingDirectory(
                          this, u"クラスのプリントのフォルダー"_s,
