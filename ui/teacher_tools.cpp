@@ -50,6 +50,13 @@ QString documentsFolder() {
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
+// A bare name typed into a folder field is a folder in the documents, where
+// the dialogs start, not in whatever folder the program was started from.
+QString folderOf(const QLineEdit& field) {
+    const QString typed = QDir::fromNativeSeparators(field.text().trimmed());
+    return typed.isEmpty() ? typed : QDir(documentsFolder()).absoluteFilePath(typed);
+}
+
 // A picked folder that holds anything but an earlier set is taken as the
 // place of a new one, since the set would refuse to go into it.
 QString setFolderFor(const QString& picked) {
@@ -267,7 +274,7 @@ bool ClassSetDialog::start() {
             return false;
         }
     }
-    const QString folder = folder_->text().trimmed();
+    const QString folder = folderOf(*folder_);
     if (folder.isEmpty()) {
         refuse(u"プリントを書き込むフォルダーを指定してください。"_s);
         return false;
@@ -307,7 +314,7 @@ bool ClassSetDialog::start() {
                        .arg(request.level)
                        .arg(request.size)
                        .arg(request.seed));
-            open(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+            open(QUrl::fromLocalFile(folder));
         });
     return true;
 }
@@ -378,7 +385,7 @@ void MarkingDialog::addAnswerFiles(const QStringList& paths) {
 bool MarkingDialog::start() {
     if (running())
         return false;
-    const QString setDir = set_->text().trimmed();
+    const QString setDir = folderOf(*set_);
     if (setDir.isEmpty()) {
         refuse(
             u"採点するクラスのプリントのフォルダー（class.json のあるフォルダー）を指定してください。"_s);
@@ -391,7 +398,7 @@ bool MarkingDialog::start() {
         refuse(u"採点するこたえのファイルか、打ち込んだこたえの表を加えてください。"_s);
         return false;
     }
-    const QString outDir = results_->text().trimmed();
+    const QString outDir = folderOf(*results_);
     if (outDir.isEmpty()) {
         refuse(u"結果を書き込むフォルダーを指定してください。"_s);
         return false;
@@ -436,7 +443,7 @@ bool MarkingDialog::start() {
             if (!outcome->warnings.isEmpty())
                 text += u"\n採点しなかったこたえ：\n"_s + outcome->warnings.join(u'\n');
             report(text);
-            open(QUrl::fromLocalFile(QDir(outDir).absoluteFilePath(u"results.pdf"_s)));
+            open(QUrl::fromLocalFile(QDir(outDir).filePath(u"results.pdf"_s)));
         });
     return true;
 }
