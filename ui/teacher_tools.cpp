@@ -153,7 +153,6 @@ void TeacherDialog::run(std::function<void()> work, std::function<void()> done) 
         fields_->setEnabled(true);
         start_->setEnabled(true);
         done();
-        emit runEnded();
     });
     status_->clear();
     fields_->setEnabled(false);

@@ -41,9 +41,6 @@ public:
     void setProgramDir(const QString& programDir) { programDir_ = programDir; }
     const QString& programDir() const { return programDir_; }
 
-signals:
-    void runEnded();
-
 protected:
     TeacherDialog(const QString& title, QWidget* parent);
     // Runs `work` on a thread, then `done` on the event loop's; the fields
