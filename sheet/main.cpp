@@ -146,13 +146,14 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
 int runMarking(const SheetOptions& options, const QString& programDir) {
     const MarkingRead read = markAnswers(options.markSet, options.markFiles, programDir);
     if (!read.marking)
-        return complain(badInput, read.error + u"; nothing was written"_s);
+        return complain(badInput, read.error + sheetText(u"; nothing was written"));
     for (const QString& warning : read.marking->warnings)
         say(stderr, u"strativa-sheet: "_s + warning);
     QString error;
     if (writeResults(options.outDir, *read.marking, &error) != ResultsWrite::Written)
         return complain(cannotWrite, error);
-    say(stdout, u"%1 answers marked, results written to %2"_s.arg(read.marking->answers.size())
+    say(stdout, sheetText(u"%1 answers marked, results written to %2")
+                    .arg(read.marking->answers.size())
                     .arg(options.outDir));
     return ok;
 }

@@ -75,8 +75,9 @@ bool writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale, QSt
 
 QString writeFailure(const QString& path, int error) {
     if (error == ENOSPC || error == EDQUOT)
-        return u"cannot write %1: the disk is full"_s.arg(path);
-    return u"cannot write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return sheetText(u"cannot write %1: the disk is full").arg(path);
+    return sheetText(u"cannot write %1: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error) {

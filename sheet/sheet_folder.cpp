@@ -332,24 +332,26 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     FileDescriptor parentFd(::open(encoded(parent).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parentFd.get() < 0)
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemError(errno)));
     const std::string name = encoded(target.fileName());
     const std::string lockName = "." + name + ".lock";
     RunLock lock;
     if (const int failure = lock.take(parentFd.get(), lockName); failure != 0) {
         if (failure == EWOULDBLOCK)
-            return fail(error, FolderResult::Failed,
-                        u"another strativa-sheet is writing into %1 now; run again when it "
-                        u"has finished"_s.arg(target.filePath()));
+            return fail(
+                error, FolderResult::Failed,
+                sheetText(u"another strativa-sheet is writing into %1 now; run again when it "
+                          u"has finished")
+                    .arg(target.filePath()));
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(failure)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemError(failure)));
     }
     removeLeftWorkFolders(parentFd.get(), parent, target.fileName());
 
     std::string workPath = encoded(parent) + "/." + name + "-XXXXXX";
     if (!::mkdtemp(workPath.data()))
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemError(errno)));
     const QString work = QFile::decodeName(workPath.c_str());
     const std::string workName = encoded(QFileInfo(work).fileName());
     CleanupOnSignal cleanup(parentFd.get(), lockName);
@@ -372,7 +374,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     }
     if (!syncFolder(work))
         return abandon(fail(error, FolderResult::Failed,
-                            u"cannot write into %1: %2"_s.arg(work, systemError(errno))));
+                            sheetText(u"cannot write into %1: %2").arg(work, systemError(errno))));
 
     auto held = cleanup.hold();
     if (!target.exists()) {
@@ -380,7 +382,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
         if (::renameat(parentFd.get(), workName.c_str(), parentFd.get(), name.c_str()) != 0) {
             held.unlock();
             return abandon(fail(error, FolderResult::Failed,
-                                u"cannot make the folder %1"_s.arg(target.filePath())));
+                                sheetText(u"cannot make the folder %1").arg(target.filePath())));
         }
         cleanup.removeOnSignal({});
         ::fsync(parentFd.get());
@@ -403,7 +405,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
         held.unlock();
         return abandon(
             fail(error, FolderResult::Failed,
-                 u"cannot replace %1: %2"_s.arg(target.filePath(), systemError(failure))));
+                 sheetText(u"cannot replace %1: %2").arg(target.filePath(), systemError(failure))));
     }
     cleanup.removeOnSignal(earlierName);
     // A file put into the folder while the set was being made belongs to
@@ -414,8 +416,8 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
             switchFolders(parentFd.get(), parentPath, earlierName, name, name);
         if (newName.empty())
             return fail(error, FolderResult::Failed,
-                        u"%1 holds other files (\"%2\"); the earlier files are in %3"_s.arg(
-                            target.filePath(), foreign, earlierPath));
+                        sheetText(u"%1 holds other files (\"%2\"); the earlier files are in %3")
+                            .arg(target.filePath(), foreign, earlierPath));
         cleanup.removeOnSignal(newName);
         removeFlatFolder(parentFd.get(), newName.c_str());
         cleanup.removeOnSignal({});

@@ -3,6 +3,8 @@
 
 #include "sheet_texts.h"
 
+#include <atomic>
+
 namespace strativa::sheet {
 
 namespace {
@@ -173,13 +175,54 @@ constexpr TerminalText table[] = {
      u"終了コード: 0 書けた、1 フォルダーに書けなかった、2 入力のまちがい（引数、\n"
      u"SOURCE_DATE_EPOCH、またはほかのファイルがある書き込み先）、3 行えないできごとが\n"
      u"あった（--on-refusal=stop）、4 歴史が作れなかった。\n"},
+    {u"--web-url needs the web edition's address, such as "
+     u"https://school.example/strativa/index.html, not \"%1\"",
+     u"--web-url にはウェブ版のアドレスを https://school.example/strativa/index.html "
+     u"のように書いてください（「%1」は使えません）"},
+    {u"--web-url goes with --class N", u"--web-url には --class N をつけてください"},
+    {u"--web-url is %1 characters long; a QR code that scans from paper holds an "
+     u"address of at most %2",
+     u"--web-url が %1 文字あります。紙から読める QR コードに入るアドレスは %2 文字までです"},
+    {u"--mark takes the answers alone, not --level, --class, --random or --web-url",
+     u"--mark にはこたえだけをわたしてください（--level、--class、--random、--web-url "
+     u"はつけません）"},
+    {u"--mark SET needs the answer files or tables to mark",
+     u"--mark SET には、採点するこたえのファイルか表をつけてください"},
+    {u"--out DIR is needed: the folder to write the results into",
+     u"--out DIR をつけてください：結果を書き込むフォルダーです"},
     // replay.cpp
     {u"event %1 (%2) was not carried out:", u"%1 番目のできごと（%2）は行えませんでした："},
     // class_set.cpp
     {u"only %1 different exercises of level %2 were found for %3 sheets within %4 candidates",
      u"%4 通りの候補から、%3 枚分のちがうレベル %2 のもんだいは %1 通りしか見つかりませんでした"},
+    // marking.cpp, results_pdf.cpp
+    {u"%1 answers marked, results written to %2",
+     u"%1 人分のこたえを採点し、結果を %2 に書きました"},
+    {u"%1 line %2", u"%1 の %2 行目"},
+    {u": ", u"："},
+    {u"%1: the answer is to an exercise of no class set; reported, not marked",
+     u"%1：クラスのプリントではないもんだいのこたえです。採点していません"},
+    {u"%1: the set has no sheet %2; reported, not marked",
+     u"%1：このクラスに No. %2 のプリントはありません。採点していません"},
+    {u"%1: the answer is to another exercise than the set's sheet %2; reported, not marked",
+     u"%1：このクラスの No. %2 とはちがうもんだいのこたえです。採点していません"},
+    {u": not UTF-8 text; save the table as CSV in UTF-8",
+     u"：UTF-8 の文字ではありません。表は UTF-8 の CSV でほぞんしてください"},
+    {u": \"%1\" is not a sheet number; a line is the number, then the events",
+     u"：「%1」はプリントの番号ではありません。1 行に、番号、続けてできごとを書きます"},
+    {u": the set has no sheet %1 (its sheets: %2)",
+     u"：このクラスに No. %1 のプリントはありません（あるのは %2）"},
+    {u": unknown event word \"%1\"; the words are:\n%2",
+     u"：「%1」というできごとはありません。使えることばは次のとおりです：\n%2"},
+    {u": \"%1\" is a step back, not an event of an answer",
+     u"：「%1」は１つ前にもどることで、こたえのできごとではありません"},
+    {u"sheet %1 of the class set is refused at its event %2",
+     u"クラスの No. %1 のプリントは、%2 番目のできごとが行えません"},
+    {u"cannot write %1: %2", u"%1 を書けません：%2"},
+    {u"the results could not be laid out as a PDF", u"結果を PDF にできませんでした"},
     // sheet_files.cpp, worksheet.cpp
     {u"cannot write %1", u"%1 を書けません"},
+    {u"cannot write %1: the disk is full", u"%1 を書けません：ディスクがいっぱいです"},
     {u"nothing could be written to %1", u"%1 には何も書けませんでした"},
     // sheet_folder.cpp
     {u"%1 holds other files (\"%2\"); name a new or empty folder, or an earlier sheet's folder",
@@ -193,6 +236,11 @@ constexpr TerminalText table[] = {
     {u"%1 exists and is not a folder", u"%1 がありますが、フォルダーではありません"},
     {u"cannot write into %1: %2", u"%1 に書き込めません：%2"},
     {u"cannot make the folder %1", u"フォルダー %1 を作れません"},
+    {u"another strativa-sheet is writing into %1 now; run again when it has finished",
+     u"いま、ほかのプリント作りが %1 に書き込んでいます。終わってからもう一度行ってください"},
+    {u"cannot replace %1: %2", u"%1 を置きかえられません：%2"},
+    {u"%1 holds other files (\"%2\"); the earlier files are in %3",
+     u"%1 にほかのファイル（「%2」）があります。前のファイルは %3 にあります"},
 };
 
 } // namespace
@@ -201,9 +249,21 @@ QString sheetText(QStringView english, TerminalLanguage language) {
     return terminalText(table, english, language);
 }
 
+namespace {
+
+// -1 until a program chooses; then the language it chose.
+std::atomic<int> chosenLanguage{-1};
+
+} // namespace
+
 QString sheetText(QStringView english) {
-    static const TerminalLanguage language = terminalLanguage();
-    return sheetText(english, language);
+    static const TerminalLanguage fromLocale = terminalLanguage();
+    const int chosen = chosenLanguage.load(std::memory_order_relaxed);
+    return sheetText(english, chosen < 0 ? fromLocale : TerminalLanguage(chosen));
+}
+
+void setSheetTextLanguage(TerminalLanguage language) {
+    chosenLanguage.store(int(language), std::memory_order_relaxed);
 }
 
 std::span<const TerminalText> sheetTexts() {

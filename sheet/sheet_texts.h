@@ -19,6 +19,10 @@ namespace strativa::sheet {
 QString sheetText(QStringView english);
 QString sheetText(QStringView english, TerminalLanguage language);
 
+// From now on, sheetText(english) answers in `language` whatever the locale:
+// the desktop's teacher's tools speak Japanese as its windows do.
+void setSheetTextLanguage(TerminalLanguage language);
+
 // The table itself, for the tests.
 std::span<const TerminalText> sheetTexts();
 
