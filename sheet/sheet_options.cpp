@@ -132,31 +132,34 @@ QString readWebUrl(const Parser& p, SheetOptions& o) {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s) ||
         url.host().isEmpty())
-        return u"--web-url needs the web edition's address, such as "
-               u"https://school.example/strativa/index.html, not \"%1\""_s.arg(text);
+        return sheetText(u"--web-url needs the web edition's address, such as "
+                         u"https://school.example/strativa/index.html, not \"%1\"")
+            .arg(text);
     if (o.classSize == 0)
-        return u"--web-url goes with --class N"_s;
+        return sheetText(u"--web-url goes with --class N");
     o.webUrl = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
     // With the sheet's fragment the code stays small enough for its modules
     // to be read from paper at 200 dpi.
     if (o.webUrl.size() > maxWebUrlLength)
-        return u"--web-url is %1 characters long; a QR code that scans from paper holds an "
-               u"address of at most %2"_s.arg(o.webUrl.size())
-                   .arg(maxWebUrlLength);
+        return sheetText(u"--web-url is %1 characters long; a QR code that scans from paper "
+                         u"holds an address of at most %2")
+            .arg(o.webUrl.size())
+            .arg(maxWebUrlLength);
     return {};
 }
 
 ParsedOptions markingOptions(const Parser& p, SheetOptions o) {
     if (o.level > 0 || o.randomCount > 0 || o.classSize > 0 || !o.webUrl.isEmpty())
-        return {std::nullopt, u"--mark takes the answers alone, not --level, --class, --random "
-                              u"or --web-url"_s};
+        return {std::nullopt, sheetText(u"--mark takes the answers alone, not --level, --class, "
+                                        u"--random or --web-url")};
     o.markSet = p.parser.value(p.mark);
     o.markFiles = p.parser.positionalArguments();
     if (o.markFiles.isEmpty())
-        return {std::nullopt, u"--mark SET needs the answer files or tables to mark"_s};
+        return {std::nullopt, sheetText(u"--mark SET needs the answer files or tables to mark")};
     o.outDir = p.parser.value(p.out);
     if (!p.parser.isSet(p.out) || o.outDir.trimmed().isEmpty())
-        return {std::nullopt, u"--out DIR is needed: the folder to write the results into"_s};
+        return {std::nullopt,
+                sheetText(u"--out DIR is needed: the folder to write the results into")};
     return {o, {}};
 }
 
@@ -300,15 +303,19 @@ QString helpText() {
                u"                            (the default)\n"
                u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
                u"  --random N                a random history of N events (1 to 14)\n"
+               u"  --mark SET                mark the answers FILE... to the class set SET\n"
+               u"                            (its folder or its class.json)\n"
                u"  -h, --help                this text\n"
                u"  --version                 the version\n"
                u"\n"
                u"Words (separated by blanks or commas):\n") +
            wordListText() +
            sheetText(u"\n\n"
-                     u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
-                     u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
-                     u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n");
+                     u"Exit status: 0 written, 1 the folder could not be written (a full disk, or\n"
+                     u"another run writing into it), 2 bad input (an argument, SOURCE_DATE_EPOCH,\n"
+                     u"an output folder that holds other files, or a file to mark that cannot be\n"
+                     u"read), 3 an event was refused (--on-refusal=stop), 4 no history could be\n"
+                     u"made.\n");
 }
 
 } // namespace strativa::sheet
