@@ -139,9 +139,8 @@ QString readWebUrl(const Parser& p, SheetOptions& o) {
 
 ParsedOptions markingOptions(const Parser& p, SheetOptions o) {
     if (o.level > 0 || o.randomCount > 0 || o.classSize > 0 || !o.webUrl.isEmpty())
-        return {std::nullopt,
-                sheetText(u"--mark takes the answers alone, not --level, --class, --random "
-                          u"or --web-url")};
+        return {std::nullopt, sheetText(u"--mark takes the answers alone, not --level, --class, "
+                                        u"--random or --web-url")};
     o.markSet = p.parser.value(p.mark);
     o.markFiles = p.parser.positionalArguments();
     if (o.markFiles.isEmpty())
@@ -323,15 +322,19 @@ QString helpText() {
                u"                            (the default)\n"
                u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
                u"  --random N                a random history of N events (1 to 14)\n"
+               u"  --mark SET                mark the answers FILE... to the class set SET\n"
+               u"                            (its folder or its class.json)\n"
                u"  -h, --help                this text\n"
                u"  --version                 the version\n"
                u"\n"
                u"Words (separated by blanks or commas):\n") +
            wordListText() +
            sheetText(u"\n\n"
-                     u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
-                     u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
-                     u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n");
+                     u"Exit status: 0 written, 1 the folder could not be written (a full disk, or\n"
+                     u"another run writing into it), 2 bad input (an argument, SOURCE_DATE_EPOCH,\n"
+                     u"an output folder that holds other files, or a file to mark that cannot be\n"
+                     u"read), 3 an event was refused (--on-refusal=stop), 4 no history could be\n"
+                     u"made.\n");
 }
 
 } // namespace strativa::sheet
