@@ -58,6 +58,13 @@ std::string taken(std::string& input) {
     return std::exchange(input, std::string());
 }
 
+// A box as left, top, width, height: all 0 for none.
+std::array<std::int32_t, 4> numbersOf(const PixelBox& box) {
+    if (box.isEmpty())
+        return {};
+    return {box.left, box.top, box.width(), box.height()};
+}
+
 // A text for the page, valid until the next call.
 const char* answered(std::string text) {
     shell->answer = std::move(text);
@@ -131,20 +138,13 @@ EMSCRIPTEN_KEEPALIVE void strativa_resume_clock(double nowMs) {
 // the page, and the creature's place (left, top).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_take_view_changes() {
     const ViewChanges c = shell->simulation.takeViewChanges();
-    const PixelBox part = c.picture.isEmpty() ? PixelBox{0, 0, -1, -1} : c.picture;
-    if (!part.isEmpty())
-        shell->pixels.copy(lesson().surface().image(), part);
-    shell->changes = {c.bits(),
-                      c.firstLine,
-                      c.lineCount,
-                      part.left,
-                      part.top,
-                      part.width(),
-                      part.height(),
-                      shell->effects.soundCount(),
-                      shell->effects.cautionCount(),
-                      c.creatureLeft,
-                      IconAnimation::top};
+    if (!c.picture.isEmpty())
+        shell->pixels.copy(lesson().surface().image(), c.picture);
+    const auto [left, top, width, height] = numbersOf(c.picture);
+    const int sounds = shell->effects.soundCount();
+    const int cautions = shell->effects.cautionCount();
+    shell->changes = {c.bits(), c.firstLine,    c.lineCount,       left, top, width, height, sounds,
+                      cautions, c.creatureLeft, IconAnimation::top};
     return shell->changes.data();
 }
 
@@ -285,10 +285,7 @@ EMSCRIPTEN_KEEPALIVE int strativa_exercise_verdict() {
 
 // Where the pupil's picture differs: left, top, width, height (all 0 if not).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* strativa_exercise_difference() {
-    const PixelBox box = shell->flow.difference();
-    shell->difference = {box.left, box.top, box.width(), box.height()};
-    if (box.isEmpty())
-        shell->difference = {};
+    shell->difference = numbersOf(shell->flow.difference());
     return shell->difference.data();
 }
 
