@@ -17,7 +17,11 @@ packages=(
   appstream desktop-file-utils poppler-utils dpkg-dev file lintian
   qt6-translations-l10n clang-format-14 git shared-mime-info libglib2.0-bin
   emscripten node-acorn chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver nodejs
 )
+# The browser tests' npm packages (web/tests/node) need npm, which a Node.js
+# from elsewhere may bring with it.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
