@@ -21,9 +21,11 @@ const browser = await puppeteer.launch({
   headless: true,
   defaultViewport: { width: Number(width), height: Number(height) },
   extraPrefsFirefox: {
-    // Service workers on 127.0.0.1, as a pupil's browser has them.
+    // Service workers, as a pupil's browser has them.
     "dom.serviceWorkers.enabled": true,
-    "dom.serviceWorkers.testing.enabled": true,
+    // This machine has no sound device: a mock one lets Web Audio run, as
+    // it does on a pupil's machine with speakers.
+    "media.cubeb.force_mock_context": true,
   },
 });
 const page = (await browser.pages())[0] || (await browser.newPage());
