@@ -279,6 +279,8 @@ class Browser(BaseBrowser):
         self.driver.execute_cdp_cmd("HeapProfiler.enable", {})
         self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
         figures["js heap"] = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+        counters = self.driver.execute_cdp_cmd("Memory.getDOMCounters", {})
+        self.counters = {name: counters[name] for name in ("documents", "nodes", "jsEventListeners")}
         return figures
 
     def page_pids(self):
