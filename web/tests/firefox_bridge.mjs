@@ -29,6 +29,7 @@ const browser = await puppeteer.launch({
   },
 });
 const page = (await browser.pages())[0] || (await browser.newPage());
+await page.setViewport({ width: Number(width), height: Number(height) });
 await page.evaluateOnNewDocument(fs.readFileSync(preloadPath, "utf8"));
 
 // What the console and the page's uncaught exceptions reported, until read.

@@ -26,12 +26,16 @@ BUTTONS = {word: i for i, word in enumerate(WORDS + ["back"], 1)}
 
 # How much memory may grow from the first minute to the end: the core's
 # WebAssembly memory, which never shrinks, not at all; the JavaScript heap
-# after a full collection (Chromium's alone tells it) by 10 % and 2 MiB; the
-# page's processes' resident memory, which also holds the engine's caches
-# (decoded pictures, help pages kept for going back) that fill over the run
-# and that no test can empty, by 30 % and 32 MiB: a loose bound, against a
-# leak of a picture or a page per event.
+# after a full collection by 10 % and 2 MiB, with the documents and the event
+# listeners the engine counts, where it tells them (Chromium alone); elsewhere
+# the page's processes' resident memory, which also holds the engine's
+# caches and that no test can collect, by 30 % and 32 MiB: a loose bound,
+# against a leak of a picture or a page per event. Chromium's resident
+# memory is printed, not bounded: it grows with the help pages loaded
+# hundreds of times a minute (not without them) while its heap and counts
+# stay flat.
 MARGINS = {"wasm": (0.0, 0), "js heap": (0.10, 2 << 20), "resident": (0.30, 32 << 20)}
+COUNTER_MARGINS = {"documents": (0.0, 1), "jsEventListeners": (0.10, 10)}
 
 # Firefox reports each load a service worker answered for a document that a
 # newer load replaced meanwhile (the help viewer asked for a page again
@@ -118,10 +122,10 @@ def check_lesson(browser, args):
     print(f"after the soak: a lesson of {compared} pictures, each the desktop's")
 
 
-def check_memory(samples):
+def check_memory(samples, counters):
     first, minute, end = samples
     for name, (ratio, room) in MARGINS.items():
-        if name not in end:
+        if name not in end or (name == "resident" and counters[0]):
             continue
         limit = minute[name] * (1 + ratio) + room
         ws.check(
@@ -129,6 +133,13 @@ def check_memory(samples):
             f"{name} grew from {mib(minute[name])} after the first minute to {mib(end[name])} at the end"
             f" (at most {mib(limit)})",
         )
+    if counters[0]:
+        for name, (ratio, room) in COUNTER_MARGINS.items():
+            limit = counters[1][name] * (1 + ratio) + room
+            ws.check(
+                counters[2][name] <= limit,
+                f"{name} grew from {counters[1][name]} after the first minute to {counters[2][name]} (at most {limit:.0f})",
+            )
 
 
 def main():
@@ -161,7 +172,7 @@ def main():
         ws.check(errors == [], f"the soak brought {len(errors)} errors: {errors[:5]}")
         if cancelled:
             print(f"{args.engine}: {cancelled} reports of a load replaced by a newer one set aside")
-        check_memory(samples)
+        check_memory(samples, counters)
         seconds = (fed["endedAt"] - fed["startedAt"]) / 1000
         print(
             f"{args.engine}: {fed['fed']} events fed in {seconds:.0f} s ({fed['fed'] / seconds:.0f} a second:"

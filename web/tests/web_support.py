@@ -171,7 +171,12 @@ class BaseBrowser:
         self.wait_for("return document.documentElement.dataset.ready === '1'", what="the page")
 
     def set_viewport(self, width, height):
+        """The page's own area, width x height CSS pixels, whatever bars the
+        browser's window has around it."""
         self.driver.set_window_size(width, height)
+        inner = self.js("return [innerWidth, innerHeight]")
+        if inner != [width, height]:
+            self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
 
     def network_failures(self):
         """Requests that failed since the last call, or None where the engine
@@ -346,12 +351,6 @@ class WebKitBrowser(BaseBrowser):
         self.folders.append(folder)
         return folder
 
-    def set_viewport(self, width, height):
-        # The MiniBrowser's window has a tool bar above the page.
-        self.driver.set_window_size(width, height)
-        inner = self.js("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
-
     def quit(self):
         try:
             self.driver.quit()
@@ -499,6 +498,9 @@ class FirefoxBrowser(BaseBrowser):
         print("firefox: the driver's Enter does not press a button; Enter on a button is a click here")
         self.bridge = _Bridge(node, width, height)
         self.driver = _FirefoxDriver(self.bridge)
+
+    def set_viewport(self, width, height):
+        self.driver.set_window_size(width, height)
 
     def quit(self):
         self.bridge.quit()
