@@ -328,10 +328,12 @@ class WebKitBrowser(BaseBrowser):
         driver = find_program("STRATIVA_WEBKITWEBDRIVER", "WebKitWebDriver")
         mini = os.environ.get("STRATIVA_MINIBROWSER")
         if not mini:
+            import glob
+
             for version in ("4.1", "4.0", "6.0"):
-                candidate = f"/usr/lib/x86_64-linux-gnu/webkit2gtk-{version}/MiniBrowser"
-                if os.path.exists(candidate):
-                    mini = candidate
+                found = sorted(glob.glob(f"/usr/lib/*/webkit2gtk-{version}/MiniBrowser"))
+                if found:
+                    mini = found[0]
                     break
         if not driver or not mini or not os.environ.get("DISPLAY"):
             raise SystemExit(
