@@ -418,6 +418,9 @@ def main():
     try:
         browser.open(server.url)
         figures(browser, args.web)
+        # The service worker keeps soak.js with the rest; the page runs it only with ?soak=.
+        soak = browser.js("return [window.strativaSoak === undefined, !document.querySelector('script[src=\"soak.js\"]')]")
+        ws.check(soak == [True, True], f"the soak mode is on without ?soak= ({soak})")
         zoom = check_layout(browser)
         ws.check(zoom == 1, f"a 900 x 700 window shows the page at scale {zoom}")
         check_whole_number_scale(browser)
