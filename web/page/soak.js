@@ -3,8 +3,8 @@
 
 // The soak test's input, loaded only when the address asks for it
 // (?soak=SECONDS, with &seed=N to repeat a run): random clicks, taps, drags
-// and keys on whatever a pupil could reach at that moment, many a
-// millisecond, for that long. It knows the page only by its elements, as a
+// and keys on whatever a pupil could reach at that moment, three every
+// few milliseconds, for that long. It knows the page only by its elements, as a
 // pupil does, and tells the test what it fed in window.strativaSoak.
 "use strict";
 
