@@ -117,6 +117,9 @@
     S.schedule();
     const given = new URLSearchParams(location.search).get(S.exerciseUrlParameter);
     if (given !== null) S.openExerciseUrl(given);
+    // The soak test's random input comes in a script of its own, never
+    // loaded otherwise.
+    if (new URLSearchParams(location.search).has("soak")) S.loadScript("soak.js").catch(() => {});
     if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
   }
