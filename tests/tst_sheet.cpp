@@ -133,6 +133,7 @@ private slots:
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
     void keyMarksTheStepsThatMaySwap();
+    void keyGivesAshBedsInTheHeightsOfTheScale();
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
@@ -500,6 +501,29 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
         QVERIFY2(key.contains(line), qPrintable(line));
     QVERIFY(key.contains(u"海水面が下がり地上にでてきました。"_s));
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
+}
+
+// The pupil reads the columns on a scale of height from the section's
+// bottom; the key names the ash beds to be joined on that same scale.
+void SheetTest::keyGivesAshBedsInTheHeightsOfTheScale() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"堆積"_s, u"火山灰"_s, u"堆積"_s, u"--column"_s,
+                       u"60,300"_s, u"--out"_s, dir})
+                 .exitCode,
+             0);
+    const QImage last(stepPng(dir, 6));
+    QStringList beds;
+    for (const Run& run : columnRuns(last, 60)) {
+        if (kindOf(run.colour) == RockKind::Ash)
+            beds.append(u"高さ %1〜%2 点"_s.arg(last.height() - run.top - run.rows)
+                            .arg(last.height() - run.top));
+    }
+    QCOMPARE(beds.size(), 2);
+    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2).remove(u'\n');
+    QVERIFY2(key.contains(u"A の上から1番目（"_s + beds[0]), qPrintable(key));
+    QVERIFY2(key.contains(u"A の上から2番目（"_s + beds[1]), qPrintable(key));
+    QVERIFY(!key.contains(u"点目"_s));
 }
 
 // Here an ash fall and the uplift after it, and a subsidence and the lava
