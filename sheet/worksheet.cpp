@@ -663,7 +663,7 @@ void drawWordBank(QPainter& p, double top, int level, GivenReadings& given) {
 // Step 1 is filled in as the example; a blank line for every later step,
 // in two columns when one would leave too little room to write by hand.
 void drawBlanks(QPainter& p, int stepCount, double top, double bottom, GivenReadings& given) {
-    constexpr double handwriting = 9; // mm a row at least, where the page allows
+    constexpr double handwriting = 8.5; // mm a row at least, where the page allows
     const bool twoColumns = stepCount > 8 || (bottom - top) / stepCount < handwriting;
     const int perColumn = twoColumns ? (stepCount + 1) / 2 : stepCount;
     const double columnWidth = (pageWidth - 2 * margin) / 2;
