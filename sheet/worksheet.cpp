@@ -728,11 +728,30 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
         drawLinkStrip(p, sheet.link, blanksEnd + 2);
 }
 
-QString answerLine(const Sheet& sheet) {
-    QStringList words;
+// Pieces of a line of the key, going on over the next line only between two
+// pieces, so that no step is parted from its number or broken inside its
+// word; a piece that starts a line leaves out its leading blank.
+QString keyLines(QPainter& p, const QStringList& pieces, double points, double width) {
+    const QFontMetricsF metrics(sheetFont(points), p.device());
+    QString text;
+    qsizetype lineStart = 0;
+    for (const QString& piece : pieces) {
+        if (!text.isEmpty() && metrics.horizontalAdvance(text.mid(lineStart) + piece) > width) {
+            text += u'\n';
+            lineStart = text.size();
+            text += piece.trimmed();
+        } else {
+            text += piece;
+        }
+    }
+    return text;
+}
+
+QStringList answerPieces(const Sheet& sheet) {
+    QStringList pieces{u"こたえ：　1 堆積（はじめの地層）"_s};
     for (int i = 1; i < sheet.steps.size(); ++i)
-        words.append(u"%1 %2"_s.arg(i + 1).arg(captionOf(sheet.steps[i].code)));
-    return u"こたえ：　1 堆積（はじめの地層） → "_s + words.join(u" → "_s);
+        pieces.append(u" → %1 %2"_s.arg(i + 1).arg(captionOf(sheet.steps[i].code)));
+    return pieces;
 }
 
 QString swapLine(const Sheet& sheet) {
@@ -744,7 +763,7 @@ QString swapLine(const Sheet& sheet) {
     return u"入れかえてもよい順番（どちらの順でも同じ断面になります）：　"_s + pairs.join(u"、"_s);
 }
 
-QString correlationAnswer(const Sheet& sheet, const Correlation& c) {
+QStringList correlationPieces(const Sheet& sheet, const Correlation& c) {
     const QList<int>& columns = sheet.columns;
     QStringList matches;
     for (int k = 0; k < c.firstBeds.size(); ++k)
@@ -758,11 +777,13 @@ QString correlationAnswer(const Sheet& sheet, const Correlation& c) {
                 .arg(columnLetter(c.second))
                 .arg(Surface::size - c.secondBeds[k].top - c.secondBeds[k].rows)
                 .arg(Surface::size - c.secondBeds[k].top));
-    return u"地層の対比（%1 は x=%2、%3 は x=%4）：　"_s.arg(columnLetter(c.first))
-               .arg(columns[c.first])
-               .arg(columnLetter(c.second))
-               .arg(columns[c.second]) +
-           matches.join(u"、"_s);
+    for (qsizetype k = 0; k + 1 < matches.size(); ++k)
+        matches[k] += u"、"_s; // at a line's end, never at the start of the next
+    matches.first().prepend(u"地層の対比（%1 は x=%2、%3 は x=%4）：　"_s.arg(columnLetter(c.first))
+                                .arg(columns[c.first])
+                                .arg(columnLetter(c.second))
+                                .arg(columns[c.second]));
+    return matches;
 }
 
 bool isSwappable(const Sheet& sheet, int step) {
@@ -775,9 +796,10 @@ void drawAnswerPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono) {
     text(p, box(margin, 10, pageWidth - 2 * margin, 10), 16,
          sheet.number ? u"No. %1　"_s.arg(*sheet.number) + title : title, Qt::AlignCenter);
     double y = 21;
-    QStringList lines{answerLine(sheet), swapLine(sheet)};
+    const double width = mm(pageWidth - 2 * margin);
+    QStringList lines{keyLines(p, answerPieces(sheet), 8.5, width), swapLine(sheet)};
     if (const auto correlation = correlationOfSheet(sheet))
-        lines.append(correlationAnswer(sheet, *correlation));
+        lines.append(keyLines(p, correlationPieces(sheet, *correlation), 8.5, width));
     p.setFont(sheetFont(8.5));
     for (const QString& line : lines) {
         const QRectF room = box(margin, y, pageWidth - 2 * margin, 30);
