@@ -133,7 +133,7 @@ private slots:
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
     void keyMarksTheStepsThatMaySwap();
-    void keyGivesAshBedsInTheHeightsOfTheScale();
+    void keyKeepsStepsWholeAndHeightsOfTheScale();
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
@@ -503,26 +503,35 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
 }
 
-// The pupil reads the columns on a scale of height from the section's
-// bottom; the key names the ash beds to be joined on that same scale.
-void SheetTest::keyGivesAshBedsInTheHeightsOfTheScale() {
+// The key of a long history, whose order and correlation take two lines
+// each: a line goes on over the next only between two steps, and the ash
+// beds to be joined are named in the heights of the pupil's scale.
+void SheetTest::keyKeepsStepsWholeAndHeightsOfTheScale() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"堆積"_s, u"火山灰"_s, u"堆積"_s, u"--column"_s,
-                       u"60,300"_s, u"--out"_s, dir})
+    const QStringList events{u"堆積"_s,   u"隆起"_s,   u"しん食"_s,   u"沈降"_s,  u"堆積"_s,
+                             u"断層"_s,   u"火山灰"_s, u"しゅう曲"_s, u"堆積"_s,  u"隆起"_s,
+                             u"しん食"_s, u"溶岩"_s,   u"沈降"_s,     u"火山灰"_s};
+    QCOMPARE(runSheet(events + QStringList{u"--column"_s, u"20,120,220,340"_s, u"--out"_s, dir})
                  .exitCode,
              0);
-    const QImage last(stepPng(dir, 6));
+    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2);
+    const QString order = key.section(u"こたえ："_s, 1).section(u"入れかえ"_s, 0, 0);
+    QVERIFY2(order.count(u'\n') >= 2, qPrintable(order));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        QVERIFY2(order.contains(u"%1 %2"_s.arg(i + 2).arg(events[i])), qPrintable(order));
+
+    const QImage last(stepPng(dir, int(events.size()) + 1));
     QStringList beds;
-    for (const Run& run : columnRuns(last, 60)) {
+    for (const Run& run : columnRuns(last, 20)) {
         if (kindOf(run.colour) == RockKind::Ash)
             beds.append(u"高さ %1〜%2 点"_s.arg(last.height() - run.top - run.rows)
                             .arg(last.height() - run.top));
     }
     QCOMPARE(beds.size(), 2);
-    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2).remove(u'\n');
-    QVERIFY2(key.contains(u"A の上から1番目（"_s + beds[0]), qPrintable(key));
-    QVERIFY2(key.contains(u"A の上から2番目（"_s + beds[1]), qPrintable(key));
+    const QString correlation = key.section(u"地層の対比"_s, 1);
+    QVERIFY2(correlation.contains(u"A の上から1番目（"_s + beds[0]), qPrintable(correlation));
+    QVERIFY2(correlation.contains(u"A の上から2番目（"_s + beds[1]), qPrintable(correlation));
     QVERIFY(!key.contains(u"点目"_s));
 }
 
