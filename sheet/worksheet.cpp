@@ -716,7 +716,8 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
     const double legendEnd = drawLegend(p, finalPicture, isMono, given);
     drawWordBank(p, legendEnd + 1, sheet.level, given);
     const auto correlation = correlationOfSheet(sheet);
-    const double blanksEnd = sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight;
+    const double blanksEnd =
+        sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight(sheet.link);
     const double bottom = correlation ? blanksEnd - 8 : blanksEnd;
     drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 10), bottom, given);
     if (correlation)
