@@ -8,6 +8,7 @@
 #include "column_section.h"
 #include "event_words.h"
 #include "layer_colours.h"
+#include "qr_code.h"
 #include "random_history.h"
 #include "sheet_folder.h"
 #include "sheet_options.h"
@@ -1276,6 +1277,9 @@ void SheetTest::pupilPageKeepsItsPartsApart() {
         QVERIFY(reader.waitForFinished(60000));
         QCOMPARE(reader.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), printed);
+        // Modules large enough for a 200 dpi print, however long the link.
+        const double module = code.width() / qrCodeOf(printed.toUtf8()).size;
+        QVERIFY2(module > 0.39 * mm, qPrintable(where + u"modules of %1 mm"_s.arg(module / mm)));
     }
 }
 
