@@ -5,11 +5,11 @@
 
 #include "event_words.h"
 
-#include <algorithm>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 

@@ -370,7 +370,7 @@ void drawHeader(QPainter& p, const Sheet& sheet, bool noteSwaps) {
     text(p, box(margin, 12, pageWidth - 2 * margin, 12), 20, worksheetTitle(), Qt::AlignCenter);
     text(p, box(margin, 26, pageWidth - 2 * margin, 7), 11,
          u"　　年　　組　　番　名前＿＿＿＿＿＿＿＿＿＿＿＿"_s, Qt::AlignRight | Qt::AlignVCenter);
-    // On a line of its own, so that no word of it is left alone on a third line.
+    // Begins a line of its own, so that no scrap of it is left alone on the last.
     const QString swaps =
         u"\nとなりどうしを入れかえても同じ断面になるところは、どちらの順に書いても"
         u"かまいません。"_s;
