@@ -51,10 +51,6 @@ QString frameName(IconAnimation::Frame frame) {
 
 constexpr int buttonLeft = 368, buttonPitch = 40;
 constexpr QSize buttonSize{121, 33};
-QRect buttonColumn() {
-    return {QPoint(buttonLeft, 0),
-            QSize(buttonSize.width(), buttonPitch * (buttonCount - 1) + buttonSize.height())};
-}
 
 QLabel* borderedLabel(QWidget* parent, const QString& name, const QRect& geometry,
                       double pointSize) {
@@ -268,11 +264,8 @@ void MainWindow::showChanges(const ViewChanges& changes) {
         if (!lesson.buttonsEnabled() &&
             std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
             picture_->setFocus();
-        // The nine change together: the column they stand in is repainted
-        // as one, so that the display gets one rectangle rather than nine.
         for (QPushButton* button : buttons_)
             button->setEnabled(lesson.buttonsEnabled());
-        centralWidget()->update(buttonColumn());
     }
     // The focus comes back to the button pressed, or to the first one after
     // START, once the buttons are back, unless the pupil has moved it.
