@@ -57,10 +57,12 @@ probe_run() {
     ) 2>/dev/null
 }
 
-# min, median and max of the numbers on standard input.
+# min, median, 90th percentile (nearest rank) and max of the numbers on
+# standard input.
 spread() {
     sort -n | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-        printf "min %.2f  median %.2f  max %.2f", v[1], m, v[NR] }'
+        r = int(0.9 * NR); if (r < 0.9 * NR) r++;
+        printf "min %.2f  median %.2f  p90 %.2f  max %.2f", v[1], m, v[r], v[NR] }'
 }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
