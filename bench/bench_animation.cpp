@@ -45,7 +45,7 @@ private:
 };
 
 struct Run {
-    int ticks = 0;
+    int timerEvents = 0;  // fewer than the ticks when the clock made up missed ones
     double measured = 0;  // the click to the step and its file finished
     double afterLast = 0; // of which after the last tick's timer event
     double largestGap = 0;
@@ -94,8 +94,8 @@ Run animate(MainWindow& window, Simulation& simulation, const Scenario& scenario
     timer->removeEventFilter(&stamps);
 
     Run run;
-    run.ticks = int(stamps.times.size());
-    if (run.ticks == 0 || finished < 0)
+    run.timerEvents = int(stamps.times.size());
+    if (run.timerEvents == 0 || finished < 0)
         return run;
     run.measured = finished - clicked;
     run.afterLast = finished - stamps.times.back();
@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-22s %5s %8s %9s %9s %7s %6s %8s %6s %8s\n", "", "", "ms", "ms", "ms", "", "ms",
                 "ms", "", "ms");
     double lowest = 1e9, highest = 0, worstGapShare = 0;
-    bool countsAgree = true;
+    int catchUps = 0;
     for (const Scenario& scenario : scenarios()) {
         prepare(simulation, scenario);
         const int expected = simulation.perform(scenario.code);
@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
         double largestGap = 0;
         for (int r = 0; r < rounds; ++r) {
             const Run run = animate(window, simulation, scenario, expected);
-            countsAgree = countsAgree && run.ticks == expected;
+            catchUps += run.timerEvents < expected ? 1 : 0;
             ratios.push_back(run.measured / nominal);
             measured.push_back(run.measured);
             afterLast.push_back(run.afterLast);
@@ -160,8 +160,10 @@ int main(int argc, char* argv[]) {
     std::printf("ratios of all rounds from %.4f to %.4f (target 1.00 +- 0.01); largest gap "
                 "%.2f intervals (target <= 2)\n",
                 lowest, highest, worstGapShare);
-    if (!countsAgree)
-        std::printf("warning: the window's tick counts differ from the hand-ticked ones\n");
+    if (catchUps > 0)
+        std::printf("%d rounds had fewer timer events than ticks: the clock ran missed ticks "
+                    "together once the event loop was free\n",
+                    catchUps);
     if (!bench.quiet.cautions.empty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     int(bench.quiet.cautions.size()));
