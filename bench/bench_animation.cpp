@@ -5,9 +5,11 @@
 // the main window, its QTimers and the event loop, with the button clicked
 // as the pupil would. For every operation on flat and uneven ground it
 // prints the ticks, the nominal duration (ticks x interval), the measured
-// duration from the click to the last tick, their ratio, the largest gap
-// between two ticks (the click counting as the first) and the delay of the
-// first tick.
+// duration from the click until the step is finished (its last tick run and
+// shown) and its snapshot file written and checked by the store's writer,
+// their ratio, how much of it came after the last tick's timer event, the
+// largest gap between two ticks (the click counting as the first) and the
+// delay of the first tick.
 
 #include "bench_support.h"
 #include "main_window.h"
@@ -43,8 +45,9 @@ private:
 };
 
 struct Run {
-    int ticks = 0;
-    double measured = 0;
+    int timerEvents = 0;  // fewer than the ticks when the clock made up missed ones
+    double measured = 0;  // the click to the step and its file finished
+    double afterLast = 0; // of which after the last tick's timer event
     double largestGap = 0;
     double firstTick = 0;
 };
@@ -70,10 +73,17 @@ Run animate(MainWindow& window, Simulation& simulation, const Scenario& scenario
     TickStamps stamps(clock);
     timer->installEventFilter(&stamps);
     QEventLoop loop;
-    // Connected after the window's own slot, so it sees the tick's outcome.
+    double finished = -1;
+    // Connected after the window's own slot, so it sees the tick's outcome:
+    // the step has ended and the window shown it. The repaint it asked for
+    // comes first, then the snapshot file is waited for.
     const auto ended = QObject::connect(timer, &QTimer::timeout, &loop, [&] {
-        if (!simulation.lesson().timers().running(id))
-            loop.quit();
+        if (simulation.lesson().timers().running(id))
+            return;
+        QCoreApplication::sendPostedEvents();
+        simulation.lesson().snapshots().waitForWrites();
+        finished = nowMs(clock);
+        loop.quit();
     });
     QTimer::singleShot(expectedTicks * intervalMs(id) * 2 + 2000, &loop, &QEventLoop::quit);
 
@@ -84,10 +94,11 @@ Run animate(MainWindow& window, Simulation& simulation, const Scenario& scenario
     timer->removeEventFilter(&stamps);
 
     Run run;
-    run.ticks = int(stamps.times.size());
-    if (run.ticks == 0)
+    run.timerEvents = int(stamps.times.size());
+    if (run.timerEvents == 0 || finished < 0)
         return run;
-    run.measured = stamps.times.back() - clicked;
+    run.measured = finished - clicked;
+    run.afterLast = finished - stamps.times.back();
     run.firstTick = stamps.times.front() - clicked;
     double previous = clicked;
     for (double t : stamps.times) {
@@ -111,27 +122,29 @@ int main(int argc, char* argv[]) {
     settle(300);
 
     std::printf("animation fidelity on platform '%s', %d rounds (median ratio, largest gap of "
-                "all rounds)\n",
+                "all rounds);\nmeasured = the click to the step finished and its snapshot file "
+                "written, of which 'end' after the last tick's event\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
-    std::printf("%-22s %5s %8s %9s %9s %7s %8s %6s %8s\n", "operation", "ticks", "interval",
-                "nominal", "measured", "ratio", "max gap", "gap/iv", "1st tick");
-    std::printf("%-22s %5s %8s %9s %9s %7s %8s %6s %8s\n", "", "", "ms", "ms", "ms", "", "ms", "",
-                "ms");
+    std::printf("%-22s %5s %8s %9s %9s %7s %6s %8s %6s %8s\n", "operation", "ticks", "interval",
+                "nominal", "measured", "ratio", "end", "max gap", "gap/iv", "1st tick");
+    std::printf("%-22s %5s %8s %9s %9s %7s %6s %8s %6s %8s\n", "", "", "ms", "ms", "ms", "", "ms",
+                "ms", "", "ms");
     double lowest = 1e9, highest = 0, worstGapShare = 0;
-    bool countsAgree = true;
+    int catchUps = 0;
     for (const Scenario& scenario : scenarios()) {
         prepare(simulation, scenario);
         const int expected = simulation.perform(scenario.code);
         const int interval = intervalMs(simulation.operation(scenario.code).timer());
         const double nominal = double(expected) * interval;
 
-        std::vector<double> ratios, measured, firstTicks;
+        std::vector<double> ratios, measured, afterLast, firstTicks;
         double largestGap = 0;
         for (int r = 0; r < rounds; ++r) {
             const Run run = animate(window, simulation, scenario, expected);
-            countsAgree = countsAgree && run.ticks == expected;
+            catchUps += run.timerEvents < expected ? 1 : 0;
             ratios.push_back(run.measured / nominal);
             measured.push_back(run.measured);
+            afterLast.push_back(run.afterLast);
             firstTicks.push_back(run.firstTick);
             largestGap = std::max(largestGap, run.largestGap);
         }
@@ -139,16 +152,18 @@ int main(int argc, char* argv[]) {
         lowest = std::min(lowest, *std::min_element(ratios.begin(), ratios.end()));
         highest = std::max(highest, *std::max_element(ratios.begin(), ratios.end()));
         worstGapShare = std::max(worstGapShare, largestGap / interval);
-        std::printf("%-22s %5d %8d %9.0f %9.1f %7.4f %8.2f %6.2f %8.2f\n",
+        std::printf("%-22s %5d %8d %9.0f %9.1f %7.4f %6.2f %8.2f %6.2f %8.2f\n",
                     qPrintable(scenario.name), expected, interval, nominal,
-                    statsOf(measured).median, ratio, largestGap, largestGap / interval,
-                    statsOf(firstTicks).median);
+                    statsOf(measured).median, ratio, statsOf(afterLast).median, largestGap,
+                    largestGap / interval, statsOf(firstTicks).median);
     }
     std::printf("ratios of all rounds from %.4f to %.4f (target 1.00 +- 0.01); largest gap "
                 "%.2f intervals (target <= 2)\n",
                 lowest, highest, worstGapShare);
-    if (!countsAgree)
-        std::printf("warning: the window's tick counts differ from the hand-ticked ones\n");
+    if (catchUps > 0)
+        std::printf("%d rounds had fewer timer events than ticks: the clock ran missed ticks "
+                    "together once the event loop was free\n",
+                    catchUps);
     if (!bench.quiet.cautions.empty())
         std::printf("warning: %d caution boxes: a scenario did not prepare its ground\n",
                     int(bench.quiet.cautions.size()));

@@ -57,10 +57,12 @@ probe_run() {
     ) 2>/dev/null
 }
 
-# min, median and max of the numbers on standard input.
+# min, median, 90th percentile (nearest rank) and max of the numbers on
+# standard input.
 spread() {
     sort -n | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-        printf "min %.2f  median %.2f  max %.2f", v[1], m, v[NR] }'
+        r = int(0.9 * NR); if (r < 0.9 * NR) r++;
+        printf "min %.2f  median %.2f  p90 %.2f  max %.2f", v[1], m, v[r], v[NR] }'
 }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -78,7 +80,7 @@ echo "  program  ${starts[*]}"
 echo "  floor    ${floors[*]}"
 echo "  program: $(printf '%s\n' "${starts[@]}" | spread)   (target <= 300)"
 echo "  floor:   $(printf '%s\n' "${floors[@]}" | spread)"
-echo "  ratio of each run to the floor run beside it: $(printf '%s\n' "${ratios[@]}" | spread)   (goal <= 1.2)"
+echo "  ratio of each run to the floor run beside it: $(printf '%s\n' "${ratios[@]}" | spread)   (goal: median <= 1.15, p90 <= 1.3)"
 
 echo
 echo "last tick of every animation (ms, timer event to the end of its repaint), $tick_runs plays of the lesson:"
@@ -88,8 +90,8 @@ for _ in $(seq "$tick_runs"); do
     mapfile -t -O "${#ticks[@]}" ticks < <(awk '{ print $1 }' "$work/ticks")
     mapfile -t -O "${#thread_ticks[@]}" thread_ticks < <(awk '{ print $2 }' "$work/ticks")
 done
-echo "  ${#ticks[@]} last ticks, wall time:                   $(printf '%s\n' "${ticks[@]}" | spread)"
-echo "  the same, CPU time of the event loop's thread: $(printf '%s\n' "${thread_ticks[@]}" | spread)   (goal <= 0.5)"
+echo "  ${#ticks[@]} last ticks, wall time:                   $(printf '%s\n' "${ticks[@]}" | spread)   (goal: median <= 0.5, p90 <= 1)"
+echo "  the same, CPU time of the event loop's thread: $(printf '%s\n' "${thread_ticks[@]}" | spread)"
 
 lesson() {
     local title=$1

@@ -215,6 +215,7 @@ private slots:
 
     void missingOrDamagedIconsStillShowACreature_data();
     void missingOrDamagedIconsStillShowACreature();
+    void theCrowIsReadBeforeTheFirstAnimation();
 
     void damagedSoundsOrNoDeviceNeverStopTheLesson_data();
     void damagedSoundsOrNoDeviceNeverStopTheLesson();
@@ -343,6 +344,29 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
     frames({u"サカナ１.ICO"_s, u"サカナ２.ICO"_s});
     rig.simulation.perform(EventCode::Uplift);
     frames({u"カラス１.ICO"_s, u"カラス２.ICO"_s});
+}
+
+// The end of the first uplift shows the crow without reading its files: they
+// were read at START, so removing them afterwards changes nothing.
+void FaultInjectionTest::theCrowIsReadBeforeTheFirstAnimation() {
+    test::Rig rig;
+    MainWindow window(rig.simulation);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    rig.simulation.start();
+    window.sync();
+    const QStringList crow{u"カラス１.ICO"_s, u"カラス２.ICO"_s};
+    QList<QImage> delivered;
+    for (const QString& name : crow) {
+        delivered.append(QPixmap::fromImage(QImage(rig.folder.file(name))).toImage());
+        QVERIFY(QFile::remove(rig.folder.file(name)));
+    }
+    rig.simulation.perform(EventCode::Uplift);
+    window.sync();
+    for (int frame = 1; frame <= 2; ++frame) {
+        auto* image = window.findChild<QLabel*>(u"Image%1"_s.arg(frame));
+        QCOMPARE(image->pixmap().toImage(), delivered[frame - 1]);
+    }
 }
 
 // ---------------------------------------------------------------------------

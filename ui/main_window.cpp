@@ -93,17 +93,24 @@ QPixmap drawnCreature(IconAnimation::Creature creature, IconAnimation::Frame fra
 
 } // namespace
 
-// Each icon file is read once: the creature changes at the end of every
-// uplift and subsidence, in their last tick.
-QPixmap MainWindow::creaturePicture(const QDir& dir, IconAnimation::Frame frame) {
-    const IconAnimation& icons = simulation_.lesson().icons();
-    const QString path = dir.filePath(toQString(icons.frameFile(frame)));
+// Each icon file is read once, all of them at the first START: the
+// creature changes at the end of every uplift and subsidence, in their last
+// tick, which should not wait for a file to be read and decoded.
+QPixmap MainWindow::creaturePicture(const QDir& dir, IconAnimation::Creature creature,
+                                    IconAnimation::Frame frame) {
+    const QString path = dir.filePath(toQString(IconAnimation::frameFile(creature, frame)));
     auto read = creatureFiles_.constFind(path);
-    if (read == creatureFiles_.cend())
-        read = creatureFiles_.insert(path, QPixmap(path));
-    if (read->isNull() && icons.creature() != IconAnimation::Creature::None)
-        return drawnCreature(icons.creature(), frame);
+    if (read == creatureFiles_.cend()) {
+        const QPixmap file(path);
+        read = creatureFiles_.insert(path, file.isNull() ? drawnCreature(creature, frame) : file);
+    }
     return *read;
+}
+
+void MainWindow::readCreatureFiles(const QDir& dir) {
+    for (const auto creature : {IconAnimation::Creature::Fish, IconAnimation::Creature::Crow})
+        for (const IconAnimation::Frame frame : IconAnimation::frames)
+            creaturePicture(dir, creature, frame);
 }
 
 MainWindow::MainWindow(Simulation& simulation, QWidget* parent)
@@ -306,8 +313,12 @@ void MainWindow::showCreature(const ViewChanges& changes) {
     const IconAnimation& icons = simulation_.lesson().icons();
     if (changes.creatureFiles) {
         const QDir dir(toQString(simulation_.lesson().programDir()));
+        const bool any = icons.creature() != IconAnimation::Creature::None;
+        if (any && creatureFiles_.isEmpty())
+            readCreatureFiles(dir);
         for (int i = 0; i < 2; ++i) {
-            images_[i]->setPixmap(creaturePicture(dir, IconAnimation::frames[i]));
+            images_[i]->setPixmap(
+                any ? creaturePicture(dir, icons.creature(), IconAnimation::frames[i]) : QPixmap());
             images_[i]->setAccessibleName(toQString(creatureName(icons.creature())));
         }
     }

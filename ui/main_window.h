@@ -59,7 +59,9 @@ private:
     // Shows what the core reports changed, then tells who follows.
     void showChanges(const ViewChanges& changes);
     void showCreature(const ViewChanges& changes);
-    QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
+    QPixmap creaturePicture(const QDir& dir, IconAnimation::Creature creature,
+                            IconAnimation::Frame frame);
+    void readCreatureFiles(const QDir& dir);
     double nowMs() const;
     bool focusMayReturn(const QWidget* focused) const;
     void exitProgram();
@@ -74,7 +76,7 @@ private:
     // Each follows one of the core's timers and only wakes the clock.
     std::array<QTimer*, timerCount + 1> timers_{};
     QElapsedTimer clock_;                   // monotonic, the time handed to the core
-    QHash<QString, QPixmap> creatureFiles_; // as read, null when unreadable
+    QHash<QString, QPixmap> creatureFiles_; // as read, or drawn when unreadable
     int focusPending_ = -1;                 // the button that gets the focus back
     bool animatedSincePress_ = false;
     bool ending_ = false;

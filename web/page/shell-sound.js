@@ -1,29 +1,48 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Sound. The WAV files are fetched with the page and decoded once, when
-// sound is first switched on (a device may only start sound on a tap or a
-// click); one plays at a time, a new sound replacing the one playing.
+// Sound. The WAV files are fetched once the first picture is drawn (the
+// module comes first) and decoded as they arrive, each at its own rate so
+// that no device is needed yet and nothing is resampled twice; a device may
+// only start sound on a tap or a click, so the context that plays them is
+// made when sound is first switched on. One plays at a time, a new sound
+// replacing the one playing.
 "use strict";
 
 (() => {
   const S = self.StrativaShell;
   // The desktop waits for a waiting sound this long at most, whatever its length.
   const longestWaitMs = 3000;
-  const sound = { context: null, files: new Map(), buffers: new Map(), playing: null };
+  const sound = { context: null, fetched: false, buffers: new Map(), playing: null };
 
   S.fetchSounds = () => {
+    if (sound.fetched) return;
+    sound.fetched = true;
     for (const name of self.strativaSounds || []) {
       const bytes = S.localFile(name);
-      sound.files.set(
-        name,
-        bytes ? Promise.resolve(bytes.buffer) : fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null),
-      );
+      const data = bytes
+        ? Promise.resolve(bytes.buffer)
+        : fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null));
+      sound.buffers.set(name, data.then((d) => (d ? decode(d) : null)).catch(() => null));
     }
   };
 
-  function decode(context, data) {
-    return new Promise((resolve) => context.decodeAudioData(data, resolve, () => resolve(null)));
+  // The rate a WAV file's header gives, where a decoder can take it.
+  function wavRate(data) {
+    const view = new DataView(data);
+    const riff = data.byteLength >= 28 && view.getUint32(0) === 0x52494646 && view.getUint32(8) === 0x57415645;
+    const rate = riff ? view.getUint32(24, true) : 0;
+    return rate >= 8000 && rate <= 96000 ? rate : 44100;
+  }
+
+  function decode(data) {
+    const Offline = self.OfflineAudioContext || self.webkitOfflineAudioContext;
+    if (!Offline) return Promise.resolve(null);
+    const context = new Offline(1, 1, wavRate(data));
+    return new Promise((resolve) => {
+      const decoding = context.decodeAudioData(data, resolve, () => resolve(null));
+      if (decoding) decoding.catch(() => {});
+    });
   }
 
   S.audioContext = () => {
@@ -31,12 +50,6 @@
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return null;
       sound.context = new Context();
-      for (const [name, bytes] of sound.files) {
-        sound.buffers.set(
-          name,
-          bytes.then((data) => (data ? decode(sound.context, data) : null)).catch(() => null),
-        );
-      }
     }
     if (sound.context.state === "suspended") sound.context.resume().catch(() => {});
     return sound.context;
@@ -61,6 +74,7 @@
   // when it cannot be played). A failed sound changes nothing else.
   S.playSound = (name, wait) => {
     const context = S.audioContext();
+    S.fetchSounds();
     const buffer = sound.buffers.get(name);
     if (!context || !buffer) return Promise.resolve();
     return Promise.all([buffer, running(context, 500)]).then(([decoded]) => {

@@ -78,19 +78,33 @@
     S.bindView();
     S.scaleToScreen();
     window.addEventListener("resize", S.scaleToScreen);
+    const compiling = self.strativaModule;
+    delete self.strativaModule;
     if (location.protocol === "file:") await S.loadScript("local-files.js").catch(() => {});
-    S.fetchSounds();
     let module;
+    const unreadable = "Strativa を読み込めませんでした。ページを読み込み直して下さい。";
     try {
       const options = {
         locateFile: (name) => name,
         onAbort: () => showFault("Strativa が止まりました。ページを読み込み直して下さい。"),
       };
       const wasm = S.localFile("strativa-core.wasm");
+      // The module compiled while the page loaded (index.html), where it
+      // could be; otherwise the core fetches and compiles it itself.
+      const compiled = wasm ? null : await compiling;
       if (wasm) options.wasmBinary = wasm;
+      if (compiled) {
+        options.instantiateWasm = (imports, receive) => {
+          WebAssembly.instantiate(compiled, imports).then(
+            (instance) => receive(instance, compiled),
+            () => showFault(unreadable),
+          );
+          return {};
+        };
+      }
       module = await createStrativaCore(options);
     } catch (e) {
-      showFault("Strativa を読み込めませんでした。ページを読み込み直して下さい。");
+      showFault(unreadable);
       throw e;
     }
     const core = (S.core = S.wrapCore(module));
@@ -115,6 +129,9 @@
     S.showChanges();
     document.documentElement.dataset.ready = "1";
     S.schedule();
+    // The sounds once the first picture is on the screen: none is heard
+    // before a click, and they would hold up nothing the pupil waits for.
+    requestAnimationFrame(() => setTimeout(S.fetchSounds, 0));
     const given = new URLSearchParams(location.search).get(S.exerciseUrlParameter);
     if (given !== null) S.openExerciseUrl(given);
     // The soak test's random input comes in a script of its own, never

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Figures of the web edition in headless Chromium: what the page loads,
-when it first paints and is ready, how long its animations take against
+when it first paints and is ready, the time from the navigation to the first
+picture on the canvas beside its floor (first_picture_floor.html: one canvas
+drawing one picture, loaded in turn with the page, each in a new browser), how long its animations take against
 ticks x interval, the browser's CPU while animating and while idle, and how
 long a practice exercise of each level takes to make on the page's thread.
 With --screenshot, also a picture of Form1 after a short lesson; with
@@ -11,10 +13,12 @@ With --screenshot, also a picture of Form1 after a short lesson; with
 
 usage: web_figures.py --web BUILD/web [--screenshot docs/web-lesson.png]
                       [--exercise-screenshot docs/web-exercise.png] [--runs N] [--practices N]
+                      [--first-pictures N] [--first-picture-only]
 """
 
 import argparse
 import os
+import shutil
 import statistics
 import tempfile
 import time
@@ -45,6 +49,34 @@ def first_visit(web_dir, server):
         return timing, size
     finally:
         browser.quit()
+
+
+def first_pictures(server, runs):
+    """Navigation to the first picture on the canvas (the page marks itself
+    ready then), for the page and its floor in turn, each in a new browser
+    with an empty profile, so that nothing comes from a cache."""
+    folder = tempfile.mkdtemp(prefix="strativa-floor-")
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "first_picture_floor.html"),
+                os.path.join(folder, "index.html"))
+    floor_server = ws.Server(folder).start()
+    page, floor = [], []
+    try:
+        for _ in range(runs):
+            for url, times in ((server.url, page), (floor_server.url, floor)):
+                browser = ws.Browser()
+                try:
+                    browser.open(url)
+                    times.append(browser.js("return window.strativaProbe.readyMs"))
+                finally:
+                    browser.quit()
+    finally:
+        floor_server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+    return page, floor
+
+
+def spread(values):
+    return f"min {min(values):.1f}  median {statistics.median(values):.1f}  max {max(values):.1f}"
 
 
 def animations(server, runs):
@@ -141,10 +173,19 @@ def main():
     parser.add_argument("--exercise-screenshot")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--practices", type=int, default=20)
+    parser.add_argument("--first-pictures", type=int, default=7)
+    parser.add_argument("--first-picture-only", action="store_true")
     args = parser.parse_args()
     web_dir = os.path.abspath(args.web)
     server = ws.Server(web_dir).start()
     try:
+        page, floor = first_pictures(server, args.first_pictures)
+        print(f"navigation to the first picture on the canvas, {args.first_pictures} loads each in turn (ms):")
+        print(f"  page:  {spread(page)}")
+        print(f"  floor: {spread(floor)}   (one canvas drawing one picture)")
+        print(f"  ratio of each load to the floor load beside it: {spread([p / f for p, f in zip(page, floor)])}")
+        if args.first_picture_only:
+            return
         total = sum(os.path.getsize(os.path.join(web_dir, f)) for f in os.listdir(web_dir))
         wasm = os.path.getsize(os.path.join(web_dir, "strativa-core.wasm"))
         timing, loaded = first_visit(web_dir, server)
