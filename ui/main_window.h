@@ -41,6 +41,8 @@ public:
     // After a call into the simulation: hands the clock the time and shows
     // what changed.
     void sync();
+    // The monotonic time handed to the core, in milliseconds.
+    double nowMs() const;
 
 signals:
     void termsHelpChosen();
@@ -60,7 +62,6 @@ private:
     void showChanges(const ViewChanges& changes);
     void showCreature(const ViewChanges& changes);
     QPixmap creaturePicture(const QDir& dir, IconAnimation::Frame frame);
-    double nowMs() const;
     bool focusMayReturn(const QWidget* focused) const;
     void exitProgram();
 
