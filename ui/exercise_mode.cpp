@@ -186,14 +186,16 @@ bool ExerciseMode::saveLessonTo(const QString& path) {
     return flow_.saveLessonTo(toUtf8(path));
 }
 
-// The attempt as it stands when the pupil chooses to save, then the name
-// and the file; nothing is written unless both are given.
+// The name first; the attempt is taken as it stands when the pupil says
+// ほぞん, as on the page, and written only once a file is chosen.
 void ExerciseMode::chooseAnswerFile() {
+    if (!flow_.active())
+        return;
+    AnswerNameBox box(toQString(flow_.pupilName()), exerciseWindow_);
+    if (box.exec() != QDialog::Accepted)
+        return;
     std::optional<exercise::Attempt> attempt = flow_.attempt(window_.nowMs());
     if (!attempt)
-        return;
-    AnswerNameBox box(toQString(attempt->name), exerciseWindow_);
-    if (box.exec() != QDialog::Accepted)
         return;
     attempt->name = toUtf8(box.name());
     const QString path = QFileDialog::getSaveFileName(
