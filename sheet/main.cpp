@@ -46,14 +46,24 @@ QString wordsOf(const QList<strativa::EventCode>& events) {
     return words.join(u' ');
 }
 
+// A message that ends the run, and that nothing came of it: on a line of its
+// own after a list, and without a second full stop after a Japanese one.
+QString nothingWritten(const QString& message) {
+    if (message.contains(u'\n'))
+        return message + u'\n' + sheetText(u"Nothing was written.");
+    QString tail = sheetText(u"; nothing was written");
+    if (message.endsWith(u'。') && tail.startsWith(u'。'))
+        tail.remove(0, 1);
+    return message + tail;
+}
+
 int folderOutcome(FolderResult result, const QString& error) {
     switch (result) {
     case FolderResult::Written: return ok;
-    case FolderResult::Refused:
-        return complain(badInput, error + sheetText(u"; nothing was written"));
+    case FolderResult::Refused: return complain(badInput, nothingWritten(error));
     case FolderResult::Failed: break;
     }
-    return complain(cannotWrite, error + sheetText(u"; nothing was written"));
+    return complain(cannotWrite, nothingWritten(error));
 }
 
 QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
@@ -78,7 +88,7 @@ int runClassSet(const SheetOptions& options, const PrintStyle& style, const QStr
                                options.columns,   style,         options.webUrl};
     const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
     if (!outcome.generated)
-        return complain(internalError, outcome.error + sheetText(u"; nothing was written"));
+        return complain(internalError, nothingWritten(outcome.error));
     if (const int code = folderOutcome(outcome.result, outcome.error); code != ok)
         return code;
     say(stdout, sheetText(u"class set of %1 sheets, level %2, seed %3 written to %4 (%5)")
@@ -146,14 +156,17 @@ SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) 
 int runMarking(const SheetOptions& options, const QString& programDir) {
     const MarkingRead read = markAnswers(options.markSet, options.markFiles, programDir);
     if (!read.marking)
-        return complain(badInput, read.error + u"; nothing was written"_s);
+        return complain(badInput, nothingWritten(read.error));
     for (const QString& warning : read.marking->warnings)
         say(stderr, u"strativa-sheet: "_s + warning);
     QString error;
     if (writeResults(options.outDir, *read.marking, &error) != ResultsWrite::Written)
         return complain(cannotWrite, error);
-    say(stdout, u"%1 answers marked, results written to %2"_s.arg(read.marking->answers.size())
-                    .arg(options.outDir));
+    const qsizetype answers = read.marking->answers.size();
+    say(stdout, answers == 1
+                    ? sheetText(u"1 answer marked, results written to %1").arg(options.outDir)
+                    : sheetText(u"%1 answers marked, results written to %2")
+                          .arg(QString::number(answers), options.outDir));
     return ok;
 }
 
@@ -231,6 +244,7 @@ int main(int argc, char* argv[]) {
         return run(*parsed.options,
                    {parsed.options->mono, stamp.epoch, 0, parsed.options->noteSwaps});
     } catch (const std::exception& e) {
-        return complain(internalError, QString::fromUtf8(e.what()));
+        return complain(internalError, sheetText(u"the run stopped on an internal error (%1)")
+                                           .arg(QString::fromUtf8(e.what())));
     }
 }

@@ -10,6 +10,7 @@
 #include "parallel.h"
 #include "qt_bridge.h"
 #include "results_pdf.h"
+#include "sheet_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,13 +40,22 @@ int lineOf(const QString& path, std::size_t offset) {
     return int(bytes.count('\n')) + 1;
 }
 
+QString lineText(const QString& path, qsizetype line) {
+    return sheetText(u"%1 line %2").arg(path, QString::number(line));
+}
+
+// A problem after the file, or the line of a file, it is in.
+QString problemIn(const QString& where, const QString& problem) {
+    return sheetText(u"%1: %2").arg(where, problem);
+}
+
 QString where(const QString& path, std::optional<std::size_t> offset) {
-    return offset ? u"%1 line %2"_s.arg(path).arg(lineOf(path, *offset)) : path;
+    return offset ? lineText(path, lineOf(path, *offset)) : path;
 }
 
 // The library's message on one line, after the file it is about.
 QString libraryMessage(const std::string& message) {
-    return toQString(message).replace(u'\n', u' ');
+    return toQString(message).replace(u"。\n"_s, u"。"_s).replace(u'\n', u' ');
 }
 
 bool isAnswerFile(const QString& path) {
@@ -57,7 +67,7 @@ QString sheetRange(const ClassSet& set) {
     QStringList numbers;
     for (const Exercise& sheet : set.sheets)
         numbers.append(QString::number(*sheet.number));
-    return set.sheets.empty() ? u"none"_s : numbers.join(u", "_s);
+    return set.sheets.empty() ? sheetText(u"none") : numbers.join(sheetText(u", "));
 }
 
 const Exercise* sheetNumbered(const ClassSet& set, int number) {
@@ -72,9 +82,9 @@ const Exercise* sheetNumbered(const ClassSet& set, int number) {
 // reported otherwise.
 std::optional<QString> readAnswer(const QString& path, const ClassSet& set,
                                   const QString& programDir, Marking& marking) {
-    const AnswerRead read = readAnswerFile(toUtf8(path), toUtf8(programDir));
+    const AnswerRead read = readAnswerFile(toUtf8(path), toUtf8(programDir), failureWords);
     if (!read.readable())
-        return where(path, read.errorOffset) + u": "_s + libraryMessage(read.message);
+        return problemIn(where(path, read.errorOffset), libraryMessage(read.message));
     const Exercise& exercise = *read.exercise.exercise;
     MarkedAnswer answer;
     answer.number = exercise.number.value_or(0);
@@ -85,17 +95,18 @@ std::optional<QString> readAnswer(const QString& path, const ClassSet& set,
     const Exercise* sheet = exercise.number ? sheetNumbered(set, *exercise.number) : nullptr;
     if (!exercise.number) {
         answer.note = u"クラスのプリントのこたえではありません"_s;
-        marking.warnings.append(u"%1: the answer is to an exercise of no class set; reported, "
-                                u"not marked"_s.arg(path));
+        marking.warnings.append(
+            sheetText(u"%1: the answer is to an exercise of no class set; reported, not marked")
+                .arg(path));
     } else if (!sheet) {
         answer.note = u"このクラスに No. %1 のプリントはありません"_s.arg(answer.number);
-        marking.warnings.append(
-            u"%1: the set has no sheet %2; reported, not marked"_s.arg(path).arg(answer.number));
+        marking.warnings.append(sheetText(u"%1: the set has no sheet %2; reported, not marked")
+                                    .arg(path, QString::number(answer.number)));
     } else if (sheet->events != exercise.events) {
         answer.note = u"No. %1 のプリントとはちがうもんだいのこたえです"_s.arg(answer.number);
-        marking.warnings.append(u"%1: the answer is to another exercise than the set's sheet %2; "
-                                u"reported, not marked"_s.arg(path)
-                                    .arg(answer.number));
+        marking.warnings.append(sheetText(u"%1: the answer is to another exercise than the "
+                                          u"set's sheet %2; reported, not marked")
+                                    .arg(path, QString::number(answer.number)));
     } else {
         answer.mark = Mark::Differs; // until it is replayed
     }
@@ -120,8 +131,8 @@ std::optional<int> typedNumber(QString cell) {
 // number is a header.
 std::optional<QString> readTyped(const QString& path, const ClassSet& set, Marking& marking) {
     std::string raw;
-    if (const auto failed = readExerciseBytes(toUtf8(path), raw))
-        return path + u": "_s + libraryMessage(failed->message);
+    if (const auto failed = readExerciseBytes(toUtf8(path), raw, failureWords))
+        return problemIn(path, libraryMessage(failed->message));
     QByteArray bytes = QByteArray::fromStdString(raw);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -129,11 +140,11 @@ std::optional<QString> readTyped(const QString& path, const ClassSet& set, Marki
     const QList<QByteArray> lines = bytes.split('\n');
     bool firstFilled = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString at = u"%1 line %2"_s.arg(path).arg(i + 1);
+        const QString at = lineText(path, i + 1);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString line = decoder(lines[i]);
         if (decoder.hasError())
-            return at + u": not UTF-8 text; save the table as CSV in UTF-8"_s;
+            return sheetText(u"%1: not UTF-8 text; save the table as CSV in UTF-8").arg(at);
         line.remove(u'"').remove(u'\r');
         if (line.trimmed().isEmpty() || line.trimmed().remove(firstSeparator).trimmed().isEmpty())
             continue;
@@ -145,25 +156,26 @@ std::optional<QString> readTyped(const QString& path, const ClassSet& set, Marki
         if (header)
             continue;
         if (!number)
-            return at + u": \"%1\" is not a sheet number; a line is the number, then the "
-                        u"events"_s.arg(numberCell.trimmed());
+            return sheetText(u"%1: \"%2\" is not a sheet number; a line is the number, then "
+                             u"the events")
+                .arg(at, numberCell.trimmed());
         if (!sheetNumbered(set, *number))
-            return at + u": the set has no sheet %1 (its sheets: %2)"_s.arg(*number).arg(
-                            sheetRange(set));
+            return sheetText(u"%1: the set has no sheet %2 (its sheets: %3)")
+                .arg(at, QString::number(*number), sheetRange(set));
         QString unknown;
         const auto actions =
             actionsForWords({split < 0 ? QString() : line.mid(split + 1)}, &unknown);
         if (!actions)
-            return at + u": unknown event word \"%1\"; the words are:\n%2"_s.arg(unknown,
-                                                                                 wordListText());
+            return sheetText(u"%1: unknown event word \"%2\"; the words are:\n%3")
+                .arg(at, unknown, wordListText());
         MarkedAnswer answer;
         answer.number = *number;
         answer.source = u"%1:%2"_s.arg(QFileInfo(path).fileName()).arg(i + 1);
         answer.mark = Mark::Differs;
         for (const Action& action : *actions) {
             if (action.isStepBack())
-                return at +
-                       u": \"%1\" is a step back, not an event of an answer"_s.arg(action.word);
+                return sheetText(u"%1: \"%2\" is a step back, not an event of an answer")
+                    .arg(at, action.word);
             answer.given.push_back(action.code);
         }
         marking.answers.append(answer);
@@ -201,8 +213,8 @@ std::optional<QString> markSheet(const Exercise& sheet, std::vector<MarkedAnswer
     HistoryReplayer replayer(toUtf8(programDir));
     const Replay target = replayer.play(sheet.events);
     if (!target.accepted())
-        return u"sheet %1 of the class set is refused at its event %2"_s.arg(*sheet.number)
-            .arg(target.refusedAt + 1);
+        return sheetText(u"sheet %1 of the class set is refused at its event %2")
+            .arg(QString::number(*sheet.number), QString::number(target.refusedAt + 1));
     const std::vector<int> swappable = swappablePairs(replayer, sheet.events, target.picture);
     const int targetEvents = int(sheet.events.size());
     for (MarkedAnswer* answer : answers) {
@@ -236,10 +248,10 @@ MarkingRead markAnswers(const QString& setDir, const QStringList& files, const Q
                         int threads) {
     const QString classPath =
         QFileInfo(setDir).isDir() ? QDir(setDir).filePath(u"class.json"_s) : setDir;
-    const ClassRead classRead = readClassFile(toUtf8(classPath));
+    const ClassRead classRead = readClassFile(toUtf8(classPath), failureWords);
     if (!classRead.set)
-        return {std::nullopt, where(classPath, classRead.errorOffset) + u": "_s +
-                                  libraryMessage(classRead.message)};
+        return {std::nullopt, problemIn(where(classPath, classRead.errorOffset),
+                                        libraryMessage(classRead.message))};
     Marking marking;
     marking.set = *classRead.set;
     // An answer file's exercise is replayed as it is read, which is most of
@@ -280,7 +292,7 @@ MarkingRead markAnswers(const QString& setDir, const QStringList& files, const Q
     });
     for (const auto& problem : refusals) {
         if (problem)
-            return {std::nullopt, classPath + u": "_s + *problem};
+            return {std::nullopt, problemIn(classPath, *problem)};
     }
     return {marking, {}};
 }
@@ -377,14 +389,16 @@ ResultsWrite writeResults(const QString& outDir, const Marking& marking, QString
     if (pdf.isEmpty())
         return fail(pdfError);
     if (QFileInfo(outDir).exists() && !QFileInfo(outDir).isDir())
-        return fail(u"%1 is not a folder"_s.arg(outDir));
+        return fail(sheetText(u"%1 is not a folder").arg(outDir));
     if (!QDir().mkpath(outDir))
-        return fail(u"cannot make the folder %1"_s.arg(outDir));
+        return fail(sheetText(u"cannot make the folder %1").arg(outDir));
     const QDir dir(outDir);
     for (const auto& [name, bytes] : {std::pair{u"results.csv"_s, csv}, {u"results.pdf"_s, pdf}}) {
         std::string failure;
-        if (!writeFileAtomically(toUtf8(dir.filePath(name)), bytes.toStdString(), &failure))
-            return fail(u"cannot write %1: %2"_s.arg(dir.filePath(name), toQString(failure)));
+        if (!writeFileAtomically(toUtf8(dir.filePath(name)), bytes.toStdString(), &failure,
+                                 failureWords))
+            return fail(
+                sheetText(u"cannot write %1: %2").arg(dir.filePath(name), toQString(failure)));
     }
     return ResultsWrite::Written;
 }

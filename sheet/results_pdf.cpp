@@ -4,6 +4,7 @@
 #include "results_pdf.h"
 
 #include "marking.h"
+#include "sheet_texts.h"
 #include "worksheet.h"
 
 #include <QBuffer>
@@ -137,7 +138,7 @@ QByteArray resultsPdf(const Marking& marking, QString* error) {
         QPainter painter;
         if (!painter.begin(&writer)) {
             if (error)
-                *error = u"the results could not be laid out as a PDF"_s;
+                *error = sheetText(u"the results could not be laid out as a PDF");
             return {};
         }
         Pages pages(writer, painter);
@@ -172,7 +173,7 @@ QByteArray resultsPdf(const Marking& marking, QString* error) {
         painter.end();
     }
     if (bytes.isEmpty() && error)
-        *error = u"the results could not be laid out as a PDF"_s;
+        *error = sheetText(u"the results could not be laid out as a PDF");
     return bytes;
 }
 

@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,7 +55,7 @@ bool writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale, QSt
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!enlarged.save(&buffer, "PNG")) {
-            reasons[std::size_t(i)] = u"cannot write %1"_s.arg(path);
+            reasons[std::size_t(i)] = sheetText(u"cannot write %1").arg(path);
             failed = true;
         } else if (!writeNewFile(path, png, &reasons[std::size_t(i)])) {
             failed = true;
@@ -74,9 +73,7 @@ bool writeStepPictures(const QDir& dir, const QList<Step>& steps, int scale, QSt
 } // namespace
 
 QString writeFailure(const QString& path, int error) {
-    if (error == ENOSPC || error == EDQUOT)
-        return u"cannot write %1: the disk is full"_s.arg(path);
-    return u"cannot write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    return sheetText(u"cannot write %1: %2").arg(path, systemErrorText(error));
 }
 
 bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error) {

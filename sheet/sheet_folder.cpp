@@ -290,10 +290,6 @@ bool syncFolder(const QString& folder) {
     return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 bool isSheetFileName(const QString& name) {
@@ -332,24 +328,25 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     FileDescriptor parentFd(::open(encoded(parent).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parentFd.get() < 0)
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(errno)));
     const std::string name = encoded(target.fileName());
     const std::string lockName = "." + name + ".lock";
     RunLock lock;
     if (const int failure = lock.take(parentFd.get(), lockName); failure != 0) {
         if (failure == EWOULDBLOCK)
             return fail(error, FolderResult::Failed,
-                        u"another strativa-sheet is writing into %1 now; run again when it "
-                        u"has finished"_s.arg(target.filePath()));
+                        sheetText(u"another strativa-sheet is writing into %1 now; run again "
+                                  u"when it has finished")
+                            .arg(target.filePath()));
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(failure)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(failure)));
     }
     removeLeftWorkFolders(parentFd.get(), parent, target.fileName());
 
     std::string workPath = encoded(parent) + "/." + name + "-XXXXXX";
     if (!::mkdtemp(workPath.data()))
         return fail(error, FolderResult::Failed,
-                    u"cannot write into %1: %2"_s.arg(parent, systemError(errno)));
+                    sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(errno)));
     const QString work = QFile::decodeName(workPath.c_str());
     const std::string workName = encoded(QFileInfo(work).fileName());
     CleanupOnSignal cleanup(parentFd.get(), lockName);
@@ -371,8 +368,9 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
         return abandon(FolderResult::Failed);
     }
     if (!syncFolder(work))
-        return abandon(fail(error, FolderResult::Failed,
-                            u"cannot write into %1: %2"_s.arg(work, systemError(errno))));
+        return abandon(
+            fail(error, FolderResult::Failed,
+                 sheetText(u"cannot write into %1: %2").arg(work, systemErrorText(errno))));
 
     auto held = cleanup.hold();
     if (!target.exists()) {
@@ -380,7 +378,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
         if (::renameat(parentFd.get(), workName.c_str(), parentFd.get(), name.c_str()) != 0) {
             held.unlock();
             return abandon(fail(error, FolderResult::Failed,
-                                u"cannot make the folder %1"_s.arg(target.filePath())));
+                                sheetText(u"cannot make the folder %1").arg(target.filePath())));
         }
         cleanup.removeOnSignal({});
         ::fsync(parentFd.get());
@@ -401,9 +399,9 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     if (earlierName.empty()) {
         const int failure = errno;
         held.unlock();
-        return abandon(
-            fail(error, FolderResult::Failed,
-                 u"cannot replace %1: %2"_s.arg(target.filePath(), systemError(failure))));
+        return abandon(fail(
+            error, FolderResult::Failed,
+            sheetText(u"cannot replace %1: %2").arg(target.filePath(), systemErrorText(failure))));
     }
     cleanup.removeOnSignal(earlierName);
     // A file put into the folder while the set was being made belongs to
@@ -414,8 +412,8 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
             switchFolders(parentFd.get(), parentPath, earlierName, name, name);
         if (newName.empty())
             return fail(error, FolderResult::Failed,
-                        u"%1 holds other files (\"%2\"); the earlier files are in %3"_s.arg(
-                            target.filePath(), foreign, earlierPath));
+                        sheetText(u"%1 holds other files (\"%2\"); the earlier files are in %3")
+                            .arg(target.filePath(), foreign, earlierPath));
         cleanup.removeOnSignal(newName);
         removeFlatFolder(parentFd.get(), newName.c_str());
         cleanup.removeOnSignal({});

@@ -20,10 +20,6 @@ namespace strativa::sheet {
 
 namespace {
 
-// Columns A, B and C of a drawn exercise when none are asked for: far enough
-// apart to cross different parts of a fault or a fold.
-const QList<int> drawnExerciseColumns{60, 180, 300};
-
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption out{u"out"_s, u"The folder to write into."_s, u"DIR"_s};
@@ -106,57 +102,53 @@ QString readDrawing(const Parser& p, SheetOptions& o) {
     if (o.randomCount > 0 && o.level > 0)
         return sheetText(u"give either --random N or --level L, not both");
     if (p.parser.isSet(p.seed)) {
-        bool ok = false;
-        const QString text = p.parser.value(p.seed).trimmed();
-        const quint64 seed = text.toULongLong(&ok);
-        if (!ok || text.startsWith(u'+'))
+        const SeedRead read = seedFrom(p.parser.value(p.seed), o.level > 0);
+        if (read.problem == SeedProblem::NotANumber)
             return sheetText(u"--seed needs a whole number of 0 or more, not \"%1\"")
                 .arg(p.parser.value(p.seed));
         if (o.randomCount == 0 && o.level == 0)
             return sheetText(u"--seed goes with --random N, --level L or --class N");
-        if (o.level > 0 && seed > maxExerciseSeed)
+        if (read.problem == SeedProblem::TooLarge)
             return sheetText(u"--seed of an exercise is at most %1, not \"%2\"")
                 .arg(maxExerciseSeed)
-                .arg(text);
-        o.seed = seed;
+                .arg(p.parser.value(p.seed).trimmed());
+        o.seed = read.seed;
     }
     return {};
 }
 
-// The web address is given as the teacher wrote it; the link's fragment
-// takes the place of any it has.
 QString readWebUrl(const Parser& p, SheetOptions& o) {
     if (!p.parser.isSet(p.webUrl))
         return {};
-    const QString text = p.parser.value(p.webUrl).trimmed();
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s) ||
-        url.host().isEmpty())
-        return u"--web-url needs the web edition's address, such as "
-               u"https://school.example/strativa/index.html, not \"%1\""_s.arg(text);
+    const WebUrlRead read = webUrlFrom(p.parser.value(p.webUrl));
+    if (read.problem == WebUrlProblem::NotAnAddress)
+        return sheetText(u"--web-url needs the web edition's address, such as "
+                         u"https://school.example/strativa/index.html, not \"%1\"")
+            .arg(p.parser.value(p.webUrl).trimmed());
     if (o.classSize == 0)
-        return u"--web-url goes with --class N"_s;
-    o.webUrl = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    // With the sheet's fragment the code stays small enough for its modules
-    // to be read from paper at 200 dpi.
-    if (o.webUrl.size() > maxWebUrlLength)
-        return u"--web-url is %1 characters long; a QR code that scans from paper holds an "
-               u"address of at most %2"_s.arg(o.webUrl.size())
-                   .arg(maxWebUrlLength);
+        return sheetText(u"--web-url goes with --class N");
+    o.webUrl = read.url;
+    if (read.problem == WebUrlProblem::TooLong)
+        return sheetText(
+                   u"--web-url is %1 characters long; a QR code that scans from paper holds an "
+                   u"address of at most %2")
+            .arg(o.webUrl.size())
+            .arg(maxWebUrlLength);
     return {};
 }
 
 ParsedOptions markingOptions(const Parser& p, SheetOptions o) {
     if (o.level > 0 || o.randomCount > 0 || o.classSize > 0 || !o.webUrl.isEmpty())
-        return {std::nullopt, u"--mark takes the answers alone, not --level, --class, --random "
-                              u"or --web-url"_s};
+        return {std::nullopt, sheetText(u"--mark takes the answers alone, not --level, --class, "
+                                        u"--random or --web-url")};
     o.markSet = p.parser.value(p.mark);
     o.markFiles = p.parser.positionalArguments();
     if (o.markFiles.isEmpty())
-        return {std::nullopt, u"--mark SET needs the answer files or tables to mark"_s};
+        return {std::nullopt, sheetText(u"--mark SET needs the answer files or tables to mark")};
     o.outDir = p.parser.value(p.out);
     if (!p.parser.isSet(p.out) || o.outDir.trimmed().isEmpty())
-        return {std::nullopt, u"--out DIR is needed: the folder to write the results into"_s};
+        return {std::nullopt,
+                sheetText(u"--out DIR is needed: the folder to write the results into")};
     return {o, {}};
 }
 
@@ -218,7 +210,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         o.actions = *actions;
     }
     if (o.level > 0 && !o.columnsGiven)
-        o.columns = drawnExerciseColumns;
+        o.columns = drawnExerciseColumns();
     if (!p.parser.isSet(p.out))
         return {std::nullopt,
                 sheetText(u"--out DIR is needed: the folder to write the sheet into")};
@@ -226,6 +218,36 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (o.outDir.trimmed().isEmpty())
         return {std::nullopt, sheetText(u"--out needs a folder name")};
     return {o, {}};
+}
+
+QList<int> drawnExerciseColumns() {
+    // Far enough apart to cross different parts of a fault or a fold.
+    return {60, 180, 300};
+}
+
+SeedRead seedFrom(const QString& given, bool ofExercise) {
+    bool ok = false;
+    const QString text = given.trimmed();
+    const quint64 seed = text.toULongLong(&ok);
+    if (!ok || text.startsWith(u'+'))
+        return {0, SeedProblem::NotANumber};
+    if (ofExercise && seed > maxExerciseSeed)
+        return {seed, SeedProblem::TooLarge};
+    return {seed, SeedProblem::None};
+}
+
+// The address is taken as the teacher wrote it; the link's fragment takes
+// the place of any it has.
+WebUrlRead webUrlFrom(const QString& given) {
+    const QUrl url(given.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s) ||
+        url.host().isEmpty())
+        return {{}, WebUrlProblem::NotAnAddress};
+    const QString address = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    // With the sheet's fragment the code stays small enough for its modules
+    // to be read from paper at 200 dpi.
+    return {address,
+            address.size() > maxWebUrlLength ? WebUrlProblem::TooLong : WebUrlProblem::None};
 }
 
 int firstNonUtf8Argument(const QList<QByteArray>& arguments) {
@@ -300,15 +322,19 @@ QString helpText() {
                u"                            (the default)\n"
                u"  --on-refusal=continue     a refused event is left out and the replay goes on\n"
                u"  --random N                a random history of N events (1 to 14)\n"
+               u"  --mark SET                mark the answers FILE... to the class set SET\n"
+               u"                            (its folder or its class.json)\n"
                u"  -h, --help                this text\n"
                u"  --version                 the version\n"
                u"\n"
                u"Words (separated by blanks or commas):\n") +
            wordListText() +
            sheetText(u"\n\n"
-                     u"Exit status: 0 written, 1 the folder could not be written, 2 bad input (an\n"
-                     u"argument, SOURCE_DATE_EPOCH, or an output folder that holds other files),\n"
-                     u"3 an event was refused (--on-refusal=stop), 4 no history could be made.\n");
+                     u"Exit status: 0 written, 1 the folder could not be written (a full disk, or\n"
+                     u"another run writing into it), 2 bad input (an argument, SOURCE_DATE_EPOCH,\n"
+                     u"an output folder that holds other files, or a file to mark that cannot be\n"
+                     u"read), 3 an event was refused (--on-refusal=stop), 4 no history could be\n"
+                     u"made.\n");
 }
 
 } // namespace strativa::sheet

@@ -59,6 +59,27 @@ DateStamp sourceDateEpoch(const QByteArray& value);
 
 QString helpText();
 
+// The checks of the values a class set is asked with, which the desktop's
+// dialog makes too; each words the problem for its own fields.
+enum class SeedProblem { None, NotANumber, TooLarge };
+struct SeedRead {
+    quint64 seed = 0;
+    SeedProblem problem = SeedProblem::None;
+};
+// A whole number of 0 or more; at most maxExerciseSeed for an exercise.
+SeedRead seedFrom(const QString& text, bool ofExercise);
+
+enum class WebUrlProblem { None, NotAnAddress, TooLong };
+struct WebUrlRead {
+    QString url; // without a fragment, encoded; set when TooLong too
+    WebUrlProblem problem = WebUrlProblem::None;
+};
+// An http or https address with a host, at most maxWebUrlLength characters.
+WebUrlRead webUrlFrom(const QString& text);
+
+// Columns A, B and C of an exercise of a level when none are asked for.
+QList<int> drawnExerciseColumns();
+
 inline constexpr int maxScale = 16;
 inline constexpr int maxClassSize = 200;
 inline constexpr int maxWebUrlLength = 160;

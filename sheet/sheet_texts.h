@@ -9,6 +9,11 @@
 #include <QStringView>
 
 #include <span>
+#include <string>
+
+namespace strativa::exercise {
+struct FileFailure;
+}
 
 namespace strativa::sheet {
 
@@ -18,6 +23,15 @@ namespace strativa::sheet {
 // given its Japanese line there; the tests find the calls without one.
 QString sheetText(QStringView english);
 QString sheetText(QStringView english, TerminalLanguage language);
+
+// From now on, sheetText(english) answers in `language` whatever the locale:
+// the desktop's teacher's tools speak Japanese as its windows do.
+void setSheetTextLanguage(TerminalLanguage language);
+// A system error (an errno value) in the locale's language: the common ones
+// from the table, the C library's own words for the rest.
+QString systemErrorText(int error);
+// The same for the exercise library's reads and writes of files.
+std::string failureWords(const exercise::FileFailure& failure);
 
 // The table itself, for the tests.
 std::span<const TerminalText> sheetTexts();

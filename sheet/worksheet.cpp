@@ -828,7 +828,7 @@ public:
         writer_->setTitle(worksheetTitle());
         writer_->setCreator(u"strativa-sheet"_s);
         if (!painter_.begin(&*writer_))
-            return fail(error, u"cannot write %1"_s.arg(path_));
+            return fail(error, sheetText(u"cannot write %1").arg(path_));
         return true;
     }
 
@@ -845,11 +845,11 @@ public:
         painter_.end();
         writer_.reset();
         if (file_.writtenSize() == 0)
-            return fail(error, u"nothing could be written to %1"_s.arg(path_));
+            return fail(error, sheetText(u"nothing could be written to %1").arg(path_));
         const bool stamped = stampCreationDate(file_, style.epoch);
         if (!file_.finish(error))
             return false;
-        return stamped || fail(error, u"cannot write %1"_s.arg(path_));
+        return stamped || fail(error, sheetText(u"cannot write %1").arg(path_));
     }
 
 private:

@@ -14,6 +14,15 @@ fail() {
   exit 1
 }
 
+# Whether the list after the first argument holds it. No pipe into grep -q:
+# with pipefail, grep leaving early fails the writer now and then.
+holds() {
+  local wanted=$1 p
+  shift
+  for p in "$@"; do [[ $p == "$wanted" ]] && return 0; done
+  return 1
+}
+
 mapfile -t program < <(scripts/setup.sh --program --list)
 mapfile -t everything < <(scripts/setup.sh --list)
 ((${#program[@]})) || fail "the run command installs nothing"
@@ -24,15 +33,14 @@ test_only+='|appstream|desktop-file-utils|poppler-utils|lintian|clang-format(-[0
 test_only+='|shared-mime-info|libglib2\.0-bin|emscripten|node-.*|chromium(-driver)?|weston)$'
 for p in "${program[@]}"; do
   [[ $p =~ $test_only ]] && fail "the run command installs $p, which only the tests use"
-  printf '%s\n' "${everything[@]}" | grep -qx -- "$p" ||
-    fail "the test command does not install $p, which the program needs"
+  holds "$p" "${everything[@]}" || fail "the test command does not install $p, which the program needs"
 done
 for p in xvfb lintian clang-format-14 emscripten chromium; do
-  printf '%s\n' "${everything[@]}" | grep -qx -- "$p" || fail "the test command does not install $p"
+  holds "$p" "${everything[@]}" || fail "the test command does not install $p"
 done
 # What CMake looks for to build the program, and the program's Japanese at run time.
 for p in cmake ninja-build qt6-base-dev libsdl2-dev qt6-translations-l10n; do
-  printf '%s\n' "${program[@]}" | grep -qx -- "$p" || fail "the run command does not install $p"
+  holds "$p" "${program[@]}" || fail "the run command does not install $p"
 done
 
 # Each command asks for its own list.

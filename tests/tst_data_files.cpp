@@ -323,7 +323,7 @@ void DataFilesTest::programIconComesInEverySizeInLayerColours() {
     std::sort(icoSizes.begin(), icoSizes.end());
     QCOMPARE(icoSizes, QList<int>({16, 32, 48, 256}));
 
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 48, 64, 128, 256, 192, 512}) {
         const QImage png(delivered(u"strativa-%1.png"_s.arg(size)));
         QCOMPARE(png.size(), QSize(size, size));
         QVERIFY(png.hasAlphaChannel());

@@ -162,9 +162,13 @@ void ExerciseModeTest::menuComesAfterTheSoundMenu() {
     QCOMPARE(menus, QStringList({u"game"_s, u"HELP"_s, u"KOUKA"_s, u"MONDAI"_s}));
     auto* menu = child<QMenu>(*window_, u"MONDAI"_s);
     QCOMPARE(menu->title(), u"もんだい"_s);
+    // The pupil's part; the teacher's follows a separator (tst_teacher_tools).
     QStringList items;
-    for (QAction* action : menu->actions())
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            break;
         items.append(action->text());
+    }
     QCOMPARE(items,
              QStringList({u"もんだいをひらく…"_s, u"れんしゅうもんだい（やさしい）"_s,
                           u"れんしゅうもんだい（ふつう）"_s, u"れんしゅうもんだい（むずかしい）"_s,

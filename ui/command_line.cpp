@@ -30,22 +30,24 @@ constexpr TerminalText texts[] = {
     {u"only one exercise file can be opened at a time",
      u"もんだいのファイルは一度に一つだけ開けます"},
     {u"%1: %2\nTry '%1 --help'.\n", u"%1: %2\n使い方は '%1 --help' で表示されます。\n"},
+    // program_folder.cpp
+    {u"strativa: the program folder %1 cannot be opened; its data files are missing",
+     u"strativa: プログラムのフォルダー %1 を開けません。データのファイルが見つかりません"},
+    {u"strativa: no folder of its own for the snapshots; this run keeps them in memory only",
+     u"strativa: 絵を保存する専用のフォルダーが作れません。今回はメモリーの中だけに"
+     u"保存します"},
 };
 
-QString text(QStringView english) {
-    return terminalText(texts, english, terminalLanguage());
-}
-
 void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        text(u"A rock-layer simulation for Japanese school pupils: lay down, raise, sink,\n"
-             u"wear away and deform the layers of a cross-section, one event after another."));
+    parser.setApplicationDescription(commandLineText(
+        u"A rock-layer simulation for Japanese school pupils: lay down, raise, sink,\n"
+        u"wear away and deform the layers of a cross-section, one event after another."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
-        text(u"FILE.strativa"),
-        text(u"An exercise file to open. Put -- before a name that begins with -."),
-        text(u"[--] [FILE.strativa]"));
+        commandLineText(u"FILE.strativa"),
+        commandLineText(u"An exercise file to open. Put -- before a name that begins with -."),
+        commandLineText(u"[--] [FILE.strativa]"));
 }
 
 // Qt's own options, which Qt also takes with two dashes; any other long
@@ -86,10 +88,16 @@ QString unknownLongOption(int argc, char* argv[]) {
 
 void complain(const QString& problem) {
     const QString name = QCoreApplication::applicationName();
-    std::fputs(text(u"%1: %2\nTry '%1 --help'.\n").arg(name, problem).toUtf8().constData(), stderr);
+    std::fputs(
+        commandLineText(u"%1: %2\nTry '%1 --help'.\n").arg(name, problem).toUtf8().constData(),
+        stderr);
 }
 
 } // namespace
+
+QString commandLineText(QStringView english) {
+    return terminalText(texts, english, terminalLanguage());
+}
 
 void answerHelpOrVersion(int& argc, char* argv[]) {
     // A core application needs no platform plugin, and the parser's help text
@@ -123,7 +131,7 @@ std::optional<CommandLine> readCommandLine(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        complain(text(u"only one exercise file can be opened at a time"));
+        complain(commandLineText(u"only one exercise file can be opened at a time"));
         return std::nullopt;
     }
     return CommandLine{files.value(0)};

@@ -26,4 +26,9 @@ void answerHelpOrVersion(int& argc, char* argv[]);
 // standard error, and nothing is returned.
 std::optional<CommandLine> readCommandLine(const QStringList& arguments);
 
+// A message the desktop program writes to the terminal, in the locale's
+// language: the English as written at the call, or its Japanese from the
+// table in command_line.cpp.
+QString commandLineText(QStringView english);
+
 } // namespace strativa

@@ -10,6 +10,7 @@
 #include "light_palette.h"
 #include "main_window.h"
 #include "qt_bridge.h"
+#include "teacher_tools.h"
 #include "window_placement.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,9 @@ void ExerciseMode::buildMenu() {
         addItem(u"RENSHU%1"_s.arg(level), toQString(exercise::practiceTitle(level)),
                 [this, level] { openPractice(level); });
     addItem(u"HOZON"_s, u"いまのできごとをほぞん…"_s, [this] { chooseSaveFile(); });
+    // The teacher's part, apart from the pupil's.
+    menu->addSeparator();
+    new TeacherTools(*menu, window_);
 }
 
 void ExerciseMode::chooseFile() {

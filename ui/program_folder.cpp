@@ -3,12 +3,14 @@
 
 #include "program_folder.h"
 
+#include "command_line.h"
 #include "exclusive_lock.h"
 
 #include "qt_bridge.h"
 #include "snapshot_store.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -102,8 +104,9 @@ QString programFolder() {
         return u"/proc/self/fd/"_s + QString::number(fd);
     // Its name with the bad bytes replaced names no folder of this program's:
     // the data files are missing, and the snapshots go to a private folder.
-    qWarning("strativa: the program folder %s cannot be opened; its data files are missing",
-             qPrintable(name));
+    qWarning().noquote() << commandLineText(u"strativa: the program folder %1 cannot be opened; "
+                                            u"its data files are missing")
+                                .arg(name);
     return name;
 }
 
@@ -132,8 +135,8 @@ SnapshotFolder::SnapshotFolder(const QString& programDir) {
     if (!own_) {
         // Nowhere this run may write alone: writing beside another run (or
         // beside the working folder) would mix up two lessons' snapshots.
-        qWarning("strativa: no folder of its own for the snapshots; this run keeps them in "
-                 "memory only");
+        qWarning().noquote() << commandLineText(u"strativa: no folder of its own for the "
+                                                u"snapshots; this run keeps them in memory only");
         return;
     }
     path_ = own_->path();

@@ -125,14 +125,24 @@ struct SdlSound::Library {
 #define STRATIVA_SDL_DECLARE(member, function) decltype(&function) member = nullptr;
     STRATIVA_SDL_FUNCTIONS(STRATIVA_SDL_DECLARE)
 #undef STRATIVA_SDL_DECLARE
+    // SDL keeps data of its own for every thread that calls it; the device
+    // thread hands it back before it ends. Older SDLs lack it: then it stays.
+    decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
 
     // Null when SDL is not installed; looked for once per run.
     static const Library* instance() {
         static const Library* const library = load();
+        loaded_ = library;
         return library;
+    }
+    // The library once instance() has found it; null before, never loading.
+    static const Library* loaded() {
+        return loaded_;
     }
 
 private:
+    static inline std::atomic<const Library*> loaded_ = nullptr;
+
     static const Library* load() {
         void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!handle)
@@ -150,6 +160,7 @@ private:
             ::dlclose(handle);
             return nullptr;
         }
+        find(library.tlsCleanup, "SDL_TLSCleanup");
         return &library;
     }
 };
@@ -257,6 +268,9 @@ struct SdlSound::Device {
         close();
         if (sdl)
             sdl->quitSubSystem(SDL_INIT_AUDIO);
+        // A failed start leaves its error message in that data too.
+        if (const Library* library = Library::loaded(); library && library->tlsCleanup)
+            library->tlsCleanup();
     }
 
     bool ensureOpen() {

@@ -3,8 +3,8 @@
 
 # Lays the web edition out in OUT_DIR: the page, the WebAssembly module, the
 # data files of the program folder PROGRAM_DIR the page uses (sounds, the
-# creature's pictures, the program icon) and the help pages with their
-# pictures. The service worker and the page get the list of these files.
+# creature's pictures, the program icon, also in the manifest's sizes) and
+# the help pages with their pictures. The service worker and the page get the list of these files.
 #
 # cmake -DWASM_DIR=... -DPROGRAM_DIR=... -DPAGE_DIR=... -DOUT_DIR=... -DVERSION=... -P layout.cmake
 foreach(variable WASM_DIR PROGRAM_DIR PAGE_DIR OUT_DIR VERSION)
@@ -23,9 +23,9 @@ file(MAKE_DIRECTORY "${OUT_DIR}")
 # The page's scripts: the shell's parts, strativa.js and help-links.js.
 file(GLOB page_scripts LIST_DIRECTORIES false RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*.js")
 list(SORT page_scripts)
-set(files index.html strativa.css ${page_scripts} strativa-core.js strativa-core.wasm)
+set(files index.html strativa.css strativa.webmanifest ${page_scripts} strativa-core.js strativa-core.wasm)
 list(TRANSFORM page_scripts PREPEND "${PAGE_DIR}/" OUTPUT_VARIABLE page_script_paths)
-file(COPY "${PAGE_DIR}/strativa.css" ${page_script_paths}
+file(COPY "${PAGE_DIR}/strativa.css" "${PAGE_DIR}/strativa.webmanifest" ${page_script_paths}
           "${WASM_DIR}/strativa-core.js" "${WASM_DIR}/strativa-core.wasm"
      DESTINATION "${OUT_DIR}")
 configure_file("${PAGE_DIR}/index.html" "${OUT_DIR}/index.html" @ONLY)
@@ -33,7 +33,8 @@ configure_file("${PAGE_DIR}/index.html" "${OUT_DIR}/index.html" @ONLY)
 # The data files, under the names the core gives them.
 file(GLOB data_files LIST_DIRECTORIES false RELATIVE "${PROGRAM_DIR}"
      "${PROGRAM_DIR}/*.wav" "${PROGRAM_DIR}/*.ICO" "${PROGRAM_DIR}/help-*.png"
-     "${PROGRAM_DIR}/strativa-32.png" "${PROGRAM_DIR}/strativa-64.png")
+     "${PROGRAM_DIR}/strativa-32.png" "${PROGRAM_DIR}/strativa-64.png"
+     "${PROGRAM_DIR}/strativa-192.png" "${PROGRAM_DIR}/strativa-512.png")
 list(SORT data_files)
 foreach(name ${data_files})
   file(COPY "${PROGRAM_DIR}/${name}" DESTINATION "${OUT_DIR}")

@@ -443,6 +443,16 @@ EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_solved_text() {
     return answered(shell->flow.solvedText());
 }
 
+// The questions asked before the answer is shown and before Esc ends the
+// exercise.
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_reveal_question() {
+    return answered(exercise::revealQuestion());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_end_question() {
+    return answered(exercise::closeQuestion());
+}
+
 // The answer, the swappable events marked, as 「こたえを見る」 shows it.
 EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_answer() {
     return answered(shell->flow.answerText());

@@ -71,14 +71,24 @@ bool writeCreatureIcons(const QDir& art, const QDir& out) {
     return true;
 }
 
+bool writeProgramIconPng(const QDir& out, int size) {
+    QSaveFile file(out.filePath(u"strativa-%1.png"_s.arg(size)));
+    if (!file.open(QIODevice::WriteOnly) || !programIcon(size).save(&file, "PNG") ||
+        !file.commit()) {
+        complain(u"%1 cannot be written"_s.arg(file.fileName()));
+        return false;
+    }
+    return true;
+}
+
 bool writeProgramIcon(const QDir& out) {
     for (const int size : programIconPngSizes) {
-        QSaveFile file(out.filePath(u"strativa-%1.png"_s.arg(size)));
-        if (!file.open(QIODevice::WriteOnly) || !programIcon(size).save(&file, "PNG") ||
-            !file.commit()) {
-            complain(u"%1 cannot be written"_s.arg(file.fileName()));
+        if (!writeProgramIconPng(out, size))
             return false;
-        }
+    }
+    for (const int size : programIconWebSizes) {
+        if (!writeProgramIconPng(out, size))
+            return false;
     }
     QList<QImage> entries;
     for (const int size : programIconIcoSizes)

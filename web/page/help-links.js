@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Loaded by each help page of the web edition. The viewer around a help page
-// follows its links itself, to keep its back and forward, and hears F1 and
-// F10 pressed in it. It can do so only when it may look into the page: a
+// follows its links itself, to keep its back and forward, and hears F1, F10
+// and Esc pressed in it. It can do so only when it may look into the page: a
 // page opened from a file (a USB stick) is closed to it, so the page tells
 // the viewer instead, by message, which link was followed and which key was
 // pressed, and its title once it is shown.
@@ -31,7 +31,7 @@
   document.addEventListener(
     "keydown",
     (event) => {
-      if (event.key !== "F1" && event.key !== "F10") return;
+      if (event.key !== "F1" && event.key !== "F10" && event.key !== "Escape") return;
       event.preventDefault();
       tell({ key: event.key, repeat: event.repeat });
     },

@@ -80,6 +80,8 @@
       exerciseStatusText: text("exercise_status_text"),
       exerciseSolvedText: text("exercise_solved_text"),
       exerciseAnswer: text("exercise_answer"),
+      exerciseRevealQuestion: text("exercise_reveal_question"),
+      exerciseEndQuestion: text("exercise_end_question"),
       lessonFile: number("lesson_file"),
       file: number("file"),
       lessonFileName: text("lesson_file_name"),

@@ -254,10 +254,13 @@
     focus.focus();
   }
 
+  // Back where it was, or, when that went with the window the question
+  // closed, where the focus was before it came into that window.
   function returnFocus() {
     const back = focusBeforeBox;
     focusBeforeBox = null;
-    if (back && back.isConnected && !back.disabled) back.focus({ preventScroll: true });
+    confirmed = null;
+    S.focusBack(back);
   }
 
   function showSolved() {
@@ -265,10 +268,20 @@
     if (!$("solved").open) showModalBox($("solved"), $("solved-ok"));
   }
 
-  // 「こたえを見る」 asks first; いいえ is the default, as on the desktop.
-  function askForAnswer() {
-    if (!S.core.exerciseActive()) return;
+  // What はい does in the question shown.
+  let confirmed = null;
+
+  // A question with はい and いいえ, いいえ the default, as on the desktop.
+  function ask(question, yes) {
+    if (!S.core.exerciseActive() || $("confirm").open) return;
+    $("confirm-text").textContent = question;
+    confirmed = yes;
     showModalBox($("confirm"), $("confirm-no"));
+  }
+
+  // 「こたえを見る」 asks first.
+  function askForAnswer() {
+    ask(S.core.exerciseRevealQuestion(), revealAnswer);
   }
 
   function revealAnswer() {
@@ -279,12 +292,14 @@
   }
 
   // Closing the 「もんだい」 window ends the exercise; the lesson goes on.
+  // Esc in it, which is pressed more easily than × by mistake, asks first.
   function endExercise() {
     S.core.exerciseEnd();
-    $("exerciseWindow").hidden = true;
+    S.closeBox($("exerciseWindow"));
     drawOutline(null);
     S.scaleToScreen();
   }
+  S.escapeActions.exerciseWindow = () => ask(S.core.exerciseEndQuestion(), endExercise);
 
   S.bindExercise = () => {
     const input = $("exercise-file");
@@ -296,8 +311,9 @@
     $("exercise-close").addEventListener("click", endExercise);
     $("showAnswer").addEventListener("click", askForAnswer);
     $("confirm-yes").addEventListener("click", () => {
+      const yes = confirmed;
       $("confirm").close();
-      revealAnswer();
+      if (yes) yes();
     });
     $("confirm-no").addEventListener("click", () => $("confirm").close());
     $("confirm").addEventListener("close", returnFocus);

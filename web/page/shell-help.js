@@ -4,7 +4,9 @@
 // The version box, the help prompt and the help pages. Form2 and Form3 keep
 // the desktop's names for the version box 「バージョン情報」 and the prompt
 // that says which help F1 opens; the help viewer follows the desktop's, with
-// back, forward and contents, and F1 anywhere opens the help chosen last.
+// back, forward and contents, and F1 anywhere opens the help chosen last. A
+// tap or a click on the prompt does what F1 in it does, for the tablets and
+// the keyboards without F1.
 "use strict";
 
 (() => {
@@ -16,9 +18,7 @@
   S.showVersionBox = () => {
     const box = $("Form2");
     S.place(box, 123, 106);
-    box.hidden = false;
-    S.raise(box);
-    $("Form2-Command1").focus();
+    S.openBox(box, $("Form2-Command1"));
   };
 
   let helpFile = null;
@@ -28,9 +28,7 @@
     const prompt = $("Form3");
     $("Form3-caption").textContent = help.caption;
     S.place(prompt, 123, 170);
-    prompt.hidden = false;
-    S.raise(prompt);
-    prompt.focus();
+    S.openBox(prompt);
   };
 
   // The help viewer keeps its own history, so that back and forward work on
@@ -41,9 +39,15 @@
     if (!helpFile) return;
     const viewer = $("helpViewer");
     S.place(viewer, 20, 36);
-    viewer.hidden = false;
-    S.raise(viewer);
+    S.openBox(viewer, $("help-page"));
     goHelp(new URL(helpFile, location.href).href, true);
+  }
+
+  // F1 in the prompt, or a tap on it: the prompt goes and the help opens,
+  // which then has the focus.
+  function openHelpFromPrompt(repeat) {
+    $("Form3").hidden = true;
+    if (!repeat) openHelp();
   }
 
   function goHelp(url, remember) {
@@ -100,7 +104,7 @@
             target.pathname.startsWith(folder.pathname) && /^[A-Za-z]+\.html$/.test(name))
           goHelp(target.href, true);
       }
-      if (told.key === "F1" || told.key === "F10")
+      if (told.key === "F1" || told.key === "F10" || told.key === "Escape")
         S.onKeyDown({ key: told.key, repeat: Boolean(told.repeat), preventDefault() {} });
     });
     $("help-back").addEventListener("click", () => {
@@ -116,20 +120,22 @@
   };
 
   // F1 anywhere opens the help chosen last; in the prompt it also hides it.
+  // Esc closes the window it is pressed in.
   S.onKeyDown = (event) => {
     if (event.key === "F1") {
       event.preventDefault();
-      if (!event.repeat) openHelp();
-      if ($("Form3").contains(document.activeElement)) $("Form3").hidden = true;
+      if ($("Form3").contains(document.activeElement)) openHelpFromPrompt(event.repeat);
+      else if (!event.repeat) openHelp();
     } else if (event.key === "F10") {
       event.preventDefault();
       S.openMenu(document.querySelector(".menu"), true);
+    } else if (event.key === "Escape") {
+      S.escapeBox(event);
     }
   };
 
   S.bindHelpBoxes = () => {
-    $("Form2-Command1").addEventListener("click", () => {
-      $("Form2").hidden = true;
-    });
+    $("Form2-Command1").addEventListener("click", () => S.closeBox($("Form2")));
+    $("Form3").querySelector(".box-client").addEventListener("click", () => openHelpFromPrompt(false));
   };
 })();

@@ -32,9 +32,8 @@
     $("lookBack-title").textContent = item.textContent.trim();
     const box = $("lookBackWindow");
     const firstShow = box.hidden;
-    box.hidden = false;
-    if (firstShow) S.placeBeside(box);
-    S.raise(box);
+    S.openBox(box);
+    if (firstShow) S.placeLookBack();
   }
 
   S.bindList = () => {

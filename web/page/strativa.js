@@ -42,6 +42,27 @@
         if (event.repeat && (event.key === "Enter" || event.key === " ")) event.preventDefault();
       });
     }
+    // The arrow keys move the focus as on the desktop, where a button passes
+    // it along Form1's order of the keyboard: down and right to the next,
+    // up and left to the one before, the nine buttons and then List1, round
+    // again, past a greyed button. In List1 they choose a line.
+    const order = [...S.buttons(), $("List1")];
+    const steps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
+    for (const button of S.buttons()) {
+      button.addEventListener("keydown", (event) => {
+        const step = steps[event.key];
+        if (!step || event.altKey || event.ctrlKey || event.metaKey) return;
+        event.preventDefault();
+        let at = order.indexOf(button);
+        for (let tried = 1; tried < order.length; ++tried) {
+          at = (at + step + order.length) % order.length;
+          if (!order[at].disabled) {
+            order[at].focus();
+            return;
+          }
+        }
+      });
+    }
   }
 
   function showFault(message) {

@@ -225,8 +225,8 @@ def solve_sheet_exercise(browser, args, sheet_file, sheet_reference, wrong_steps
 
 def check_answer(browser, level3_file, level3):
     """「こたえを見る」 on a level-3 exercise with swappable pairs, only after
-    its confirmation; the window below Form1 in a narrow window."""
-    browser.driver.set_window_size(900, 700)
+    its confirmation; the window below Form1 in a narrow, tall window."""
+    browser.driver.set_window_size(760, 1200)
     open_file(browser, level3_file)
     wait_panel_or_caution(browser)
     now = panel(browser)
@@ -388,12 +388,266 @@ def check_look_back(browser, lesson):
     browser.js("document.querySelector('#lookBackWindow .close').click()")
 
 
+def check_escape(browser, sheet_file):
+    """Esc in the 「もんだい」 window asks first and then ends the exercise as
+    × does; Esc in the look back closes it. The focus goes back to where it
+    was before it came into the window."""
+    from selenium.webdriver.common.keys import Keys
+
+    def focused():
+        return browser.js("return document.activeElement ? document.activeElement.id : null")
+
+    def key(k):
+        browser.driver.switch_to.active_element.send_keys(k)
+
+    open_file(browser, sheet_file)
+    wait_panel_or_caution(browser)
+    ws.check(focused() == "Command1", f"after opening the focus is on {focused()}")
+    browser.driver.find_element("id", "heading").click()
+    ws.check(focused() == "exerciseWindow", f"a click in the window gave the focus to {focused()}")
+    key(Keys.ESCAPE)
+    asked = browser.js("return [document.getElementById('confirm').open, document.getElementById('confirm-text').textContent, document.activeElement.id]")
+    ws.check(asked == [True, "もんだいをおわりますか？", "confirm-no"], f"Esc in the window asks first: {asked}")
+    key(Keys.ENTER)  # いいえ, the default
+    ws.check(panel(browser)["active"] and panel(browser)["shown"], "いいえ ended the exercise")
+    ws.check(focused() == "exerciseWindow", f"after いいえ the focus is on {focused()}")
+    key(Keys.ESCAPE)
+    key(Keys.ESCAPE)  # Esc in the question is いいえ too
+    ws.check(not browser.js("return document.getElementById('confirm').open") and panel(browser)["active"], "Esc in the question ended the exercise")
+    key(Keys.ESCAPE)
+    browser.driver.find_element("id", "confirm-yes").click()
+    now = panel(browser)
+    ws.check(not now["active"] and not now["shown"], f"はい after Esc leaves the exercise open: {now}")
+    ws.check(focused() == "Command1", f"after the exercise ended the focus is on {focused()}")
+    ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "Form1 alone after Esc")
+
+    browser.js("document.getElementById('List1').focus()")
+    key(Keys.ENTER)
+    ws.check(focused() == "lookBackWindow", f"the look back has the focus, not {focused()}")
+    key(Keys.ESCAPE)
+    ws.check(browser.js("return document.getElementById('lookBackWindow').hidden"), "Esc closes the look back")
+    ws.check(focused() == "List1", f"after the look back the focus is on {focused()}")
+
+
+# Width, height, device pixels per CSS pixel: the screens of the pupils'
+# devices (a small laptop, a Chromebook, an iPad either way), and one too
+# small for Form1 beside the 「もんだい」 window even at 1x.
+VIEWPORTS = [(1024, 768, 1), (1366, 768, 1), (1180, 820, 2), (820, 1180, 2), (800, 600, 1)]
+
+LAYOUT_JS = """
+const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+  return [r.left, r.top, r.right, r.bottom]; };
+const stage = document.getElementById('stage');
+const targets = [...document.querySelectorAll('button, [role=menuitem], #List1 li')]
+  .filter(e => e.getClientRects().length && !e.closest('[hidden]'))
+  .map(e => { const r = e.getBoundingClientRect(); return [e.id || e.textContent, r.width, r.height]; });
+return {
+  width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
+  zoom: Number(stage.style.zoom), beside: stage.classList.contains('beside'), smooth: stage.classList.contains('smooth'),
+  Form1: box('Form1'), List1: box('List1'), exerciseWindow: box('exerciseWindow'), target: box('target'),
+  surface: box('surface'), lookBackWindow: box('lookBackWindow'), lookBackPicture: box('lookBack-picture'),
+  rendering: getComputedStyle(document.getElementById('surface')).imageRendering,
+  scrolls: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+  targets,
+};
+"""
+
+
+def menu_targets(browser):
+    """Each menu's items, the menu open: their sizes in CSS pixels."""
+    sizes = []
+    for menu in ("game", "HELP", "KOUKA", "MONDAI"):
+        browser.js(f"document.querySelector('#{menu} .menu-title').click()")
+        sizes += browser.js(
+            f"""return [...document.querySelectorAll('#{menu} .menu-items button')].map(b => {{
+                 const r = b.getBoundingClientRect(); return [b.id, r.width, r.height]; }})"""
+        )
+        browser.js(f"document.querySelector('#{menu} .menu-title').click()")
+    return sizes
+
+
+def check_viewports(browser, sheet_file, screenshot=None):
+    """The 「もんだい」 window and the look back on the pupils' screens: Form1
+    at the largest pixel-sharp scale that fits with the window beside or
+    below it, nothing over Form1 or its list, the look back inside the
+    screen and never over the target, no scrolling, and every control at
+    least 24 x 24 CSS pixels."""
+    from selenium.webdriver.common.keys import Keys
+
+    def inside(r, now):
+        return r[0] >= -0.01 and r[1] >= -0.01 and r[2] <= now["width"] + 0.01 and r[3] <= now["height"] + 0.01
+
+    def whole(value):
+        return abs(value - round(value)) < 0.02
+
+    open_file(browser, sheet_file)
+    wait_panel_or_caution(browser)
+    shots = []
+    try:
+        for width, height, ratio in VIEWPORTS:
+            label = f"{width} x {height}" + (f" at {ratio}x" if ratio != 1 else "")
+            browser.driver.execute_cdp_cmd(
+                "Emulation.setDeviceMetricsOverride",
+                {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False},
+            )
+            browser.wait_for(f"return innerWidth === {width} && innerHeight === {height}", 10, label)
+            browser.js("document.querySelector('#lookBackWindow .close').click()")
+            browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+            browser.js("document.getElementById('List1').focus()")
+            browser.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            browser.wait_for("return !document.getElementById('lookBackWindow').hidden", 5, f"{label}: the look back")
+            now = browser.js(LAYOUT_JS)
+            if screenshot and (width, height, ratio) != VIEWPORTS[-1]:
+                shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+                shots.append((label, width, height, shot))
+            form, exercise, look = now["Form1"], now["exerciseWindow"], now["lookBackWindow"]
+            zoom = now["zoom"]
+            for name in ("Form1", "exerciseWindow", "lookBackWindow"):
+                ws.check(inside(now[name], now), f"{label}: {name} at {now[name]} is not inside the screen")
+            ws.check(now["scrolls"][0] <= width and now["scrolls"][1] <= height, f"{label}: the page scrolls {now['scrolls']}")
+            ws.check(exercise[0] >= form[2] or exercise[1] >= form[3], f"{label}: the もんだい window at {exercise} is not beside or below Form1 {form}")
+            ws.check(not overlaps(exercise, form) and not overlaps(exercise, now["List1"]), f"{label}: the もんだい window covers Form1 or List1")
+            ws.check(not overlaps(look, now["target"]), f"{label}: the look back {look} covers the target {now['target']}")
+            ws.check(not overlaps(look, form), f"{label}: the look back {look} covers Form1 {form}")
+            # The largest scale: one sharp step more would not fit.
+            stage_size = (max(form[2], exercise[2]) - form[0], max(form[3], exercise[3]) - form[1])
+            bigger = zoom + 1 / ratio if zoom >= 1 else 1
+            ws.check(stage_size[0] / zoom * bigger > width - 4 or stage_size[1] / zoom * bigger > height - 4,
+                     f"{label}: scale {zoom} leaves room for {bigger}")
+            shown = now["surface"]
+            ws.check(abs((shown[2] - shown[0]) - 357 * zoom) < 0.02, f"{label}: the picture is {shown[2] - shown[0]} wide at scale {zoom}")
+            if zoom >= 1:
+                ws.check(whole(zoom * ratio) and whole(shown[0] * ratio) and whole(shown[1] * ratio),
+                         f"{label}: picture pixels of {zoom * ratio} device pixels from {shown[0] * ratio}, {shown[1] * ratio}")
+                ws.check(now["rendering"] in ("pixelated", "crisp-edges") and not now["smooth"], f"{label}: the picture is drawn {now['rendering']}")
+                small = [t for t in now["targets"] + menu_targets(browser) if t[1] < 23.99 or t[2] < 23.99]
+                ws.check(small == [], f"{label}: touch targets smaller than 24 x 24: {small}")
+            else:
+                ws.check(now["smooth"], f"{label}: below 1x the picture is not smoothed")
+            picture = now["lookBackPicture"]
+            print(f"{label}: scale {zoom:g}, the もんだい window {'beside' if now['beside'] else 'below'} Form1,"
+                  f" the look back at {(picture[2] - picture[0] - 2) / zoom / 357:.2f} of its size")
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.js("document.querySelector('#lookBackWindow .close').click()")
+    browser.driver.find_element("id", "exercise-close").click()
+    if screenshot:
+        save_side_by_side(browser, shots, screenshot)
+    check_form_alone_scales(browser)
+
+
+# Form1 alone (640 x 426): width, height, device pixels per CSS pixel, the
+# scale expected.
+ALONE = [(1366, 768, 1, 1), (1180, 820, 2, 1.5), (2560, 1440, 1, 3), (1280, 900, 1.25, 1.6), (600, 400, 1, None)]
+
+
+# How many device pixels of the picture as the screen shows it have a colour
+# the picture does not hold: none when each picture pixel is drawn as whole
+# device pixels, many when the browser resamples it. The creatures are hidden
+# for it.
+BLENDED_JS = """
+const surface = document.getElementById('surface');
+const held = new Set();
+const own = surface.getContext('2d').getImageData(0, 0, surface.width, surface.height).data;
+for (let i = 0; i < own.length; i += 4) held.add((own[i] << 16) | (own[i + 1] << 8) | own[i + 2]);
+const image = new Image();
+image.src = 'data:image/png;base64,' + arguments[0];
+return image.decode().then(() => {
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width; canvas.height = image.height;
+  const c = canvas.getContext('2d');
+  c.drawImage(image, 0, 0);
+  const shown = c.getImageData(0, 0, canvas.width, canvas.height).data;
+  let blended = 0;
+  for (let i = 0; i < shown.length; i += 4)
+    if (!held.has((shown[i] << 16) | (shown[i + 1] << 8) | shown[i + 2])) ++blended;
+  return blended;
+});
+"""
+
+
+def blended_colours(browser):
+    browser.js("for (const i of document.querySelectorAll('.creature')) i.style.visibility = 'hidden'")
+    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    r = browser.js("const r = document.getElementById('surface').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]")
+    # A pixel inside the edges, which may meet the border.
+    clip = {"x": r[0] + 1, "y": r[1] + 1, "width": r[2] - 2, "height": r[3] - 2, "scale": 1}
+    shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]
+    browser.js("for (const i of document.querySelectorAll('.creature')) i.style.visibility = ''")
+    return browser.js(BLENDED_JS, shot)
+
+
+def check_form_alone_scales(browser):
+    """Form1 alone takes the largest scale of whole device pixels that fits,
+    halves on a screen of twice the density; below 1x any scale that fits."""
+    try:
+        for width, height, ratio, expected in ALONE:
+            browser.driver.execute_cdp_cmd(
+                "Emulation.setDeviceMetricsOverride",
+                {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False},
+            )
+            browser.wait_for(f"return innerWidth === {width} && innerHeight === {height}", 10, f"{width} x {height}")
+            # The resize is handled before the next frame.
+            browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+            zoom, left, top, shown = browser.js(
+                "const r = document.getElementById('surface').getBoundingClientRect();"
+                " return [Number(document.getElementById('stage').style.zoom), r.left, r.top, r.width]"
+            )
+            if expected is None:
+                expected = min((width - 4) / 640, (height - 4) / 426)
+                ws.check(abs(zoom - expected) < 1e-3, f"{width} x {height}: Form1 alone at {zoom}, not {expected:.3f}")
+            else:
+                ws.check(zoom == expected, f"{width} x {height} at {ratio}x: Form1 alone at {zoom}, not {expected}")
+                ws.check(abs(shown * ratio - round(shown * ratio)) < 0.02, f"{width} x {height} at {ratio}x: the picture is {shown} wide")
+                # At a density of a fraction, layout lengths are 1/64 px and
+                # the picture is put on device pixels when it is painted.
+                if ratio == int(ratio):
+                    ws.check(abs(left * ratio - round(left * ratio)) < 0.02 and abs(top * ratio - round(top * ratio)) < 0.02,
+                             f"{width} x {height} at {ratio}x: the picture stands at {left}, {top}, between device pixels")
+                blended = blended_colours(browser)
+                ws.check(blended == 0, f"{width} x {height} at {ratio}x: {blended} device pixels of the picture are blended")
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def save_side_by_side(browser, shots, path):
+    """The screenshots in one picture, each at half its CSS size, labelled."""
+    import base64
+
+    data = browser.js(
+        """const shots = arguments[0], scale = 0.5, gap = 16, label = 28;
+        return Promise.all(shots.map(s => new Promise((ok, fail) => { const i = new Image(); i.onload = () => ok(i);
+          i.onerror = fail; i.src = 'data:image/png;base64,' + s[3]; }))).then(images => {
+          const canvas = document.createElement('canvas');
+          canvas.width = shots.reduce((w, s) => w + s[1] * scale + gap, gap);
+          canvas.height = Math.max(...shots.map(s => s[2] * scale)) + label + 2 * gap;
+          const c = canvas.getContext('2d');
+          c.fillStyle = '#fff'; c.fillRect(0, 0, canvas.width, canvas.height);
+          c.imageSmoothingQuality = 'high';
+          let x = gap;
+          shots.forEach((s, k) => {
+            c.drawImage(images[k], x, gap, s[1] * scale, s[2] * scale);
+            c.strokeStyle = '#444'; c.strokeRect(x - 0.5, gap - 0.5, s[1] * scale + 1, s[2] * scale + 1);
+            c.fillStyle = '#000'; c.font = '16px sans-serif';
+            c.fillText(s[0], x, gap + s[2] * scale + 20);
+            x += s[1] * scale + gap;
+          });
+          return canvas.toDataURL('image/png').split(',')[1];
+        });""",
+        shots,
+    )
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(data))
+    print(f"wrote {path}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True)
     parser.add_argument("--reference", required=True)
     parser.add_argument("--sheet", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--viewports-screenshot", help="write the pupils' screens side by side into this PNG")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="strativa-exercise-test-")
@@ -432,6 +686,8 @@ def main():
         check_practice(browser, args)
         check_save(browser, downloads, saved[0])
         check_look_back(browser, lesson)
+        check_escape(browser, sheet_file)
+        check_viewports(browser, sheet_file, args.viewports_screenshot)
         severe = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
         ws.check(severe == [], f"the console reported {severe}")
         check_url(browser, server, folder, sheet_reference)

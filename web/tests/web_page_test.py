@@ -299,6 +299,196 @@ def check_boxes_and_help(browser):
     browser.js("document.querySelector('#helpViewer .close').click(); document.querySelector('#Form3 .close').click()")
 
 
+def help_page(browser):
+    return browser.js(
+        "const v = document.getElementById('helpViewer'); if (v.hidden) return null;"
+        " return document.getElementById('help-page').contentWindow.location.pathname.split('/').pop()"
+    )
+
+
+def focused(browser):
+    return browser.js("return document.activeElement ? document.activeElement.id : null")
+
+
+def tap(browser, element_id):
+    """A tap of a finger on the middle of an element, through Chromium's
+    input pipeline with touch emulated."""
+    x, y = browser.js(
+        "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]",
+        element_id,
+    )
+    point = {"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}
+    browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+    browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def check_prompt_opens_help(browser):
+    """A click or a tap on the help prompt opens the help chosen, as F1 in it
+    does: the prompt goes, its text stays the desktop's."""
+    ws.click_menu(browser, "HELP", "YOUGO")
+    ws.check(browser.js("return document.getElementById('Form3-Label1').textContent") == "［ｆ・１］を押して下さい。", "the prompt's text")
+    browser.driver.find_element("id", "Form3-Label1").click()
+    browser.wait_for("return document.getElementById('help-title').textContent.includes('用語解説')", 10, "the help by a click")
+    ws.check(help_page(browser) == "Strativa.html", f"a click on the prompt opened {help_page(browser)}")
+    ws.check(browser.js("return document.getElementById('Form3').hidden"), "a click on the prompt hides it")
+    browser.js("document.querySelector('#helpViewer .close').click()")
+
+    # A tap with touch emulated: the pointer the page sees is a finger.
+    browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    try:
+        browser.js(
+            "window.__pointers = []; window.__clicks = 0;"
+            " document.addEventListener('pointerdown', e => window.__pointers.push(e.pointerType), true);"
+            " document.addEventListener('click', () => ++window.__clicks, true)"
+        )
+        ws.click_menu(browser, "HELP", "SOUSA")
+        browser.js("window.__pointers = []; window.__clicks = 0")
+        tap(browser, "Form3-caption")  # the caption moves the box and opens nothing
+        browser.wait_for("return window.__clicks === 1", 5, "the click of the tap on the caption")
+        ws.check(not browser.js("return document.getElementById('Form3').hidden") and help_page(browser) is None,
+                 "a tap on the prompt's caption opened the help")
+        tap(browser, "Form3-Label1")
+        browser.wait_for("return !document.getElementById('helpViewer').hidden", 10, "the help by a tap")
+        browser.wait_for("return document.getElementById('help-title').textContent.includes('操作解説')", 10, "the operation help")
+        ws.check(help_page(browser) == "Stratops.html", f"a tap on the prompt opened {help_page(browser)}")
+        ws.check(browser.js("return document.getElementById('Form3').hidden"), "a tap on the prompt hides it")
+        pointers = browser.js("return window.__pointers")
+        ws.check(pointers and set(pointers) == {"touch"}, f"the taps came as {pointers}")
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    browser.js("document.querySelector('#helpViewer .close').click()")
+
+
+def check_arrow_keys(browser):
+    """The arrow keys on a button pass the focus along Form1's order, as a
+    desktop button does: the nine buttons, then List1, round again."""
+    from selenium.webdriver.common.keys import Keys
+
+    def press(key):
+        browser.driver.switch_to.active_element.send_keys(key)
+        return focused(browser)
+
+    browser.js("document.getElementById('Command1').focus()")
+    walked = [press(Keys.ARROW_DOWN) for _ in range(9)]
+    ws.check(walked == [f"Command{i}" for i in range(2, 10)] + ["List1"], f"down from Command1: {walked}")
+    browser.js("document.getElementById('Command1').focus()")
+    ws.check(press(Keys.ARROW_UP) == "List1", "up from Command1 goes round to List1")
+    browser.js("document.getElementById('Command4').focus()")
+    walked = [press(key) for key in (Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.ARROW_LEFT)]
+    ws.check(walked == ["Command5", "Command4", "Command3"], f"right, left, left from Command4: {walked}")
+    # A greyed button is passed by.
+    browser.js("document.getElementById('Command4').disabled = true; document.getElementById('Command3').focus()")
+    ws.check(press(Keys.ARROW_DOWN) == "Command5", "down from Command3 past a greyed Command4")
+    browser.js("document.getElementById('Command4').disabled = false")
+
+
+def check_escape(browser):
+    """Esc closes the help prompt, the help viewer and the version box; the
+    focus goes back to where it was before each opened."""
+    from selenium.webdriver.common.keys import Keys
+
+    def escape_in_help_page():
+        browser.driver.switch_to.frame(browser.driver.find_element("id", "help-page"))
+        browser.driver.find_element("tag name", "body").send_keys(Keys.ESCAPE)
+        browser.driver.switch_to.default_content()
+
+    browser.js("document.getElementById('Command3').focus()")
+    ws.click_menu(browser, "HELP", "YOUGO")
+    ws.check(focused(browser) == "Form3", f"the prompt has the focus, not {focused(browser)}")
+    browser.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    ws.check(browser.js("return document.getElementById('Form3').hidden"), "Esc closes the prompt")
+    ws.check(help_page(browser) is None, "Esc in the prompt opened the help")
+    ws.check(focused(browser) == "Command3", f"after the prompt the focus is on {focused(browser)}")
+
+    # The prompt, then F1 in it: the viewer has the focus; Esc in its page
+    # closes it, and the focus goes back past the prompt, gone meanwhile.
+    ws.click_menu(browser, "HELP", "SOUSA")
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    browser.wait_for("return document.getElementById('help-title').textContent.includes('操作解説')", 10, "the help")
+    ws.check(focused(browser) == "help-page", f"the help viewer has the focus, not {focused(browser)}")
+    escape_in_help_page()
+    ws.check(help_page(browser) is None, "Esc in the help page closes the viewer")
+    ws.check(focused(browser) == "Command3", f"after the help the focus is on {focused(browser)}")
+
+    # F1 in Form1, the viewer's own buttons, Esc.
+    browser.js("document.getElementById('Command6').focus()")
+    browser.driver.switch_to.active_element.send_keys(Keys.F1)
+    browser.wait_for("return !document.getElementById('helpViewer').hidden", 10, "the help by F1")
+    browser.js("document.getElementById('help-contents').focus()")
+    browser.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    ws.check(help_page(browser) is None, "Esc on もくじ closes the viewer")
+    ws.check(focused(browser) == "Command6", f"after the help by F1 the focus is on {focused(browser)}")
+
+    ws.click_menu(browser, "HELP", "VER")
+    browser.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    ws.check(browser.js("return document.getElementById('Form2').hidden"), "Esc closes the version box")
+    ws.check(focused(browser) == "Command6", f"after the version box the focus is on {focused(browser)}")
+    # A box closed by × gives the focus back too.
+    ws.click_menu(browser, "HELP", "YOUGO")
+    browser.driver.find_element("css selector", "#Form3 .close").click()
+    ws.check(focused(browser) == "Command6", f"after × the focus is on {focused(browser)}")
+
+
+def png_size(data):
+    """Width and height from a PNG file's header."""
+    import struct
+
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", data[16:24])
+
+
+def check_manifest(browser, web_dir):
+    """The web app manifest: linked, served, parsed by Chromium without
+    complaint, the program's icons in the sizes it names, and every file of
+    it kept by the service worker."""
+    import json
+    import os
+
+    href = browser.js("const l = document.querySelector('link[rel=manifest]'); return l ? l.href : null")
+    if not ws.check(href and href.endswith("/strativa.webmanifest"), f"the page links the manifest {href}"):
+        return
+    status, kind, text = browser.js(
+        "return fetch(arguments[0], {cache: 'no-store'}).then(async r => [r.status, r.headers.get('Content-Type'), await r.text()])",
+        href,
+    )
+    ws.check(status == 200 and kind == "application/manifest+json", f"the manifest is served {status} {kind}")
+    manifest = json.loads(text)
+    ws.check(manifest.get("name", "").startswith("Strativa"), f"the manifest's name {manifest.get('name')!r}")
+    short = manifest.get("short_name", "")
+    ws.check(short and any(ord(c) > 0x3000 for c in short), f"the short name {short!r} is not Japanese")
+    ws.check(manifest.get("lang") == "ja" and manifest.get("display") == "standalone", f"lang, display: {manifest}")
+    start = manifest.get("start_url", "")
+    ws.check(start and "://" not in start and not start.startswith("/"), f"start_url {start!r} is not relative")
+    sizes = {}
+    for icon in manifest.get("icons", []):
+        path = os.path.join(web_dir, icon["src"])
+        with open(path, "rb") as f:
+            sizes[icon["sizes"]] = png_size(f.read())
+        shown = browser.js(
+            "return fetch(arguments[0]).then(r => r.blob()).then(createImageBitmap).then(b => [b.width, b.height])",
+            icon["src"],
+        )
+        ws.check(f"{shown[0]}x{shown[1]}" == icon["sizes"] and icon.get("type") == "image/png",
+                 f"{icon['src']} is {shown}, the manifest says {icon['sizes']}")
+    ws.check(sizes == {"192x192": (192, 192), "512x512": (512, 512)}, f"the icons' files are {sizes}")
+    # Chromium's own reading of it.
+    read = browser.driver.execute_cdp_cmd("Page.getAppManifest", {})
+    ws.check(read.get("url") == href and read.get("errors") == [], f"Chromium read the manifest with {read.get('errors')}")
+    installable = browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors", [])
+    about_manifest = [e for e in installable if "manifest" in e.get("errorId", "")]
+    ws.check(about_manifest == [], f"installability errors of the manifest: {installable}")
+    print(f"installability as Chromium sees it: {[e.get('errorId') for e in installable] or 'installable'}")
+    browser.wait_for("return navigator.serviceWorker.controller !== null", 20, "the service worker")
+    kept = browser.js(
+        """return caches.keys().then(names => caches.open(names.find(n => n.startsWith('strativa-'))))
+             .then(cache => Promise.all(arguments[0].map(name => cache.match(name).then(r => Boolean(r)))))""",
+        ["strativa.webmanifest"] + [icon["src"] for icon in manifest.get("icons", [])],
+    )
+    ws.check(kept and all(kept), f"the service worker keeps the manifest and its icons: {kept}")
+
+
 def check_exit(browser):
     before = state(browser)["sounds"]
     ws.click_menu(browser, "game", "EXIT")
@@ -448,6 +638,10 @@ def main():
         animations = run_lesson(browser, steps)
         ratios = check_timing(browser, animations)
         check_boxes_and_help(browser)
+        check_prompt_opens_help(browser)
+        check_arrow_keys(browser)
+        check_escape(browser)
+        check_manifest(browser, args.web)
         check_exit(browser)
         check_offline(browser, server, steps)
         check_local_file(browser, args.web, steps)

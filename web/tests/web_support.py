@@ -76,6 +76,7 @@ class Server:
 
         Handler.extensions_map = dict(Handler.extensions_map)
         Handler.extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript"})
+        Handler.extensions_map[".webmanifest"] = "application/manifest+json"
         handler = functools.partial(Handler, directory=self.folder)
         http.server.ThreadingHTTPServer.allow_reuse_address = True
         self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
