@@ -8,6 +8,7 @@
 #include "section_description.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace strativa {
 
@@ -71,7 +72,35 @@ ViewChanges ViewState::take(Lesson& lesson, const Clock& clock) {
         c.timers = c.timers || change != TimerChange::None;
     }
     c.untilNextTick = clock.untilNextTick();
+
+    c.buttonsEnabled = buttons_;
+    c.soundIsOn = soundOn_;
+    c.started = lesson.started();
+    c.creatureLeft = creatureLeft_;
+    c.framesShown = frames_;
     return c;
+}
+
+int ViewChanges::bits() const {
+    const std::array<std::pair<bool, ViewBit>, 13> table{{
+        {buttons, ButtonsChanged},
+        {explanation, ExplanationChanged},
+        {lines, LinesChanged},
+        {soundOn, SoundOnChanged},
+        {description, DescriptionChanged},
+        {creatureFiles, CreatureFilesChanged},
+        {creature, CreatureChanged},
+        {!picture.isEmpty(), PictureChanged},
+        {buttonsEnabled, ButtonsEnabled},
+        {soundIsOn, SoundIsOn},
+        {started, Started},
+        {framesShown[0], FirstFrameShown},
+        {framesShown[1], SecondFrameShown},
+    }};
+    int bits = 0;
+    for (const auto& [set, bit] : table)
+        bits |= set ? bit : 0;
+    return bits;
 }
 
 } // namespace strativa

@@ -42,10 +42,37 @@ struct ViewChanges {
     // From the clock's latest look: how long until the next tick is due.
     std::optional<double> untilNextTick;
 
+    // What those parts show now, changed or not.
+    bool buttonsEnabled = false;
+    bool soundIsOn = false;
+    bool started = false; // the description speaks of a section
+    int creatureLeft = 0;
+    std::array<bool, 2> framesShown{};
+
+    // The above as ViewBit bits, for a shell that takes one number.
+    int bits() const;
+
     bool any() const {
         return buttons || explanation || lines || soundOn || description || creatureFiles ||
                creature || !picture.isEmpty() || timers;
     }
+};
+
+// Bits of ViewChanges::bits(): the parts changed, then what they show now.
+enum ViewBit : int {
+    ButtonsChanged = 1,
+    ExplanationChanged = 2,
+    LinesChanged = 4,
+    SoundOnChanged = 8,
+    DescriptionChanged = 16,
+    CreatureFilesChanged = 32,
+    CreatureChanged = 64,
+    PictureChanged = 128,
+    ButtonsEnabled = 256,
+    SoundIsOn = 512,
+    Started = 1024,
+    FirstFrameShown = 2048,
+    SecondFrameShown = 4096,
 };
 
 // Remembers what the shell was last told and compares the lesson with it.

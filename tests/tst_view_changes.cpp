@@ -86,6 +86,7 @@ private slots:
     void eachCallReportsWhatItChanged();
     void listLinesFromTheFirstChanged();
     void descriptionFollowsTheSection();
+    void eachLookSaysWhatIsShownNow();
 };
 
 void ViewChangesTest::eachCallReportsWhatItChanged() {
@@ -154,6 +155,39 @@ void ViewChangesTest::descriptionFollowsTheSection() {
     QCOMPARE(QString::fromStdString(s.view().description()),
              QString::fromStdString(describeSection(s.lesson())));
     QVERIFY(QString::fromStdString(s.view().description()).contains(u"陸地"_s));
+}
+
+// A shell that takes one number (the page) reads what is shown from every
+// look, changed or not: the flags and the values travel together.
+void ViewChangesTest::eachLookSaysWhatIsShownNow() {
+    Shell shell;
+    Simulation& s = shell.simulation;
+    const int changedBits = 255;
+    QCOMPARE(shell.take().bits() & changedBits, changedBits);
+    QCOMPARE(shell.take().bits() & (Started | ButtonsEnabled), 0);
+
+    shell.call([&] { s.start(); });
+    ViewChanges c = shell.call([] {});
+    QCOMPARE(c.bits() & changedBits, 0);
+    QCOMPARE(c.bits() & (Started | ButtonsEnabled), Started | ButtonsEnabled);
+    const int soundBit = s.lesson().soundOn() ? int(SoundIsOn) : 0;
+    QCOMPARE(c.bits() & SoundIsOn, soundBit);
+    QCOMPARE(c.creatureLeft, s.lesson().icons().left());
+
+    // The creature's tick shows the other frame: exactly one frame at a time.
+    c = shell.wait(1000);
+    QCOMPARE(c.bits() & changedBits, int(CreatureChanged));
+    const int frames = c.bits() & (FirstFrameShown | SecondFrameShown);
+    QVERIFY(frames == FirstFrameShown || frames == SecondFrameShown);
+    QCOMPARE(shell.wait(1000).bits() & (FirstFrameShown | SecondFrameShown),
+             (FirstFrameShown | SecondFrameShown) & ~frames);
+
+    // Greyed while an animation runs, the section still started.
+    c = shell.call([&] { s.press(1); });
+    QCOMPARE(c.bits() & (ButtonsChanged | ButtonsEnabled | Started), ButtonsChanged | Started);
+
+    c = shell.call([&] { s.toggleSound(); });
+    QCOMPARE(c.bits() & (SoundOnChanged | SoundIsOn), SoundOnChanged | (SoundIsOn & ~soundBit));
 }
 
 QTEST_GUILESS_MAIN(ViewChangesTest)

@@ -250,21 +250,22 @@ void MainWindow::sync() {
 
 void MainWindow::showChanges(const ViewChanges& changes) {
     const Lesson& lesson = simulation_.lesson();
+    const bool enabled = changes.buttonsEnabled;
     if (changes.buttons) {
         // While the buttons are greyed the focus waits on the picture, which
         // shows none and reads the section to a screen reader; greying the
         // focused button would send it into the list and repaint that twice.
-        if (!lesson.buttonsEnabled() &&
+        if (!enabled &&
             std::find(buttons_.begin(), buttons_.end(), focusWidget()) != buttons_.end())
             picture_->setFocus();
         for (QPushButton* button : buttons_)
-            button->setEnabled(lesson.buttonsEnabled());
+            button->setEnabled(enabled);
     }
     // The focus comes back to the button pressed, or to the first one after
     // START, once the buttons are back, unless the pupil has moved it.
-    if (focusPending_ >= 0 && !lesson.buttonsEnabled())
+    if (focusPending_ >= 0 && !enabled)
         animatedSincePress_ = true;
-    if (focusPending_ >= 0 && lesson.buttonsEnabled()) {
+    if (focusPending_ >= 0 && enabled) {
         if (focusMayReturn(focusWidget()))
             buttons_[focusPending_]->setFocus();
         focusPending_ = -1;
@@ -287,7 +288,7 @@ void MainWindow::showChanges(const ViewChanges& changes) {
         }
     }
     if (changes.soundOn)
-        soundItem_->setChecked(lesson.soundOn());
+        soundItem_->setChecked(changes.soundIsOn);
     picture_->repaintPart(changes.picture);
     if (changes.description)
         picture_->setAccessibleDescription(toQString(simulation_.view().description()));
@@ -312,8 +313,8 @@ void MainWindow::showCreature(const ViewChanges& changes) {
     }
     if (changes.creature) {
         for (int i = 0; i < 2; ++i) {
-            images_[i]->move(1 + icons.left(), 1 + IconAnimation::top);
-            images_[i]->setVisible(icons.visible(IconAnimation::frames[i]));
+            images_[i]->move(1 + changes.creatureLeft, 1 + IconAnimation::top);
+            images_[i]->setVisible(changes.framesShown[std::size_t(i)]);
         }
     }
 }

@@ -122,10 +122,12 @@ def intersects(a, b):
 session = dbus.SessionBus()
 address = session.get_object('org.a11y.Bus', '/org/a11y/bus').GetAddress(dbus_interface='org.a11y.Bus')
 bus = dbus.bus.BusConnection(str(address))
-# What a screen reader listens to, recorded as it arrives; the program sends
-# only the events that some listener has asked the registry for.
+# What a screen reader listens to, recorded as it arrives (line by line: a
+# monitor writing to a file would otherwise hold the last events back in its
+# buffer); the program sends only the events that some listener has asked
+# the registry for.
 EVENTS = os.path.join(os.environ.get('WORK', '/tmp'), 'atspi-events.log')
-monitor = subprocess.Popen(['dbus-monitor', '--address', str(address),
+monitor = subprocess.Popen(['stdbuf', '-oL', 'dbus-monitor', '--address', str(address),
                             "type='signal',interface='org.a11y.atspi.Event.Object'"],
                            stdout=open(EVENTS, 'w'), stderr=subprocess.DEVNULL)
 registry = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/registry', introspect=False)

@@ -28,12 +28,11 @@
   // What the core asked of its effects since the last call.
   S.takeEffects = () => {
     const core = S.core;
-    while (core.soundCount() > 0) {
-      const name = core.takeSound();
+    for (let name; (name = core.takeSound()); ) {
       if (core.takenSoundWaits() === 1) S.waitingSound = S.playSound(name, true);
       else S.playSound(name, false);
     }
-    while (core.cautionCount() > 0) cautionQueue.push(core.takeCaution());
+    for (let message; (message = core.takeCaution()); ) cautionQueue.push(message);
     if (cautionQueue.length && !$("caution").open) showCaution();
   };
 
@@ -71,28 +70,39 @@
     $("Picture1").setAttribute("aria-describedby", description.id);
   };
 
-  const flag = { buttons: 1, explanation: 2, lines: 4, soundOn: 8, description: 16, creatureFiles: 32, creature: 64, picture: 128 };
+  // ViewChanges::bits() of the core: what changed, then what it shows now.
+  const flag = {
+    buttons: 1,
+    explanation: 2,
+    lines: 4,
+    soundOn: 8,
+    description: 16,
+    creatureFiles: 32,
+    creature: 64,
+    picture: 128,
+    buttonsEnabled: 256,
+    soundIsOn: 512,
+    started: 1024,
+    frameShown: [2048, 4096],
+  };
 
   S.showChanges = () => {
     const core = S.core;
     if (!core) return;
-    const [flags, firstLine, lineCount, left, top, width, height, sounds, cautions] = new Int32Array(
-      core.heap().buffer,
-      core.takeViewChanges(),
-      9,
-    );
-    if (flags & flag.buttons) shown.coreEnabled = core.buttonsEnabled() === 1;
+    const [flags, firstLine, lineCount, left, top, width, height, sounds, cautions, creatureLeft, creatureTop] =
+      new Int32Array(core.heap().buffer, core.takeViewChanges(), 11);
+    if (flags & flag.buttons) shown.coreEnabled = (flags & flag.buttonsEnabled) !== 0;
     // A caution box first: the buttons stay greyed while it is open.
     if (sounds > 0 || cautions > 0) S.takeEffects();
     showButtons();
     if (flags & flag.explanation) $("Label1").textContent = core.explanation();
     if (flags & flag.lines) showLines(firstLine, lineCount);
-    if (flags & flag.soundOn) $("NARU").setAttribute("aria-checked", String(core.soundOn() === 1));
+    if (flags & flag.soundOn) $("NARU").setAttribute("aria-checked", String((flags & flag.soundIsOn) !== 0));
     if (flags & flag.description)
-      $("Picture1-description").textContent = core.started() === 1 ? core.description() : "";
+      $("Picture1-description").textContent = flags & flag.started ? core.description() : "";
     showPicture(flags & flag.picture ? [left, top, width, height] : null);
     if (flags & flag.creatureFiles) showCreatureFiles();
-    if (flags & flag.creature) showCreature();
+    if (flags & flag.creature) showCreature(flags, creatureLeft, creatureTop);
     S.showExercise();
   };
 
@@ -153,14 +163,14 @@
     }
   }
 
-  function showCreature() {
-    const left = S.core.creatureLeft() + "px";
-    const top = S.core.creatureTop() + "px";
+  function showCreature(flags, creatureLeft, creatureTop) {
+    const left = creatureLeft + "px";
+    const top = creatureTop + "px";
     for (let f = 0; f < 2; ++f) {
       const image = $("Image" + (f + 1));
       image.style.left = left;
       image.style.top = top;
-      image.hidden = S.core.frameVisible(f + 1) !== 1;
+      image.hidden = (flags & flag.frameShown[f]) === 0;
     }
   }
 })();
