@@ -115,8 +115,12 @@
     S.showChanges();
     document.documentElement.dataset.ready = "1";
     S.schedule();
+    // A link's exercise (#e=…) before a file named in the address; a link
+    // scanned while the page is open changes the fragment alone.
     const given = new URLSearchParams(location.search).get(S.exerciseUrlParameter);
-    if (given !== null) S.openExerciseUrl(given);
+    if (location.hash) S.openExerciseLink(location.hash);
+    if (!S.core.exerciseActive() && given !== null) S.openExerciseUrl(given);
+    window.addEventListener("hashchange", () => S.openExerciseLink(location.hash));
     if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
   }
