@@ -698,11 +698,12 @@ def check_link(browser, server, args, folder):
     close_caution(browser)
 
 
-def check_answer_save(browser, args, downloads, sheet_file, answer_steps):
+def check_answer_save(browser, args, downloads, sheet_file, class_folder, answer_steps):
     """「こたえをほぞん…」 on the worksheet's sheet 1 (堆積 隆起 しん食 沈降):
     a wrong fourth event (断層), a step back, the answer shown, then the name box
     and a download of the library's name, read back as the teacher's
-    marking reads it; やめる downloads nothing."""
+    marking reads it and marked by the teacher's program; やめる downloads
+    nothing."""
     open_file(browser, sheet_file)
     wait_panel_or_caution(browser)
     for button in (1, 2, 4, 5, 9):
@@ -737,6 +738,13 @@ def check_answer_save(browser, args, downloads, sheet_file, answer_steps):
     ws.check(0 <= read.get("seconds", -1) < 600, f"the answer took {read.get('seconds')} s")
     count, first = ws.differing_pixels(read["pixels"], answer_steps[-1]["pixels"])
     ws.check(count == 0, f"the answer's events leave another picture: {count} pixels at {first}")
+    # The teacher's program marks it against the class set the sheet came from.
+    results = os.path.join(os.path.dirname(downloads), "results")
+    subprocess.run([args.sheet, "--mark", class_folder, target, "--out", results], check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(results, "results.csv"), encoding="utf-8-sig") as f:
+        rows = [line.split(",") for line in f.read().splitlines()]
+    ws.check(len(rows) == 2 and rows[1][:7] == ["1", "たなか", "とちゅう", "堆積 隆起 しん食", "1", "1", "はい"],
+             f"the answer is marked {rows[1:]}")
     browser.driver.find_element("id", "saveAnswer").click()
     offered = browser.js("return document.getElementById('pupilName').value")
     ws.check(offered == "たなか", f"the name typed is offered again: {offered!r}")
@@ -808,7 +816,7 @@ def main():
         check_practice(browser, args)
         check_save(browser, downloads, saved[0])
         check_look_back(browser, lesson)
-        answer_file = check_answer_save(browser, args, downloads, sheet_file, lesson)
+        answer_file = check_answer_save(browser, args, downloads, sheet_file, os.path.join(folder, "class"), lesson)
         if answer_file:
             check_answer_open(browser, answer_file, lesson)
         check_escape(browser, sheet_file)
