@@ -34,6 +34,7 @@ test_packages=(
   appstream desktop-file-utils poppler-utils lintian
   clang-format-14 git shared-mime-info libglib2.0-bin
   emscripten node-acorn chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver nodejs
 )
 
 program_only=false packages_only=false list=false
@@ -51,6 +52,9 @@ done
 
 packages=("${program_packages[@]}")
 $program_only || packages+=("${test_packages[@]}")
+# The browser tests' npm packages (web/tests/node) need npm, which a Node.js
+# from elsewhere may bring with it.
+command -v npm >/dev/null || { $program_only || packages+=(npm); }
 if $list; then
   printf '%s\n' "${packages[@]}"
   exit 0

@@ -5,8 +5,11 @@
 
 #include "event_words.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +42,13 @@ struct Page {
         painter.setPen(Qt::black);
         painter.drawText(r, flags | Qt::TextWordWrap, s);
     }
+    // The width in millimetres of one line of the text.
+    double width(double points, const QString& s, bool bold) const {
+        QFont f = font;
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return QFontMetricsF(f, painter.device()).horizontalAdvance(s) * 25.4 / dpi;
+    }
     // The height in millimetres the text takes in a box `width` wide.
     double height(double width, double points, const QString& s) {
         QFont f = font;
@@ -66,6 +76,45 @@ double drawHead(Page& page, bool continued) {
               u"（① は、どのシートも はじめの地層の堆積です）。"_s,
               Qt::AlignLeft | Qt::AlignTop);
     return 32;
+}
+
+// The largest size, down to a floor a teacher still reads, at which every
+// order of the class keeps to one line of its column.
+double fittedPoints(const Page& page, const QList<QStringList>& blocks, double points,
+                    double width) {
+    constexpr double smallest = 6;
+    auto fits = [&](double size) {
+        for (const QStringList& lines : blocks) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (page.width(size, lines[i], i == 0) > width)
+                    return false;
+            }
+        }
+        return true;
+    };
+    // In steps, since a face comes only in whole sizes of the device's dots.
+    while (points > smallest && !fits(points))
+        points = std::max(smallest, points - 0.25);
+    return points;
+}
+
+// A line too wide even so goes on over the next between two steps, never
+// inside a word.
+QString brokenBetweenSteps(const Page& page, const QString& line, double points, bool bold,
+                           double width) {
+    QStringList rows;
+    QString row;
+    for (const QString& step : line.split(u' ')) {
+        const QString longer = row.isEmpty() ? step : row + u' ' + step;
+        if (!row.isEmpty() && page.width(points, longer, bold) > width) {
+            rows.append(row);
+            row = step;
+        } else {
+            row = longer;
+        }
+    }
+    rows.append(row);
+    return rows.join(u'\n');
 }
 
 } // namespace
@@ -103,19 +152,23 @@ QStringList markingLines(const Sheet& sheet) {
 void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets, const QFont& font, int dpi,
                       const std::function<void()>& nextPage) {
     Page page{painter, font, dpi};
-    const double points = font.pointSizeF();
     const double columnWidth = (pageWidth - 2 * margin - (columns - 1) * gutter) / columns;
     const double ordersWidth = columnWidth - numberWidth;
+    QList<QStringList> orders;
+    for (const Sheet& sheet : sheets)
+        orders.append(markingLines(sheet));
+    const double points = fittedPoints(page, orders, font.pointSizeF(), ordersWidth);
     struct Block {
         QStringList lines;
         QList<double> heights;
         double total = 1.1; // the rule above and the space below
     };
     QList<Block> blocks;
-    for (const Sheet& sheet : sheets) {
-        Block block{markingLines(sheet), {}};
-        for (const QString& line : block.lines) {
-            block.heights.append(page.height(ordersWidth, points, line) + 0.3);
+    for (const QStringList& lines : orders) {
+        Block block;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            block.lines.append(brokenBetweenSteps(page, lines[i], points, i == 0, ordersWidth));
+            block.heights.append(page.height(ordersWidth, points, block.lines.last()) + 0.3);
             block.total += block.heights.last();
         }
         blocks.append(block);

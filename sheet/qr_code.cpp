@@ -9,6 +9,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,8 @@ constexpr int quietZone = 4;
 constexpr int dpi = 300; // the pages' own
 constexpr double pageWidth = 210;
 constexpr double margin = 15;
-constexpr double codeSize = 25; // mm: at 200 dpi a module of a version-6 code is 4 dots
+constexpr double smallestCode = 25;    // mm: at 200 dpi a module of a version-6 code is 4 dots
+constexpr double smallestModule = 0.4; // mm
 
 double mm(double v) {
     return v * dpi / 25.4;
@@ -73,7 +75,13 @@ void drawQrCode(QPainter& painter, const QRectF& square, const QrCode& code) {
     painter.restore();
 }
 
+double linkCodeSize(const QString& link) {
+    const int modules = qrCodeOf(link.toUtf8()).size + 2 * quietZone;
+    return std::max(smallestCode, modules * smallestModule);
+}
+
 void drawLinkStrip(QPainter& painter, const QString& link, double top) {
+    const double codeSize = linkCodeSize(link);
     const double codeLeft = pageWidth - margin - codeSize;
     drawQrCode(painter, QRectF(mm(codeLeft), mm(top), mm(codeSize), mm(codeSize)),
                qrCodeOf(link.toUtf8()));

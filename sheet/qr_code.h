@@ -27,8 +27,15 @@ QrCode qrCodeOf(const QByteArray& text);
 // modules inside, so that it needs no margin of its own on the page.
 void drawQrCode(QPainter& painter, const QRectF& square, const QrCode& code);
 
+// The side in mm of the code of `link` on a pupil's page, quiet zone
+// included: 25, or more for a long link, so that a module stays 0.4 mm (3
+// dots and some to spare at 200 dpi).
+double linkCodeSize(const QString& link);
+
 // Space the strip of a pupil's page that holds the link takes, in mm.
-inline constexpr double linkStripHeight = 27;
+inline double linkStripHeight(const QString& link) {
+    return linkCodeSize(link) + 2;
+}
 
 // The strip at `top` (mm) across the foot of a pupil's page at 300 dpi: the
 // QR code of `link` at the right, what it is for and the link itself in

@@ -135,12 +135,26 @@ double rubyRoom(double points) {
     return rubyPoints(points) * 1.1 * 25.4 / 72;
 }
 
-// One line of text whose words of the table get their readings above them
-// at their first use on the page (every one with `always`, as in the word
-// bank).
-void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, GivenReadings& given,
-              bool always = false, Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter,
-              QColor colour = Qt::black) {
+// The readings a column's name takes: only those no wider than their
+// kanji, since a wider one would reach over the leader line or the next
+// column. The legend, drawn after the columns, gives the others.
+QList<RubyMark> columnRubyMarks(QPainter& p, const QString& s, const GivenReadings& given,
+                                double points) {
+    const QFontMetricsF metrics(sheetFont(points), p.device());
+    const QFontMetricsF small(sheetFont(rubyPoints(points)), p.device());
+    QList<RubyMark> marks = rubyMarks(s, given, false);
+    marks.removeIf([&](const RubyMark& mark) {
+        return small.horizontalAdvance(mark.reading->kana) >
+               metrics.horizontalAdvance(s.mid(mark.at, mark.reading->length)) * 1.02;
+    });
+    return marks;
+}
+
+// One line of text with the readings of `marks` above their kanji, which
+// are then given on this page.
+void rubyLine(QPainter& p, const QRectF& r, double points, const QString& s,
+              const QList<RubyMark>& marks, GivenReadings& given, Qt::Alignment flags,
+              QColor colour) {
     const QFont font = sheetFont(points);
     const QFontMetricsF metrics(font, p.device());
     const double width = metrics.horizontalAdvance(s);
@@ -161,13 +175,22 @@ void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, Giv
     // above the baseline.
     const double kanaBaseline = baseline - points * dpi / 72 * 0.9 - smallMetrics.descent();
     p.setFont(small);
-    for (const RubyMark& mark : rubyMarks(s, given, always)) {
+    for (const RubyMark& mark : marks) {
         const double from = x + metrics.horizontalAdvance(s.left(mark.at));
         const double wide = metrics.horizontalAdvance(s.mid(mark.at, mark.reading->length));
         const double kana = smallMetrics.horizontalAdvance(mark.reading->kana);
         p.drawText(QPointF(from + (wide - kana) / 2, kanaBaseline), mark.reading->kana);
         given.insert(mark.reading->word);
     }
+}
+
+// One line of text whose words of the table get their readings above them
+// at their first use on the page (every one with `always`, as in the word
+// bank).
+void rubyText(QPainter& p, const QRectF& r, double points, const QString& s, GivenReadings& given,
+              bool always = false, Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter,
+              QColor colour = Qt::black) {
+    rubyLine(p, r, points, s, rubyMarks(s, given, always), given, flags, colour);
 }
 
 // Rectangles of one colour that together cover the picture: runs of a row,
@@ -347,8 +370,10 @@ void drawHeader(QPainter& p, const Sheet& sheet, bool noteSwaps) {
     text(p, box(margin, 12, pageWidth - 2 * margin, 12), 20, worksheetTitle(), Qt::AlignCenter);
     text(p, box(margin, 26, pageWidth - 2 * margin, 7), 11,
          u"　　年　　組　　番　名前＿＿＿＿＿＿＿＿＿＿＿＿"_s, Qt::AlignRight | Qt::AlignVCenter);
-    const QString swaps = u"となりどうしを入れかえても同じ断面になるところは、どちらの順に書いても"
-                          u"かまいません。"_s;
+    // Begins a line of its own, so that no scrap of it is left alone on the last.
+    const QString swaps =
+        u"\nとなりどうしを入れかえても同じ断面になるところは、どちらの順に書いても"
+        u"かまいません。"_s;
     text(p, box(margin, 35, pageWidth - 2 * margin, 14), 10.5,
          u"下の図は、ある場所の地層の断面です。この地層ができるまでに起きたできごとを、"
          u"起きた順に下のらんに書きましょう。"_s +
@@ -449,6 +474,9 @@ QList<PlacedName> drawColumn(QPainter& p, const QImage& finalPicture, int x, int
         const double h = run.rows * sectionSize / Surface::size;
         const RockKind kind = kindOf(run.colour);
         if (kind == RockKind::Black) {
+            // Filled as well, so that no white sliver shows where the run is
+            // taller than the line.
+            p.fillRect(box(left, y, bar, h), Qt::black);
             p.setPen(linePen(0.5));
             p.drawLine(point(left - 0.6, y + h / 2), point(left + bar + 0.6, y + h / 2));
             labels.append({lineName(lineOf(finalPicture, x, run)), y + h / 2});
@@ -470,7 +498,7 @@ QList<PlacedName> drawColumn(QPainter& p, const QImage& finalPicture, int x, int
     // holds the words of the columns before, whose names are drawn first.
     for (ColumnLabel& label : labels) {
         label.height = style.points * 25.4 / 72 * 1.15;
-        const QList<RubyMark> marks = rubyMarks(label.text, ahead, false);
+        const QList<RubyMark> marks = columnRubyMarks(p, label.text, ahead, style.points);
         if (!marks.isEmpty())
             label.height += rubyRoom(style.points);
         for (const RubyMark& mark : marks)
@@ -497,7 +525,9 @@ void drawColumnNames(QPainter& p, const QList<PlacedName>& names, const ColumnSt
         const QPointF bend = name.run + QPointF(0.5, 0);
         p.drawLine(point(name.run.x(), name.run.y()), point(bend.x(), bend.y()));
         p.drawLine(point(bend.x(), bend.y()), point(name.text.x() - 0.2, name.text.y()));
-        rubyText(p, box(name.text.x(), name.text.y() - 2, 20, 4), style.points, name.name, given);
+        rubyLine(p, box(name.text.x(), name.text.y() - 2, 20, 4), style.points, name.name,
+                 columnRubyMarks(p, name.name, given, style.points), given,
+                 Qt::AlignLeft | Qt::AlignVCenter, Qt::black);
     }
 }
 
@@ -630,14 +660,17 @@ void drawWordBank(QPainter& p, double top, int level, GivenReadings& given) {
              u"できごとのことば：　"_s + names.join(u"　"_s), given, true);
 }
 
-// Step 1 is filled in as the example; a blank line for every later step.
+// Step 1 is filled in as the example; a blank line for every later step,
+// in two columns when one would leave too little room to write by hand.
 void drawBlanks(QPainter& p, int stepCount, double top, double bottom, GivenReadings& given) {
-    const int perColumn = stepCount > 8 ? (stepCount + 1) / 2 : stepCount;
+    constexpr double handwriting = 8.5; // mm a row at least, where the page allows
+    const bool twoColumns = stepCount > 8 || (bottom - top) / stepCount < handwriting;
+    const int perColumn = twoColumns ? (stepCount + 1) / 2 : stepCount;
     const double columnWidth = (pageWidth - 2 * margin) / 2;
     const double rowHeight = std::min(11.0, (bottom - top) / perColumn);
     for (int step = 1; step <= stepCount; ++step) {
-        const int column = stepCount > 8 ? (step - 1) / perColumn : 0;
-        const int row = stepCount > 8 ? (step - 1) % perColumn : step - 1;
+        const int column = twoColumns ? (step - 1) / perColumn : 0;
+        const int row = twoColumns ? (step - 1) % perColumn : step - 1;
         const double x = margin + column * columnWidth;
         const double y = top + row * rowHeight;
         text(p, box(x, y, 8, rowHeight), 12, QString::number(step),
@@ -683,7 +716,8 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
     const double legendEnd = drawLegend(p, finalPicture, isMono, given);
     drawWordBank(p, legendEnd + 1, sheet.level, given);
     const auto correlation = correlationOfSheet(sheet);
-    const double blanksEnd = sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight;
+    const double blanksEnd =
+        sheet.link.isEmpty() ? blanksBottom : blanksBottom - linkStripHeight(sheet.link);
     const double bottom = correlation ? blanksEnd - 8 : blanksEnd;
     drawBlanks(p, int(sheet.steps.size()), std::max(blanksTop, legendEnd + 10), bottom, given);
     if (correlation)
@@ -695,11 +729,30 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
         drawLinkStrip(p, sheet.link, blanksEnd + 2);
 }
 
-QString answerLine(const Sheet& sheet) {
-    QStringList words;
+// Pieces of a line of the key, going on over the next line only between two
+// pieces, so that no step is parted from its number or broken inside its
+// word; a piece that starts a line leaves out its leading blank.
+QString keyLines(QPainter& p, const QStringList& pieces, double points, double width) {
+    const QFontMetricsF metrics(sheetFont(points), p.device());
+    QString text;
+    qsizetype lineStart = 0;
+    for (const QString& piece : pieces) {
+        if (!text.isEmpty() && metrics.horizontalAdvance(text.mid(lineStart) + piece) > width) {
+            text += u'\n';
+            lineStart = text.size();
+            text += piece.trimmed();
+        } else {
+            text += piece;
+        }
+    }
+    return text;
+}
+
+QStringList answerPieces(const Sheet& sheet) {
+    QStringList pieces{u"こたえ：　1 堆積（はじめの地層）"_s};
     for (int i = 1; i < sheet.steps.size(); ++i)
-        words.append(u"%1 %2"_s.arg(i + 1).arg(captionOf(sheet.steps[i].code)));
-    return u"こたえ：　1 堆積（はじめの地層） → "_s + words.join(u" → "_s);
+        pieces.append(u" → %1 %2"_s.arg(i + 1).arg(captionOf(sheet.steps[i].code)));
+    return pieces;
 }
 
 QString swapLine(const Sheet& sheet) {
@@ -711,23 +764,27 @@ QString swapLine(const Sheet& sheet) {
     return u"入れかえてもよい順番（どちらの順でも同じ断面になります）：　"_s + pairs.join(u"、"_s);
 }
 
-QString correlationAnswer(const Sheet& sheet, const Correlation& c) {
+QStringList correlationPieces(const Sheet& sheet, const Correlation& c) {
     const QList<int>& columns = sheet.columns;
     QStringList matches;
     for (int k = 0; k < c.firstBeds.size(); ++k)
-        matches.append(u"%1 の上から%2番目（%3〜%4 点目） と %5 の上から%2番目（%6〜%7 点目）"_s
-                           .arg(columnLetter(c.first))
-                           .arg(k + 1)
-                           .arg(c.firstBeds[k].top)
-                           .arg(c.firstBeds[k].top + c.firstBeds[k].rows - 1)
-                           .arg(columnLetter(c.second))
-                           .arg(c.secondBeds[k].top)
-                           .arg(c.secondBeds[k].top + c.secondBeds[k].rows - 1));
-    return u"地層の対比（%1 は x=%2、%3 は x=%4）：　"_s.arg(columnLetter(c.first))
-               .arg(columns[c.first])
-               .arg(columnLetter(c.second))
-               .arg(columns[c.second]) +
-           matches.join(u"、"_s);
+        // In the heights of the pupil's scale, counted up from the section's bottom.
+        matches.append(
+            u"%1 の上から%2番目（高さ %3〜%4 点） と %5 の上から%2番目（高さ %6〜%7 点）"_s
+                .arg(columnLetter(c.first))
+                .arg(k + 1)
+                .arg(Surface::size - c.firstBeds[k].top - c.firstBeds[k].rows)
+                .arg(Surface::size - c.firstBeds[k].top)
+                .arg(columnLetter(c.second))
+                .arg(Surface::size - c.secondBeds[k].top - c.secondBeds[k].rows)
+                .arg(Surface::size - c.secondBeds[k].top));
+    for (qsizetype k = 0; k + 1 < matches.size(); ++k)
+        matches[k] += u"、"_s; // at a line's end, never at the start of the next
+    matches.first().prepend(u"地層の対比（%1 は x=%2、%3 は x=%4）：　"_s.arg(columnLetter(c.first))
+                                .arg(columns[c.first])
+                                .arg(columnLetter(c.second))
+                                .arg(columns[c.second]));
+    return matches;
 }
 
 bool isSwappable(const Sheet& sheet, int step) {
@@ -740,9 +797,10 @@ void drawAnswerPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono) {
     text(p, box(margin, 10, pageWidth - 2 * margin, 10), 16,
          sheet.number ? u"No. %1　"_s.arg(*sheet.number) + title : title, Qt::AlignCenter);
     double y = 21;
-    QStringList lines{answerLine(sheet), swapLine(sheet)};
+    const double width = mm(pageWidth - 2 * margin);
+    QStringList lines{keyLines(p, answerPieces(sheet), 8.5, width), swapLine(sheet)};
     if (const auto correlation = correlationOfSheet(sheet))
-        lines.append(correlationAnswer(sheet, *correlation));
+        lines.append(keyLines(p, correlationPieces(sheet, *correlation), 8.5, width));
     p.setFont(sheetFont(8.5));
     for (const QString& line : lines) {
         const QRectF room = box(margin, y, pageWidth - 2 * margin, 30);

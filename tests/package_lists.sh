@@ -30,7 +30,7 @@ mapfile -t everything < <(scripts/setup.sh --list)
 # Tools that only the test suite, the format check or the web edition use.
 test_only='^(xvfb|xauth|xdotool|x11-utils|imagemagick|dbus-daemon|at-spi2-core|python3-.*'
 test_only+='|appstream|desktop-file-utils|poppler-utils|lintian|clang-format(-[0-9]+)?|git'
-test_only+='|shared-mime-info|libglib2\.0-bin|emscripten|node-.*|chromium(-driver)?|weston)$'
+test_only+='|shared-mime-info|libglib2\.0-bin|emscripten|node-.*|nodejs|npm|chromium(-driver)?|firefox-esr|webkit2gtk-driver|weston)$'
 for p in "${program[@]}"; do
   [[ $p =~ $test_only ]] && fail "the run command installs $p, which only the tests use"
   holds "$p" "${everything[@]}" || fail "the test command does not install $p, which the program needs"

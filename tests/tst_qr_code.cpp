@@ -69,9 +69,13 @@ void QrCodeTest::pupilPageScansBackToItsExercise_data() {
         << u"https://www.city.example.lg.jp/kyoiku/chugakko/rika/strativa-web-edition/2026/"
            u"index.html?lang=ja&class=3-1"_s
         << 1;
+    // The longest link makes the densest code; a level's events make the
+    // fragment longer or shorter.
     const QString base = u"https://school.example.jp/"_s;
-    QTest::newRow("the longest address allowed, level 3")
-        << base + QString(maxWebUrlLength - int(base.size()) - 11, u'a') + u"/index.html"_s << 3;
+    for (int level = 1; level <= 3; ++level)
+        QTest::addRow("the longest address allowed, level %d", level)
+            << base + QString(maxWebUrlLength - int(base.size()) - 11, u'a') + u"/index.html"_s
+            << level;
 }
 
 void QrCodeTest::pupilPageScansBackToItsExercise() {

@@ -8,8 +8,10 @@
 #include "column_section.h"
 #include "event_words.h"
 #include "layer_colours.h"
+#include "qr_code.h"
 #include "random_history.h"
 #include "sheet_folder.h"
+#include "sheet_options.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -132,6 +134,7 @@ private slots:
     void sameSeedGivesTheSameFiles();
     void worksheetHasThePupilsPageAndTheKey();
     void keyMarksTheStepsThatMaySwap();
+    void keyKeepsStepsWholeAndHeightsOfTheScale();
     void badRequestsNameTheProblemAndWriteNothing_data();
     void badRequestsNameTheProblemAndWriteNothing();
     void anEarlierSheetIsReplacedButOtherFilesAreKept();
@@ -140,6 +143,9 @@ private slots:
     void pupilPageReadsAsATextbookPage_data();
     void lookAlikeColoursArePartedByALine();
     void pupilPageReadsAsATextbookPage();
+    void pupilPageKeepsItsPartsApart_data();
+    void pupilPageKeepsItsPartsApart();
+    void markingPageKeepsEveryOrderWhole();
     void sameSeedGivesTheSameClassSet();
     void outputFolderIsTouchedOnlyWhereASheetWrote_data();
     void outputFolderIsTouchedOnlyWhereASheetWrote();
@@ -498,6 +504,38 @@ void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QVERIFY(key.contains(u"地上にでると、雨、洪水などの流水で削られます。"_s));
 }
 
+// The key of a long history, whose order and correlation take two lines
+// each: a line goes on over the next only between two steps, and the ash
+// beds to be joined are named in the heights of the pupil's scale.
+void SheetTest::keyKeepsStepsWholeAndHeightsOfTheScale() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    const QStringList events{u"堆積"_s,   u"隆起"_s,   u"しん食"_s,   u"沈降"_s,  u"堆積"_s,
+                             u"断層"_s,   u"火山灰"_s, u"しゅう曲"_s, u"堆積"_s,  u"隆起"_s,
+                             u"しん食"_s, u"溶岩"_s,   u"沈降"_s,     u"火山灰"_s};
+    QCOMPARE(runSheet(events + QStringList{u"--column"_s, u"20,120,220,340"_s, u"--out"_s, dir})
+                 .exitCode,
+             0);
+    const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2);
+    const QString order = key.section(u"こたえ："_s, 1).section(u"入れかえ"_s, 0, 0);
+    QVERIFY2(order.count(u'\n') >= 2, qPrintable(order));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        QVERIFY2(order.contains(u"%1 %2"_s.arg(i + 2).arg(events[i])), qPrintable(order));
+
+    const QImage last(stepPng(dir, int(events.size()) + 1));
+    QStringList beds;
+    for (const Run& run : columnRuns(last, 20)) {
+        if (kindOf(run.colour) == RockKind::Ash)
+            beds.append(u"高さ %1〜%2 点"_s.arg(last.height() - run.top - run.rows)
+                            .arg(last.height() - run.top));
+    }
+    QCOMPARE(beds.size(), 2);
+    const QString correlation = key.section(u"地層の対比"_s, 1);
+    QVERIFY2(correlation.contains(u"A の上から1番目（"_s + beds[0]), qPrintable(correlation));
+    QVERIFY2(correlation.contains(u"A の上から2番目（"_s + beds[1]), qPrintable(correlation));
+    QVERIFY(!key.contains(u"点目"_s));
+}
+
 // Here an ash fall and the uplift after it, and a subsidence and the lava
 // after it, leave the same final section in either order; the deposition
 // before them does not. The pupil is told only when the teacher asks.
@@ -833,6 +871,48 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
     QVERIFY(key.contains(u"入れかえてもよい順番"_s));
 }
 
+// The marking page of a class of 30 at level 3, whose longest orders do not
+// fit its columns at the booklet's size: each order stays on one line, whole
+// words, and every right order of every number is there.
+void SheetTest::markingPageKeepsEveryOrderWhole() {
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"class"_s);
+    QCOMPARE(runSheet({u"--class"_s, u"30"_s, u"--level"_s, u"3"_s, u"--seed"_s, u"7"_s, u"--out"_s,
+                       dir})
+                 .exitCode,
+             0);
+    // Each half of the page on its own, so that the columns do not mix.
+    QString page;
+    for (const QString& left : {u"0"_s, u"297"_s}) {
+        QProcess process;
+        process.start(u"pdftotext"_s,
+                      {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-x"_s, left, u"-y"_s, u"0"_s, u"-W"_s,
+                       u"298"_s, u"-H"_s, u"842"_s, QDir(dir).filePath(u"answers.pdf"_s), u"-"_s});
+        QVERIFY(process.waitForFinished(60000));
+        page += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    const QJsonArray sheets = QJsonDocument::fromJson(contents(QDir(dir).filePath(u"class.json"_s)))
+                                  .object()
+                                  .value(u"sheets"_s)
+                                  .toArray();
+    QCOMPARE(sheets.size(), 30);
+    qsizetype longest = 0;
+    for (qsizetype n = 0; n < sheets.size(); ++n) {
+        QStringList orders;
+        for (const QJsonValue order : sheets[n].toObject().value(u"answers"_s).toArray()) {
+            QList<EventCode> events;
+            for (const QJsonValue word : order.toArray())
+                events.append(actionForWord(word.toString())->code);
+            orders.append(markingOrder(events));
+            longest = std::max(longest, orders.last().size());
+        }
+        if (orders.size() == 1)
+            orders.append(u"（ほかの正解なし）"_s);
+        QCOMPARE(markingBlock(page, n + 1), orders);
+    }
+    QVERIFY2(longest >= 37, "the set should hold an order wider than a column at 7 points");
+}
+
 // Sheets are drawn side by side on threads; the files must not show it.
 void SheetTest::sameSeedGivesTheSameClassSet() {
     QTemporaryDir out;
@@ -1042,6 +1122,164 @@ void SheetTest::pupilPageReadsAsATextbookPage() {
         for (qsizetype j = 0; j < i; ++j)
             QVERIFY2(!labels[i].box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(labels[j].box),
                      qPrintable(labels[i].text + u" over "_s + labels[j].text));
+    }
+}
+
+// The parts of a pupil's page that the merged features put on it, in every
+// combination a teacher can ask for: no two words overlap or leave the
+// paper's margins, the word bank, the blanks, the correlation task and the
+// link strip follow each other down the page, the blanks leave room to
+// write, and the QR code keeps clear of every word and reads back as the
+// link printed under it.
+void SheetTest::pupilPageKeepsItsPartsApart_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("pdf");
+    const QString base = u"https://school.example.jp/"_s;
+    const QString longest =
+        base + QString(maxWebUrlLength - int(base.size()) - 11, u'a') + u"/index.html"_s;
+    const QStringList crowded{u"堆積"_s,   u"隆起"_s,   u"しん食"_s,   u"沈降"_s,  u"堆積"_s,
+                              u"断層"_s,   u"火山灰"_s, u"しゅう曲"_s, u"堆積"_s,  u"隆起"_s,
+                              u"しん食"_s, u"溶岩"_s,   u"沈降"_s,     u"火山灰"_s};
+    for (int level = 1; level <= 3; ++level) {
+        const QStringList set{u"--class"_s,           u"3"_s,      u"--level"_s,
+                              QString::number(level), u"--seed"_s, u"7"_s};
+        QTest::addRow("level %d, colour, link", level)
+            << set + QStringList{u"--web-url"_s, longest} << u"pupils.pdf"_s;
+        QTest::addRow("level %d, mono, link", level)
+            << set + QStringList{u"--mono"_s, u"--web-url"_s, longest} << u"pupils.pdf"_s;
+        QTest::addRow("level %d, colour", level) << set << u"pupils.pdf"_s;
+    }
+    QTest::newRow("level 3, four columns, swaps noted, link")
+        << QStringList{u"--class"_s,      u"3"_s,         u"--level"_s,  u"3"_s,
+                       u"--seed"_s,       u"5"_s,         u"--column"_s, u"30,100,200,330"_s,
+                       u"--note-swaps"_s, u"--web-url"_s, longest}
+        << u"pupils.pdf"_s;
+    QTest::newRow("one column, swaps noted")
+        << QStringList{u"--level"_s,  u"3"_s,   u"--seed"_s,      u"11"_s,
+                       u"--column"_s, u"100"_s, u"--note-swaps"_s}
+        << u"sheet.pdf"_s;
+    QTest::newRow("fourteen events, four columns, mono")
+        << crowded + QStringList{u"--column"_s, u"20,120,220,340"_s, u"--mono"_s} << u"sheet.pdf"_s;
+    QTest::newRow("fourteen events, three columns")
+        << crowded + QStringList{u"--column"_s, u"60,180,300"_s} << u"sheet.pdf"_s;
+}
+
+void SheetTest::pupilPageKeepsItsPartsApart() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, pdf);
+    QTemporaryDir out;
+    const QString dir = out.filePath(u"sheet"_s);
+    const Outcome made = runSheet(arguments + QStringList{u"--out"_s, dir});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const QString path = QDir(dir).filePath(pdf);
+    const bool linked = arguments.contains(u"--web-url"_s);
+    const double mm = 72 / 25.4; // pdftotext places words in points
+    const int pages = pdf == u"pupils.pdf"_s ? 3 : 1;
+    for (int page = 1; page <= pages; ++page) {
+        const QList<PdfWord> words = pdfWords(path, page);
+        QVERIFY(!words.isEmpty());
+        const QString where = u"page %1: "_s.arg(page);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QRectF& b = words[i].box;
+            QVERIFY2(b.left() > 10 * mm && b.right() < 200 * mm && b.top() > 10 * mm &&
+                         b.bottom() < 287 * mm,
+                     qPrintable(where + words[i].text + u" leaves the margins"_s));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY2(!b.adjusted(0.3, 0.3, -0.3, -0.3).intersects(words[j].box),
+                         qPrintable(where + words[i].text + u" over "_s + words[j].text));
+        }
+        auto first = [&](const QString& start) -> const PdfWord* {
+            const auto it = std::ranges::find_if(
+                words, [&](const PdfWord& w) { return w.text.startsWith(start); });
+            return it == words.end() ? nullptr : &*it;
+        };
+        const PdfWord* bank = first(u"できごとのことば"_s);
+        QVERIFY(bank);
+        // The numbers of the blanks: below the word bank, left of each blank.
+        QList<QRectF> numbers;
+        for (const PdfWord& w : words) {
+            bool number = false;
+            w.text.toInt(&number);
+            if (number && w.box.top() > bank->box.bottom())
+                numbers.append(w.box);
+        }
+        QVERIFY(numbers.size() >= 4);
+        std::ranges::sort(numbers, {},
+                          [](const QRectF& r) { return std::pair(r.left(), r.top()); });
+        double below = bank->box.bottom();
+        for (const QRectF& n : numbers)
+            QVERIFY2(n.top() > bank->box.bottom() + 1 * mm,
+                     qPrintable(where + u"blank under the bank"_s));
+        double pitch = 1000;
+        for (qsizetype i = 1; i < numbers.size(); ++i) {
+            if (std::abs(numbers[i].left() - numbers[i - 1].left()) < 1)
+                pitch = std::min(pitch, numbers[i].top() - numbers[i - 1].top());
+        }
+        QVERIFY2(pitch > 8 * mm, qPrintable(where + u"rows of %1 mm"_s.arg(pitch / mm)));
+        // A blank's line lies up to 3 mm under its number.
+        for (const QRectF& n : numbers)
+            below = std::max(below, n.bottom() + 3 * mm);
+        if (const PdfWord* correlation = first(u"地層の対比"_s)) {
+            QVERIFY2(correlation->box.top() > below,
+                     qPrintable(where + u"correlation on the blanks"_s));
+            below = correlation->box.bottom();
+        }
+        const PdfWord* strip = first(u"タブレット"_s);
+        QCOMPARE(strip != nullptr, linked);
+        if (!linked)
+            continue;
+        QVERIFY2(strip->box.top() > below + 2 * mm, qPrintable(where + u"strip on the page"_s));
+
+        // The link as printed, in the lines under the strip's sentence.
+        QList<PdfWord> linkLines;
+        double textRight = 0;
+        for (const PdfWord& w : words) {
+            if (w.box.top() >= strip->box.top() - 1) {
+                textRight = std::max(textRight, w.box.right());
+                if (w.box.top() > strip->box.bottom() + 3 * mm)
+                    linkLines.append(w);
+            }
+        }
+        std::ranges::sort(linkLines, {}, [](const PdfWord& w) { return w.box.top(); });
+        QString printed;
+        for (const PdfWord& w : linkLines)
+            printed += w.text;
+
+        // The code: every dark dot right of the strip's words and below the
+        // last part above it, a square clear of every word.
+        const QString image = out.filePath(u"page-%1"_s.arg(page));
+        QProcess render;
+        render.start(u"pdftoppm"_s,
+                     {u"-r"_s, u"200"_s, u"-gray"_s, u"-singlefile"_s, u"-f"_s,
+                      QString::number(page), u"-l"_s, QString::number(page), path, image});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage scan(image + u".pgm"_s);
+        QVERIFY(!scan.isNull());
+        const double dot = 72.0 / 200; // points a dot
+        QRectF code;
+        for (int y = int(below / dot) + 1; y < scan.height(); ++y) {
+            for (int x = int(textRight / dot) + 1; x < scan.width(); ++x) {
+                if (qGray(scan.pixel(x, y)) < 128)
+                    code |= QRectF(x * dot, y * dot, dot, dot);
+            }
+        }
+        QVERIFY2(
+            code.width() > 18 * mm && std::abs(code.width() - code.height()) < 1 * mm,
+            qPrintable(where +
+                       u"code of %1 × %2 mm"_s.arg(code.width() / mm).arg(code.height() / mm)));
+        QVERIFY2(code.left() > textRight + 2 * mm && code.top() > below + 2 * mm &&
+                     code.right() < 200 * mm && code.bottom() < 287 * mm,
+                 qPrintable(where + u"code crowds the page"_s));
+        for (const PdfWord& w : words)
+            QVERIFY2(!w.box.intersects(code), qPrintable(where + w.text + u" over the code"_s));
+        QProcess reader;
+        reader.start(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, image + u".pgm"_s});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), printed);
+        // Modules large enough for a 200 dpi print, however long the link.
+        const double module = code.width() / qrCodeOf(printed.toUtf8()).size;
+        QVERIFY2(module > 0.39 * mm, qPrintable(where + u"modules of %1 mm"_s.arg(module / mm)));
     }
 }
 

@@ -49,9 +49,10 @@ cp -p "$program/1TISOU.BMP" "$delivered"
 (cd "$program" && ls -A) >"$work/delivered-files"
 
 # A display of its own, $1 (WIDTHxHEIGHT) large: the server picks a free
-# number and reports it.
+# number and reports it. It does not reset when its last client leaves, so
+# that a second run of the program never meets a server in mid-reset.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -n1 "$work/display")

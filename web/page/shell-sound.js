@@ -42,14 +42,32 @@
     return sound.context;
   };
 
+  // Until the context runs, at most `ms`: it starts a moment after the tap
+  // or key that allowed it.
+  const running = (context, ms) =>
+    context.state === "running"
+      ? Promise.resolve()
+      : new Promise((resolve) => {
+          const done = () => {
+            clearTimeout(timer);
+            context.removeEventListener("statechange", done);
+            resolve();
+          };
+          const timer = setTimeout(done, ms);
+          context.addEventListener("statechange", done);
+        });
+
   // Plays the file; the promise settles when it has been heard (or at once
   // when it cannot be played). A failed sound changes nothing else.
   S.playSound = (name, wait) => {
     const context = S.audioContext();
     const buffer = sound.buffers.get(name);
     if (!context || !buffer) return Promise.resolve();
-    return buffer.then((decoded) => {
-      if (!decoded) return;
+    return Promise.all([buffer, running(context, 500)]).then(([decoded]) => {
+      // A context that may not run (no tap or key yet, or the device took
+      // the sound away) would keep every source started on it, unheard,
+      // for as long as it stays stopped: such a sound is not heard at all.
+      if (!decoded || context.state !== "running") return;
       if (sound.playing) {
         try {
           sound.playing.stop();

@@ -121,6 +121,9 @@
     if (location.hash) S.openExerciseLink(location.hash);
     if (!S.core.exerciseActive() && given !== null) S.openExerciseUrl(given);
     window.addEventListener("hashchange", () => S.openExerciseLink(location.hash));
+    // The soak test's random input comes in a script of its own, never
+    // loaded otherwise.
+    if (new URLSearchParams(location.search).has("soak")) S.loadScript("soak.js").catch(() => {});
     if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
   }

@@ -17,11 +17,30 @@
     practices: [], // each practice exercise: level, seed, ms, opened
     comparisons: [], // each comparison the exercise session made: verdict
     readyMs: null,
+    errors: [], // console errors, uncaught exceptions and rejections, files that failed to load
     call(name, ...args) {
       return probe.module["_strativa_" + name](...args);
     },
   };
   window.strativaProbe = probe;
+
+  // Errors as an engine whose driver has no console log reports them.
+  const noteError = (source, message) => probe.errors.push({ level: "SEVERE", source, message: String(message) });
+  window.addEventListener(
+    "error",
+    (event) => {
+      if (event.target !== window && event.target && event.target.tagName)
+        noteError("file", `${event.target.tagName} ${event.target.src || event.target.href || ""}`);
+      else noteError("exception", event.message || event.error);
+    },
+    true,
+  );
+  window.addEventListener("unhandledrejection", (event) => noteError("rejection", event.reason && (event.reason.stack || event.reason)));
+  const consoleError = console.error.bind(console);
+  console.error = (...args) => {
+    noteError("console", args.map(String).join(" "));
+    consoleError(...args);
+  };
 
   // The page has no element yet: the document itself is watched.
   new MutationObserver(() => {
