@@ -4,10 +4,13 @@
 #include "exercise_flow.h"
 
 #include "effects.h"
+#include "exercise_link.h"
 #include "exercise_texts.h"
+#include "history_replayer.h"
 #include "paths.h"
 #include "simulation.h"
 
+#include <cmath>
 #include <utility>
 
 namespace strativa::exercise {
@@ -17,6 +20,22 @@ namespace {
 std::string suffixOf(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+}
+
+// A name as the pupil typed it, less the blanks around it (the full-width
+// blank too), which no one means.
+std::string typedName(std::string_view name) {
+    static constexpr std::string_view blanks[] = {" ", "\t", "\u3000"};
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view blank : blanks) {
+            for (; name.starts_with(blank); trimmed = true)
+                name.remove_prefix(blank.size());
+            for (; name.ends_with(blank); trimmed = true)
+                name.remove_suffix(blank.size());
+        }
+    }
+    return std::string(name);
 }
 
 } // namespace
@@ -50,15 +69,8 @@ ExerciseFlow::ExerciseFlow(Simulation& simulation, Effects& effects, FailureWord
 ExerciseFlow::~ExerciseFlow() = default;
 
 bool ExerciseFlow::openFile(const std::string& path) {
-    ExerciseRead read = readExerciseFile(path, simulation_.lesson().programDir(), words_);
-    if (!read.exercise) {
-        effects_.caution(read.message);
-        return false;
-    }
-    if (read.exercise->title.empty())
-        read.exercise->title = titleOfFile(fileNameOf(path));
-    begin(std::move(*read.exercise), read.target);
-    return true;
+    return openRead(readAnswerFile(path, simulation_.lesson().programDir(), words_),
+                    fileNameOf(path));
 }
 
 // The size is judged before anything is parsed, as the file reader judges
@@ -68,13 +80,47 @@ bool ExerciseFlow::openBytes(std::string_view bytes, const std::string& fileName
         effects_.caution(tooLargeMessage(fileName));
         return false;
     }
-    ExerciseRead read = parseExercise(bytes, simulation_.lesson().programDir());
-    if (!read.exercise) {
+    return openRead(parseAnswer(bytes, simulation_.lesson().programDir()), fileName);
+}
+
+// An exercise file is an answer file without an attempt; an attempt that is
+// there but cannot be read, or that the lesson refuses, refuses the file.
+bool ExerciseFlow::openRead(AnswerRead read, const std::string& fileName) {
+    if (!read.exercise.exercise ||
+        (read.problem != AttemptProblem::None && read.problem != AttemptProblem::NoAttempt)) {
         effects_.caution(read.message);
         return false;
     }
-    if (read.exercise->title.empty())
-        read.exercise->title = titleOfFile(fileName);
+    Exercise& exercise = *read.exercise.exercise;
+    if (read.attempt) {
+        const Replay replayed =
+            replayHistory(read.attempt->events, simulation_.lesson().programDir());
+        if (!replayed.accepted()) {
+            const auto i = std::size_t(replayed.refusedAt);
+            effects_.caution(refusedAnswerMessage(i, read.attempt->events[i], replayed.refusal));
+            return false;
+        }
+    }
+    if (exercise.title.empty())
+        exercise.title = titleOfFile(fileName);
+    begin(std::move(exercise), read.exercise.target);
+    if (read.attempt)
+        replay(*read.attempt);
+    return true;
+}
+
+bool ExerciseFlow::openLink(std::string_view fragment) {
+    const std::optional<std::string_view> text = linkTextOfFragment(fragment);
+    if (!text)
+        return false;
+    ExerciseRead read = readExerciseLink(*text, simulation_.lesson().programDir());
+    if (!read.exercise) {
+        effects_.caution(read.problem == FileProblem::Unreadable
+                             ? unreadableMessage(linkName(), read.message)
+                             : read.message);
+        return false;
+    }
+    read.exercise->title = linkedExerciseTitle(*read.exercise);
     begin(std::move(*read.exercise), read.target);
     return true;
 }
@@ -113,6 +159,32 @@ void ExerciseFlow::begin(Exercise exercise, const Picture& target) {
     Lesson& lesson = simulation_.lesson();
     session_ =
         std::make_unique<ExerciseSession>(std::move(exercise), target, lesson, lesson.programDir());
+    carried_ = Attempt{};
+    differs_ = 0;
+    answerShown_ = false;
+    startedAt_.reset();
+    answered_ = false;
+}
+
+// The pupil's events pressed as the pupil pressed them, in silence (the
+// sounds were heard when they were made), each animation run to its end.
+// The state they leave is compared here, so that it counts as no new ちがう
+// and rings no chime; the window shows it as the latest comparison.
+void ExerciseFlow::replay(const Attempt& attempt) {
+    Lesson& lesson = simulation_.lesson();
+    const bool sound = lesson.soundOn();
+    if (sound)
+        simulation_.toggleSound();
+    for (EventCode code : attempt.events)
+        simulation_.perform(code);
+    if (sound)
+        simulation_.toggleSound();
+    session_->observe(lesson, simulation_.animating());
+    carried_ = attempt;
+    differs_ = attempt.differs;
+    answerShown_ = attempt.answerShown;
+    answered_ = true;
+    pupilName_ = attempt.name;
 }
 
 void ExerciseFlow::end() {
@@ -122,17 +194,25 @@ void ExerciseFlow::end() {
 bool ExerciseFlow::observe() {
     if (!session_)
         return false;
+    if (!startedAt_)
+        startedAt_ = simulation_.clock().now();
     const auto compared = session_->observe(simulation_.lesson(), simulation_.animating());
     if (!compared)
         return false;
+    if (compared->verdict == Verdict::Differs)
+        ++differs_;
     if (compared->verdict == Verdict::Solved)
         simulation_.lesson().playSound("chime01.wav");
     return true;
 }
 
 std::string ExerciseFlow::title() const {
-    return session_ && !session_->exercise().title.empty() ? session_->exercise().title
-                                                           : exerciseWindowTitle();
+    if (!session_)
+        return exerciseWindowTitle();
+    const std::string& own = session_->exercise().title;
+    if (answered_)
+        return answeredTitle(own, carried_.name);
+    return own.empty() ? exerciseWindowTitle() : own;
 }
 
 const Picture& ExerciseFlow::target() const {
@@ -171,6 +251,46 @@ std::string ExerciseFlow::solvedText() const {
 
 std::string ExerciseFlow::answerText() const {
     return session_ ? exercise::answerText(session_->exercise()) : std::string();
+}
+
+void ExerciseFlow::answerRevealed() {
+    if (session_)
+        answerShown_ = true;
+}
+
+std::optional<Attempt> ExerciseFlow::attempt(double shellMs) {
+    if (!session_)
+        return std::nullopt;
+    simulation_.followClock(shellMs);
+    const double now = simulation_.clock().now();
+    const double spent = startedAt_ && now > *startedAt_ ? (now - *startedAt_) / 1000 : 0;
+    Attempt made = attemptOf(simulation_.lesson(), comparison(), differs_, answerShown_,
+                             carried_.seconds + std::int64_t(std::llround(spent)), pupilName_);
+    made.stepsBack += carried_.stepsBack;
+    return made;
+}
+
+std::string ExerciseFlow::answerFileName(const Attempt& attempt) const {
+    static const Exercise none;
+    return exercise::answerFileName(session_ ? session_->exercise() : none,
+                                    typedName(attempt.name));
+}
+
+std::string ExerciseFlow::answerFile(const Attempt& attempt) {
+    static const Exercise none;
+    Attempt written = attempt;
+    written.name = typedName(attempt.name);
+    pupilName_ = written.name;
+    return answerJson(session_ ? session_->exercise() : none, written);
+}
+
+bool ExerciseFlow::saveAnswerTo(const std::string& path, const Attempt& attempt) {
+    std::string error;
+    if (!writeFileAtomically(path, answerFile(attempt), &error, words_)) {
+        effects_.caution(saveFailedMessage(error));
+        return false;
+    }
+    return true;
 }
 
 // START alone is no history to hand on.

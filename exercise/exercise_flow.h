@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "answer_file.h"
 #include "exercise_file.h"
 #include "exercise_session.h"
 #include "generator.h"
@@ -47,10 +48,18 @@ public:
     // Every way of opening returns true once the exercise has begun (a new
     // lesson started as START does, held against the target), or false
     // with a caution naming the problem asked for and nothing else changed.
-    // An exercise without a title of its own is called after its file.
+    // An exercise without a title of its own is called after its file. An
+    // answer file opens its exercise with the pupil's events pressed again
+    // from START, its counts carried on; one whose attempt cannot be read is
+    // refused as a bad file is.
     bool openFile(const std::string& path);
     // A file's bytes as a browser hands them in, with the file's name.
     bool openBytes(std::string_view bytes, const std::string& fileName);
+    // The page's fragment, "#e=…": the exercise a link carries, titled with
+    // its sheet's number (「No. 7」) when it has no title. A damaged link gets
+    // the caution of a file that cannot be read. False with nothing said
+    // for a fragment that carries no exercise.
+    bool openLink(std::string_view fragment);
     // A file the shell could not read at all, and why.
     void refuseUnreadable(const std::string& fileName, const std::string& reason);
 
@@ -90,6 +99,28 @@ public:
     PixelBox difference() const;
     std::string solvedText() const;
     std::string answerText() const;
+    // こたえを見る was opened: the attempt says so from now on.
+    void answerRevealed();
+    bool answerShown() const { return answerShown_; }
+    // The times a comparison said ちがう since the exercise began (an
+    // answer file's count included).
+    int differsCount() const { return differs_; }
+
+    // What the pupil hands in, as it stands now: `shellMs` is the shell's
+    // monotonic time, handed to the lesson's clock as after any call; the
+    // time spent runs from the first comparison after opening (a hidden
+    // page's time left out, as the clock leaves it out). The name is the
+    // one typed last, or the opened answer's. Empty while no exercise is
+    // played.
+    std::optional<Attempt> attempt(double shellMs);
+    // The name the answer is offered under: 「No07-名前.strativa」.
+    std::string answerFileName(const Attempt& attempt) const;
+    // The answer file's bytes; its name is kept to be offered next time.
+    std::string answerFile(const Attempt& attempt);
+    // The same written to `path`; false with a caution when it fails.
+    bool saveAnswerTo(const std::string& path, const Attempt& attempt);
+    // The name or 出席番号 to offer in the box, as typed last.
+    const std::string& pupilName() const { return pupilName_; }
 
     // The lesson's events as an exercise file's bytes, titled after
     // `fileName`; empty with a caution while there is nothing to save yet.
@@ -98,13 +129,23 @@ public:
     bool saveLessonTo(const std::string& path);
 
 private:
+    bool openRead(AnswerRead read, const std::string& fileName);
     void begin(Exercise exercise, const Picture& target);
+    void replay(const Attempt& attempt);
 
     Simulation& simulation_;
     Effects& effects_;
     FailureWords words_;
     std::unique_ptr<ExerciseSession> session_;
     bool making_ = false;
+    // The attempt beside the session: what an opened answer file brought
+    // (its counts go on from there) and what has been counted since.
+    Attempt carried_;
+    int differs_ = 0;
+    bool answerShown_ = false;
+    std::optional<double> startedAt_; // clock time of the first comparison
+    bool answered_ = false;           // opened from an answer file
+    std::string pupilName_;
 };
 
 // The file's name without its last suffix, as an exercise is titled.

@@ -4,6 +4,7 @@
 #include "exercise_texts.h"
 
 #include "exercise_file.h"
+#include "exercise_words.h"
 #include "history_replayer.h"
 #include "lesson.h"
 #include "section_description.h"
@@ -78,6 +79,37 @@ std::string saveFailedMessage(const std::string& reason) {
 
 std::string savedLessonFileName() {
     return "もんだい." + exerciseFileSuffix();
+}
+
+std::string saveAnswerCaption() {
+    return "こたえをほぞん…";
+}
+
+std::string saveAnswerTitle() {
+    return "こたえをほぞん";
+}
+
+std::string pupilNamePrompt() {
+    return "名前か出席番号を書いてください。\n書かなくてもほぞんできます。";
+}
+
+std::string linkName() {
+    return "もんだいのリンク";
+}
+
+std::string answeredTitle(const std::string& title, const std::string& pupilName) {
+    const std::string shown = title.empty() ? exerciseWindowTitle() : title;
+    return pupilName.empty() ? shown + "（こたえ）" : shown + "（" + pupilName + " のこたえ）";
+}
+
+std::string refusedAnswerMessage(std::size_t index, EventCode event, const std::string& refusal) {
+    std::string caution = refusal;
+    for (char& c : caution) {
+        if (c == '\r')
+            c = '\n';
+    }
+    return "こたえの " + std::to_string(index + 1) + " 番目のできごと「" + eventWord(event) +
+           "」は、そのときの地層では起こせません。\n" + caution;
 }
 
 std::string unreadableMessage(const std::string& fileName, const std::string& reason) {

@@ -5,6 +5,7 @@
 
 #include "exercise_session.h"
 
+#include <cstddef>
 #include <string>
 
 namespace strativa::exercise {
@@ -33,6 +34,17 @@ std::string generationFailedMessage(); // a practice exercise could not be made
 std::string saveFailedMessage(const std::string& reason);
 // The name a lesson is offered under when saved.
 std::string savedLessonFileName();
+
+// 「こたえをほぞん…」: the button, its box's title and what the box asks.
+std::string saveAnswerCaption();
+std::string saveAnswerTitle();
+std::string pupilNamePrompt();
+// What a link is called in the caution it gets when it cannot be read.
+std::string linkName();
+// An answer file's heading: the exercise's title and whose answer it is.
+std::string answeredTitle(const std::string& title, const std::string& pupilName);
+// An answer whose events the lesson refuses at the `index`-th (from 0).
+std::string refusedAnswerMessage(std::size_t index, EventCode event, const std::string& refusal);
 
 // A file that could not be read at all, and one far too large to be an exercise.
 std::string unreadableMessage(const std::string& fileName, const std::string& reason);

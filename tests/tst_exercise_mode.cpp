@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The exercise mode in the real window (offscreen): the 「もんだい」 menu and
-// window, what each comparison shows, the answer, saving the lesson and
-// looking back at a step.
+// window, what each comparison shows, the answer, saving the lesson and the
+// pupil's answer, opening an answer again and looking back at a step.
+#include "answer_file.h"
+#include "answer_name_box.h"
 #include "answers.h"
 #include "exercise_file.h"
 #include "exercise_mode.h"
@@ -19,11 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,11 +49,39 @@ QByteArray targetFile() {
            R"("events": ["堆積", "火山灰", "隆起", "しん食"]})";
 }
 
+QByteArray sheetFile() {
+    return R"({"format": "strativa-exercise", "version": 1, "number": 7, )"
+           R"("events": ["堆積", "火山灰", "隆起", "しん食"]})";
+}
+
 template <typename T = QWidget> T* child(QWidget& window, const QString& name) {
     T* widget = window.findChild<T*>(name);
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+// The documentation's picture, when asked for: the もんだい window and, beside
+// its buttons, the box its 「こたえをほぞん…」 opened, framed and titled as a
+// window manager would (the offscreen platform draws no frames).
+void saveScreenshot(QWidget& window, QWidget& box, const QString& file) {
+    const QPixmap behind = window.grab();
+    const QPixmap front = box.grab();
+    const int bar = 24;
+    const QSize boxSize(front.width() + 2, front.height() + bar + 1);
+    QPixmap shot(behind.width() + boxSize.width() / 2 + 8, behind.height());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, behind);
+    const QPoint at(behind.width() - boxSize.width() / 2, behind.height() - boxSize.height() - 90);
+    painter.fillRect(QRect(at, boxSize), QColor(0x40, 0x40, 0x40));
+    painter.setPen(Qt::white);
+    painter.setFont(box.font());
+    painter.drawText(QRect(at + QPoint(8, 0), QSize(boxSize.width() - 8, bar)),
+                     Qt::AlignVCenter | Qt::AlignLeft, box.windowTitle());
+    painter.drawPixmap(at + QPoint(1, bar), front);
+    painter.end();
+    shot.save(file);
 }
 
 } // namespace
@@ -67,6 +100,9 @@ private slots:
     void answerIsShownOnlyWhenConfirmed();
     void closingTheWindowLeavesAFreeLesson();
     void lessonIsSavedAsAnExercise();
+    void answerIsSavedFromTheWindow_data();
+    void answerIsSavedFromTheWindow();
+    void answerFileOpensWithTheHistoryReplayed();
     void lookingBackShowsAStepAndChangesNothing();
     void newWindowsKeepTheLightColoursUnderADarkTheme();
     void escAsksThenEndsTheExercise_data();
@@ -292,6 +328,134 @@ void ExerciseModeTest::lessonIsSavedAsAnExercise() {
     QCOMPARE(toQString(read.exercise->title), u"いまの"_s);
     QCOMPARE(read.exercise->swappable, std::vector<int>{1});
     QCOMPARE(read.target, rig_->surface().image());
+}
+
+void ExerciseModeTest::answerIsSavedFromTheWindow_data() {
+    QTest::addColumn<QString>("typed"); // in the name box; empty: やめる
+    QTest::addColumn<bool>("chosen");   // a file chosen in the dialog
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a name") << u"たなか"_s << true << u"No07-たなか.strativa"_s;
+    QTest::newRow("a number with blanks") << u" 12 "_s << true << u"No07-12.strativa"_s;
+    QTest::newRow("no name") << u""_s << true << u"No07.strativa"_s;
+    QTest::newRow("the file dialog cancelled") << u"たなか"_s << false << u"No07-たなか.strativa"_s;
+    QTest::newRow("the name box cancelled") << QString() << false << QString();
+}
+
+// 「こたえをほぞん…」 in the window, through the name box and the file dialog
+// in the documents folder, the file read back as the teacher's marking reads
+// it. Cancelling either writes nothing.
+void ExerciseModeTest::answerIsSavedFromTheWindow() {
+    QFETCH(QString, typed);
+    QFETCH(bool, chosen);
+    QFETCH(QString, offered);
+    mode_->openFile(writeExercise(sheetFile()));
+    for (EventCode code : {Deposition, VolcanicAsh, Uplift, Fault}) // a wrong last event
+        play(code);
+    exerciseWindow().revealAnswer(true);
+    QTemporaryDir folder;
+    // A documents folder of the test's own, as the desktop names it.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"config"_s) && QDir(home.path()).mkpath(u"書類"_s));
+    QFile dirs(home.filePath(u"config/user-dirs.dirs"_s));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + home.filePath(u"書類"_s).toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+    QString prompt;
+    QString shownName;
+    QString dialogFile;
+    QString dialogFolder;
+    // The boxes come one after the other inside the click.
+    QTimer answering;
+    answering.setInterval(20);
+    connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<AnswerNameBox*>(modal)) {
+            prompt = box->windowTitle();
+            shownName = child<QLineEdit>(*box, u"pupilName"_s)->text();
+            if (typed.isNull()) {
+                child<QPushButton>(*box, u"cancel"_s)->click();
+                answering.stop();
+                return;
+            }
+            child<QLineEdit>(*box, u"pupilName"_s)->insert(typed); // as an input method does
+            if (const QString shots = qEnvironmentVariable("STRATIVA_SCREENSHOTS");
+                !shots.isEmpty() && QTest::currentDataTag() == QByteArray("a name"))
+                saveScreenshot(exerciseWindow(), *box,
+                               QDir(shots).filePath(u"exercise-answer-save.png"_s));
+            child<QPushButton>(*box, u"save"_s)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            answering.stop();
+            dialogFile = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialogFolder = dialog->directory().absolutePath();
+            if (!chosen) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(folder.path());     // the name as offered
+            static_cast<QDialog*>(dialog)->accept(); // as its save button does
+        }
+    });
+    answering.start();
+    child<QPushButton>(exerciseWindow(), u"saveAnswer"_s)->click();
+    answering.stop();
+    qputenv("XDG_CONFIG_HOME", configHome);
+    QCOMPARE(prompt, u"こたえをほぞん"_s);
+    QVERIFY(shownName.isEmpty());
+    QCOMPARE(dialogFile, offered);
+    if (!offered.isEmpty())
+        QCOMPARE(dialogFolder, home.filePath(u"書類"_s));
+    QVERIFY(rig_->effects.cautions.isEmpty());
+    if (!chosen) {
+        QVERIFY(QDir(folder.path()).isEmpty());
+        return;
+    }
+    const exercise::AnswerRead read =
+        exercise::readAnswerFile(toUtf8(folder.filePath(offered)), toUtf8(rig_->folder.path()));
+    QVERIFY2(read.readable(), read.message.c_str());
+    QCOMPARE(read.exercise.exercise->number, std::optional<int>(7));
+    QCOMPARE(read.exercise.exercise->events, target);
+    const exercise::Attempt& attempt = *read.attempt;
+    QCOMPARE(attempt.events, (exercise::Events{Deposition, VolcanicAsh, Uplift, Fault}));
+    QVERIFY(!attempt.solved);
+    QCOMPARE(attempt.differs, 1);
+    QCOMPARE(attempt.stepsBack, 0);
+    QVERIFY(attempt.answerShown);
+    QVERIFY(attempt.seconds >= 0 && attempt.seconds < 600);
+    QCOMPARE(toQString(attempt.name), typed.trimmed());
+}
+
+// An answer file chosen in the もんだい menu's dialog opens the exercise with
+// the pupil's lesson pressed again from START: the list, the picture and
+// the verdict as the pupil left them.
+void ExerciseModeTest::answerFileOpensWithTheHistoryReplayed() {
+    const exercise::Events pupil{Deposition, Uplift, VolcanicAsh, Erosion};
+    exercise::Exercise sheet;
+    sheet.number = 7;
+    sheet.events = target;
+    exercise::Attempt attempt;
+    attempt.events = pupil;
+    attempt.solved = true;
+    attempt.differs = 2;
+    attempt.name = "たなか";
+    const QString path =
+        writeExercise(QByteArray::fromStdString(exercise::answerJson(sheet, attempt)));
+    rig_->simulation.start();
+    play(Fold);
+    mode_->openFile(path);
+    QVERIFY(rig_->effects.cautions.isEmpty());
+    QVERIFY(mode_->active());
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"heading"_s)->text(),
+             u"もんだい3（たなか のこたえ）"_s);
+    QCOMPARE(child<QLabel>(exerciseWindow(), u"status"_s)->text(), u"せいかい！"_s);
+    QVERIFY(!window_->findChild<QMessageBox*>(u"solved"_s)); // no box for what was found before
+    QCOMPARE(rig_->surface().image(),
+             exercise::replayHistory(pupil, toUtf8(rig_->folder.path())).picture);
+    auto* list = child<QListWidget>(*window_, u"List1"_s);
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(list->item(4)->text(), toQString(rig_->lesson().pastEvents().lines()[4]));
+    QVERIFY(rig_->lesson().buttonsEnabled());
 }
 
 void ExerciseModeTest::lookingBackShowsAStepAndChangesNothing() {

@@ -3,6 +3,7 @@
 
 #include "exercise_mode.h"
 
+#include "answer_name_box.h"
 #include "exercise_texts.h"
 #include "exercise_window.h"
 #include "fonts.h"
@@ -130,6 +131,10 @@ void ExerciseMode::showExercise() {
     if (!exerciseWindow_) {
         exerciseWindow_ = new ExerciseWindow(flow_, &window_);
         connect(exerciseWindow_, &ExerciseWindow::closed, this, &ExerciseMode::end);
+        connect(exerciseWindow_, &ExerciseWindow::answerRevealed, this,
+                [this] { flow_.answerRevealed(); });
+        connect(exerciseWindow_, &ExerciseWindow::saveAnswerChosen, this,
+                &ExerciseMode::chooseAnswerFile);
     }
     exerciseWindow_->showExercise();
     const bool firstShow = !exerciseWindow_->isVisible();
@@ -183,6 +188,25 @@ void ExerciseMode::chooseSaveFile() {
 
 bool ExerciseMode::saveLessonTo(const QString& path) {
     return flow_.saveLessonTo(toUtf8(path));
+}
+
+// The name first; the attempt is taken as it stands when the pupil says
+// ほぞん, as on the page, and written only once a file is chosen.
+void ExerciseMode::chooseAnswerFile() {
+    if (!flow_.active())
+        return;
+    AnswerNameBox box(toQString(flow_.pupilName()), exerciseWindow_);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    std::optional<exercise::Attempt> attempt = flow_.attempt(window_.nowMs());
+    if (!attempt)
+        return;
+    attempt->name = toUtf8(box.name());
+    const QString path = QFileDialog::getSaveFileName(
+        exerciseWindow_, toQString(exercise::saveAnswerTitle()),
+        QDir(documentsFolder()).filePath(toQString(flow_.answerFileName(*attempt))), fileFilter);
+    if (!path.isEmpty())
+        flow_.saveAnswerTo(exercise::withExerciseSuffix(toUtf8(path)), *attempt);
 }
 
 void openExerciseGiven(ExerciseMode& mode, const QString& path) {

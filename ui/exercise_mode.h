@@ -49,6 +49,7 @@ private:
     void buildMenu();
     void chooseFile();
     void chooseSaveFile();
+    void chooseAnswerFile();
     void showExercise();
     void scheduleComparison();
     void compare();

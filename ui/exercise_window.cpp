@@ -12,6 +12,7 @@
 #include "surface.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -112,10 +113,18 @@ ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* pare
     count_ = label(u"eventCount"_s, 10.5);
     status_ = label(u"status"_s, 12);
     markAsStatus(status_);
-    showAnswer_ = new QPushButton(u"こたえを見る"_s, this);
-    showAnswer_->setObjectName(u"showAnswer"_s);
-    showAnswer_->setFont(uiFont(10.5));
-    layout->addWidget(showAnswer_, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto button = [this, buttons](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setFont(uiFont(10.5));
+        buttons->addWidget(b);
+        return b;
+    };
+    showAnswer_ = button(u"showAnswer"_s, u"こたえを見る"_s);
+    saveAnswer_ = button(u"saveAnswer"_s, toQString(exercise::saveAnswerCaption()));
+    buttons->addStretch();
     answer_ = label(u"answer"_s, 10.5);
     answer_->setWordWrap(true);
     for (QLabel* line : {heading_, count_, status_})
@@ -123,6 +132,7 @@ ExerciseWindow::ExerciseWindow(const exercise::ExerciseFlow& flow, QWidget* pare
     answer_->setFixedWidth(target_->width());
     answer_->hide();
     connect(showAnswer_, &QPushButton::clicked, this, [this] { revealAnswer(); });
+    connect(saveAnswer_, &QPushButton::clicked, this, &ExerciseWindow::saveAnswerChosen);
 }
 
 void ExerciseWindow::showExercise() {
@@ -155,6 +165,7 @@ void ExerciseWindow::revealAnswer(bool confirmed) {
     answer_->setText(toQString(flow_.answerText()));
     answer_->show();
     showAnswer_->setEnabled(false);
+    emit answerRevealed();
 }
 
 // The lines under a smaller target wrap rather than widen the window.

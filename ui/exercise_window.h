@@ -14,9 +14,9 @@ class QPushButton;
 namespace strativa {
 
 // The 「もんだい」 window beside Form1: the target section at its real size,
-// the number of events to find, what the latest comparison found, and
-// 「こたえを見る」. It shows what the exercise flow reports; closing it ends
-// the exercise.
+// the number of events to find, what the latest comparison found,
+// 「こたえを見る」 and 「こたえをほぞん…」. It shows what the exercise flow
+// reports; closing it ends the exercise.
 class ExerciseWindow final : public QWidget, public PictureScaling {
     Q_OBJECT
 public:
@@ -38,6 +38,9 @@ public:
 
 signals:
     void closed();
+    // The answer has just been shown, after the pupil said yes.
+    void answerRevealed();
+    void saveAnswerChosen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +54,7 @@ private:
     QLabel* count_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* showAnswer_ = nullptr;
+    QPushButton* saveAnswer_ = nullptr;
     QLabel* answer_ = nullptr;
 };
 

@@ -41,6 +41,8 @@ public:
     // After a call into the simulation: hands the clock the time and shows
     // what changed.
     void sync();
+    // The monotonic time handed to the core, in milliseconds.
+    double nowMs() const;
 
 signals:
     void termsHelpChosen();
@@ -62,7 +64,6 @@ private:
     QPixmap creaturePicture(const QDir& dir, IconAnimation::Creature creature,
                             IconAnimation::Frame frame);
     void readCreatureFiles(const QDir& dir);
-    double nowMs() const;
     bool focusMayReturn(const QWidget* focused) const;
     void exitProgram();
 

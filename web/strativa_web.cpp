@@ -43,8 +43,9 @@ struct Shell {
     // What the page hands in: a file's bytes and its name.
     std::string input;
     std::string inputName;
-    std::string answer; // the latest text made here for the page
-    std::string file;   // the latest file made for the page to download
+    std::string answer;     // the latest text made here for the page
+    std::string file;       // the latest file made for the page to download
+    std::string answerName; // the name of the latest answer file made
 };
 
 Shell* shell = nullptr;
@@ -328,6 +329,44 @@ EMSCRIPTEN_KEEPALIVE int strativa_lesson_file() {
 // The name the saved lesson is offered under for the download.
 EMSCRIPTEN_KEEPALIVE const char* strativa_lesson_file_name() {
     return answered(exercise::savedLessonFileName());
+}
+
+// --- Links and answers ---------------------------------------------------------
+
+// Opens the exercise of the page's fragment ("#e=…") handed in as the input:
+// 1 when opened, 0 with a caution queued for a damaged link, 0 alone for a
+// fragment that carries no exercise.
+EMSCRIPTEN_KEEPALIVE int strativa_open_link() {
+    return shell->flow.openLink(taken(shell->input)) ? 1 : 0;
+}
+
+// 「こたえを見る」 was opened: the answer file says so.
+EMSCRIPTEN_KEEPALIVE void strativa_exercise_answer_revealed() {
+    shell->flow.answerRevealed();
+}
+
+// The name or 出席番号 the box offers: the one typed last, kept in memory.
+EMSCRIPTEN_KEEPALIVE const char* strativa_pupil_name() {
+    return answered(shell->flow.pupilName());
+}
+
+// The answer file for 「こたえをほぞん…」, the name typed handed in as the
+// input's name and the page's time, performance.now(), for the time spent:
+// its length, the bytes then at strativa_file() and its name at
+// strativa_answer_file_name(); 0 while no exercise is played.
+EMSCRIPTEN_KEEPALIVE int strativa_answer_file(double nowMs) {
+    std::optional<exercise::Attempt> attempt = shell->flow.attempt(nowMs);
+    shell->file.clear();
+    if (attempt) {
+        attempt->name = taken(shell->inputName);
+        shell->answerName = shell->flow.answerFileName(*attempt);
+        shell->file = shell->flow.answerFile(*attempt);
+    }
+    return int(shell->file.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_answer_file_name() {
+    return shell->answerName.c_str();
 }
 
 // --- A look back at a past step ------------------------------------------------

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The exercise flow both shells forward to, on a lesson without a window:
-// opening files and bytes, practice exercises, what the window is told
-// while the pupil plays, the look back and saving the lesson.
+// opening files, bytes and links, practice exercises, what the window is
+// told while the pupil plays, the attempt kept and handed in as an answer
+// file and opened again, the look back and saving the lesson.
+#include "answer_file.h"
 #include "answers.h"
 #include "effects.h"
 #include "exercise_flow.h"
+#include "exercise_link.h"
 #include "exercise_test_words.h"
 #include "exercise_texts.h"
 #include "paths.h"
@@ -74,6 +77,30 @@ struct Played {
     }
 };
 
+// What a pupil sees and the core keeps of a lesson, to hold two lessons
+// against each other.
+void compareLessons(const Lesson& got, const Lesson& expected) {
+    QCOMPARE(got.stepCount(), expected.stepCount());
+    QCOMPARE(got.pastEvents().lines(), expected.pastEvents().lines());
+    QCOMPARE(got.surface().image(), expected.surface().image());
+    QVERIFY(got.state() == expected.state());
+    // The history up to the latest step; entries past it are what an
+    // earlier lesson left, which nothing reads.
+    const StepHistory& a = got.history();
+    const StepHistory& b = expected.history();
+    const auto steps = std::size_t(got.stepCount());
+    auto same = [steps](const StepHistory::Table& x, const StepHistory::Table& y, std::size_t n) {
+        return std::equal(x.begin(), x.begin() + std::ptrdiff_t(steps + n), y.begin());
+    };
+    QVERIFY(same(a.stepEvent, b.stepEvent, 1) && same(a.surfaceTop, b.surfaceTop, 0) &&
+            same(a.surfaceBottom, b.surfaceBottom, 0) && same(a.layerCount, b.layerCount, 0) &&
+            same(a.faultRun, b.faultRun, 1) && same(a.foldRun, b.foldRun, 1));
+    QCOMPARE(got.colours().ash(), expected.colours().ash());
+    QCOMPARE(got.buttonsEnabled(), expected.buttonsEnabled());
+    QCOMPARE(got.lessonEnded(), expected.lessonEnded());
+    QCOMPARE(got.explanation(), expected.explanation());
+}
+
 bool isTarget(const Picture& picture) {
     return picture == replayHistory(events(targetWords), dataDir()).picture;
 }
@@ -92,6 +119,13 @@ private slots:
     void verdictsWhileThePupilPlays_data();
     void verdictsWhileThePupilPlays();
     void endingLeavesAFreeLesson();
+    void attemptIsCountedWhileThePupilPlays();
+    void answerFileOpensWithTheHistoryReplayed_data();
+    void answerFileOpensWithTheHistoryReplayed();
+    void badAnswerFilesChangeNothing_data();
+    void badAnswerFilesChangeNothing();
+    void linksOpenOrGetTheUnreadableCaution_data();
+    void linksOpenOrGetTheUnreadableCaution();
     void lookBackIsForFinishedSteps();
     void lessonIsSavedOnlyWithAStep();
     void savedLessonGetsTheSuffix_data();
@@ -325,6 +359,243 @@ void ExerciseFlowTest::endingLeavesAFreeLesson() {
     QCOMPARE(played.lesson().stepCount(), 2);
     played.play(VolcanicAsh);
     QCOMPARE(played.lesson().stepCount(), 3);
+}
+
+// Every count of the attempt, the time in the clock's time as the shell
+// hands it: a hidden page's time is no time spent.
+void ExerciseFlowTest::attemptIsCountedWhileThePupilPlays() {
+    Played played;
+    ExerciseFlow& flow = played.flow;
+    QVERIFY(!flow.attempt(0)); // no exercise
+    played.simulation.followClock(1000);
+    QVERIFY(flow.openBytes(text(exerciseBytes("もんだい 3")), "a.strativa"));
+    played.simulation.followClock(5000); // the shell, straight after the call
+    QVERIFY(flow.observe());             // the time runs from here
+    for (EventCode code : {Deposition, VolcanicAsh, Uplift, Subsidence, Fold}) {
+        played.play(code);
+        QVERIFY(flow.observe());
+    }
+    QCOMPARE(flow.differsCount(), 2); // after 沈降, and again after しゅう曲
+    played.simulation.stepBack();
+    QVERIFY(flow.observe());
+    QCOMPARE(flow.differsCount(), 3); // back at 沈降, which it says again
+    played.simulation.stepBack();
+    QVERIFY(flow.observe());
+    played.simulation.clock().pause(20000); // the page hidden for 100 s
+    played.simulation.clock().resume(120000);
+    QVERIFY(!flow.answerShown());
+    flow.answerRevealed();
+    played.play(Erosion);
+    QVERIFY(flow.observe());
+    QVERIFY(flow.solved());
+
+    const std::optional<Attempt> attempt = flow.attempt(130400);
+    QVERIFY(attempt);
+    QCOMPARE(attempt->events, events(targetWords));
+    QVERIFY(attempt->solved);
+    QCOMPARE(attempt->differs, 3);
+    QCOMPARE(attempt->stepsBack, 2);
+    QVERIFY(attempt->answerShown);
+    QCOMPARE(attempt->seconds, std::int64_t(25)); // 125.4 s less the 100 hidden
+    QVERIFY(attempt->name.empty());
+    QCOMPARE(toQString(flow.answerFileName(*attempt)), u"もんだい 3.strativa"_s);
+
+    Attempt named = *attempt;
+    named.name = toUtf8(u"\u3000 7 たなか\t"_s); // the blanks around it go
+    QCOMPARE(toQString(flow.answerFileName(named)), u"もんだい 3-7 たなか.strativa"_s);
+    const AnswerRead read = parseAnswer(flow.answerFile(named), dataDir());
+    QVERIFY2(read.readable(), read.message.c_str());
+    named.name = "7 たなか";
+    QCOMPARE(*read.attempt, named);
+    QCOMPARE(flow.pupilName(), named.name); // offered the next time
+    QCOMPARE(flow.attempt(130400)->name, named.name);
+
+    flow.end();
+    QVERIFY(!flow.attempt(130400));
+}
+
+void ExerciseFlowTest::answerFileOpensWithTheHistoryReplayed_data() {
+    QTest::addColumn<QString>("pupil");  // what the pupil pressed, 戻 a step back
+    QTest::addColumn<QString>("events"); // what the answer holds
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<bool>("soundOn");
+    QTest::newRow("solved, after a step back")
+        << u"堆積 隆起 沈降 戻 火山灰 しん食"_s << u"堆積 隆起 火山灰 しん食"_s
+        << int(Verdict::Solved) << true;
+    QTest::newRow("half way") << u"堆積 火山灰"_s << u"堆積 火山灰"_s << int(Verdict::Searching)
+                              << false;
+    QTest::newRow("a wrong end") << u"堆積 火山灰 隆起 断層"_s << u"堆積 火山灰 隆起 断層"_s
+                                 << int(Verdict::Differs) << true;
+    QTest::newRow("nothing done yet") << QString() << QString() << int(Verdict::Searching) << false;
+}
+
+// An answer file handed in and opened again, on another device (another
+// flow): the lesson as the pupil's events pressed from START leave it, the
+// verdict shown, no chime and no new ちがう for it, the counts going on.
+void ExerciseFlowTest::answerFileOpensWithTheHistoryReplayed() {
+    QFETCH(QString, pupil);
+    QFETCH(QString, events);
+    QFETCH(int, verdict);
+    QFETCH(bool, soundOn);
+    const QByteArray sheet = R"({"format": "strativa-exercise", "version": 1, "number": 7, )"
+                             R"("events": ["堆積", "火山灰", "隆起", "しん食"]})";
+    QTemporaryDir folder;
+    std::string path;
+    Attempt handedIn;
+    {
+        Played pupilLesson;
+        QVERIFY(pupilLesson.flow.openBytes(text(sheet), "No07.strativa"));
+        pupilLesson.simulation.followClock(0);
+        pupilLesson.flow.observe();
+        for (const QString& word : pupil.split(u' ', Qt::SkipEmptyParts)) {
+            if (word == u"戻"_s)
+                pupilLesson.simulation.stepBack();
+            else
+                pupilLesson.play(eventForWord(toUtf8(word)));
+            pupilLesson.flow.observe();
+        }
+        pupilLesson.flow.answerRevealed();
+        handedIn = *pupilLesson.flow.attempt(83000);
+        handedIn.name = "たなか";
+        path = toUtf8(folder.filePath(toQString(pupilLesson.flow.answerFileName(handedIn))));
+        QCOMPARE(toQString(fileNameOf(path)), u"No07-たなか.strativa"_s);
+        QVERIFY(pupilLesson.flow.saveAnswerTo(path, handedIn));
+        QVERIFY(pupilLesson.effects.cautions.empty());
+    }
+    const AnswerRead read = readAnswerFile(path, dataDir());
+    QVERIFY2(read.readable(), read.message.c_str());
+    QCOMPARE(*read.attempt, handedIn);
+    QCOMPARE(read.attempt->events, ::events(events));
+    QCOMPARE(read.attempt->seconds, std::int64_t(83));
+
+    Played teacher;
+    if (soundOn)
+        teacher.simulation.toggleSound();
+    teacher.playAFreeLesson();
+    teacher.simulation.followClock(500000);
+    QVERIFY(teacher.flow.openFile(path));
+    QVERIFY(teacher.effects.cautions.empty());
+    QCOMPARE(teacher.effects.played("chime01.wav"), soundOn ? 1 : 0); // START's alone
+    QCOMPARE(teacher.effects.sounds.size(), std::size_t(soundOn ? 1 : 0));
+    QCOMPARE(teacher.lesson().soundOn(), soundOn);
+
+    Played pressed; // the same events pressed by hand from START
+    pressed.simulation.start();
+    for (EventCode code : ::events(events))
+        pressed.play(code);
+    compareLessons(teacher.lesson(), pressed.lesson());
+
+    ExerciseFlow& flow = teacher.flow;
+    QCOMPARE(int(flow.comparison().verdict), verdict);
+    QCOMPARE(flow.comparison().events, int(::events(events).size()));
+    QCOMPARE(toQString(flow.title()), u"No07（たなか のこたえ）"_s);
+    QVERIFY(!flow.observe()); // compared already: no ちがう, no chime
+    QCOMPARE(teacher.effects.played("chime01.wav"), soundOn ? 1 : 0);
+    QCOMPARE(flow.differsCount(), handedIn.differs);
+    QVERIFY(flow.answerShown());
+    QCOMPARE(flow.pupilName(), std::string("たなか"));
+
+    const bool mayGoBack = !::events(events).empty();
+    if (mayGoBack) {
+        teacher.simulation.stepBack();
+        QVERIFY(flow.observe());
+    }
+    const Attempt again = *flow.attempt(510000);
+    QCOMPARE(again.stepsBack, handedIn.stepsBack + (mayGoBack ? 1 : 0));
+    QCOMPARE(again.seconds, std::int64_t(83 + 10));
+    QCOMPARE(again.name, std::string("たなか"));
+
+    teacher.effects.clear();
+    QVERIFY(!flow.saveAnswerTo(toUtf8(folder.filePath(u"ない/a.strativa"_s)), again));
+    QCOMPARE(teacher.effects.cautions.size(), std::size_t(1));
+    QVERIFY(mentions(teacher.effects.cautions[0], u"ほぞんできませんでした。"_s));
+}
+
+void ExerciseFlowTest::badAnswerFilesChangeNothing_data() {
+    QTest::addColumn<QByteArray>("attempt");
+    QTest::addColumn<QString>("caution");
+    QTest::newRow("a newer attempt")
+        << QByteArray(R"({"version": 2, "events": []})") << u"新しい版（version 2）"_s;
+    QTest::newRow("an unknown event")
+        << QByteArray(R"({"version": 1, "events": ["堆積", "ふんか"]})") << u"ふんか"_s;
+    QTest::newRow("a member of the wrong kind")
+        << QByteArray(R"({"version": 1, "events": [], "seconds": "412"})") << u"\"seconds\""_s;
+    QTest::newRow("a history the lesson refuses")
+        << QByteArray(R"({"version": 1, "events": ["隆起", "堆積"]})")
+        << u"こたえの 2 番目のできごと「堆積」は、そのときの地層では起こせません。"_s;
+}
+
+void ExerciseFlowTest::badAnswerFilesChangeNothing() {
+    QFETCH(QByteArray, attempt);
+    QFETCH(QString, caution);
+    QByteArray bytes = exerciseBytes();
+    bytes.chop(1);
+    bytes += ", \"attempt\": " + attempt + "}";
+    Played played;
+    played.playAFreeLesson();
+    QVERIFY(!played.flow.openBytes(text(bytes), "a.strativa"));
+    QCOMPARE(played.effects.cautions.size(), std::size_t(1));
+    QVERIFY2(mentions(played.effects.cautions[0], caution), played.effects.cautions[0].c_str());
+    QVERIFY(!played.flow.active());
+    QCOMPARE(played.lesson().stepCount(), 2);
+}
+
+void ExerciseFlowTest::linksOpenOrGetTheUnreadableCaution_data() {
+    QTest::addColumn<QString>("change"); // done to a sheet's link
+    QTest::addColumn<QString>("caution");
+    QTest::newRow("as printed") << QString() << QString();
+    QTest::newRow("a character changed")
+        << u"change"_s
+        << u"「もんだいのリンク」を読めませんでした。\n（リンクの文字がどこかでちがっています。"_s;
+    QTest::newRow("cut short")
+        << u"cut"_s
+        << u"「もんだいのリンク」を読めませんでした。\n（リンクが途中で切れています。"_s;
+    QTest::newRow("a character no link uses")
+        << u"bad"_s << u"「もんだいのリンク」を読めませんでした。\n（リンクの 3 文字目に"_s;
+    QTest::newRow("no exercise in it") << u"none"_s << QString();
+}
+
+void ExerciseFlowTest::linksOpenOrGetTheUnreadableCaution() {
+    QFETCH(QString, change);
+    QFETCH(QString, caution);
+    const GeneratedClassSet made = generateClassSet(2, 11, 3, dataDir(), 1);
+    QVERIFY(made.complete);
+    const Exercise& sheet = made.set.sheets[2];
+    std::string link = *exerciseLinkText(sheet);
+    std::string fragment = "#e=" + link;
+    if (change == u"change"_s)
+        fragment[5] = fragment[5] == 'A' ? 'B' : 'A';
+    else if (change == u"cut"_s)
+        fragment.resize(fragment.size() - 6);
+    else if (change == u"bad"_s)
+        fragment[5] = '!';
+    else if (change == u"none"_s)
+        fragment = "#top";
+    Played played;
+    played.playAFreeLesson();
+    const bool opened = played.flow.openLink(fragment);
+    QCOMPARE(opened, caution.isEmpty() && change.isEmpty());
+    if (!opened) {
+        QVERIFY(!played.flow.active());
+        QCOMPARE(played.lesson().stepCount(), 2);
+        QCOMPARE(played.effects.cautions.size(), std::size_t(caution.isEmpty() ? 0 : 1));
+        if (!caution.isEmpty())
+            QVERIFY2(mentions(played.effects.cautions[0], caution),
+                     played.effects.cautions[0].c_str());
+        return;
+    }
+    QVERIFY(played.effects.cautions.empty());
+    QCOMPARE(toQString(played.flow.title()), u"No. 3"_s);
+    QCOMPARE(played.flow.target(), made.targets[2]);
+    QCOMPARE(played.flow.eventCount(), int(sheet.events.size()));
+    QCOMPARE(played.lesson().stepCount(), 1);
+    // The answer handed in names the sheet, as the teacher's marking reads it.
+    const Attempt attempt = *played.flow.attempt(0);
+    QCOMPARE(toQString(played.flow.answerFileName(attempt)), u"No03.strativa"_s);
+    const AnswerRead read = parseAnswer(played.flow.answerFile(attempt), dataDir());
+    QVERIFY2(read.readable(), read.message.c_str());
+    QCOMPARE(read.exercise.exercise->number, std::optional<int>(3));
+    QCOMPARE(read.exercise.exercise->events, sheet.events);
 }
 
 void ExerciseFlowTest::lookBackIsForFinishedSteps() {

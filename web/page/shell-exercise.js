@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Strativa developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The exercises (もんだい). The exercise library in the core reads the file,
-// generates a practice exercise, compares the lesson with the target after
-// each finished step and writes the lesson's events as a file; the page hands
-// it the bytes and shows what it decides, in the 「もんだい」 window beside
-// Form1.
+// The exercises (もんだい). The exercise library in the core reads the file
+// or the link, generates a practice exercise, compares the lesson with the
+// target after each finished step, keeps the pupil's attempt and writes the
+// lesson's events or the answer as a file; the page hands it the bytes and
+// shows what it decides, in the 「もんだい」 window beside Form1.
 "use strict";
 
 (() => {
@@ -166,17 +166,11 @@
     if (opened) exerciseBegun();
   };
 
-  // 「いまのできごとをほぞん…」: the lesson's events as a file, handed to the
-  // browser as a download; the page stores nothing else.
-  S.saveLesson = () => {
-    let length = 0;
-    S.command(() => {
-      length = S.core.lessonFile();
-    });
-    if (!length) return;
+  // The file the core made, `length` bytes, handed to the browser as a
+  // download of that name; the page stores nothing else.
+  function download(length, name) {
     const pointer = S.core.file();
     const bytes = S.core.heap().slice(pointer, pointer + length);
-    const name = S.core.lessonFileName();
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: exerciseFileType }));
     link.download = name;
@@ -185,7 +179,50 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // 「いまのできごとをほぞん…」: the lesson's events as an exercise file.
+  S.saveLesson = () => {
+    let length = 0;
+    S.command(() => {
+      length = S.core.lessonFile();
+    });
+    if (length) download(length, S.core.lessonFileName());
   };
+
+  // index.html#e=…: the exercise a pupil page's QR code carries, read by the
+  // core as a file is. The fragment never reaches a server, so the edition
+  // kept on the device opens it offline.
+  S.openExerciseLink = (fragment) => {
+    let opened = 0;
+    S.command(() => {
+      handIn(new TextEncoder().encode(fragment), "");
+      opened = S.core.openLink();
+    });
+    if (opened) exerciseBegun();
+  };
+
+  // 「こたえをほぞん…」: a name or 出席番号 first, which may stay empty; the
+  // core offers the one typed last, kept in memory only.
+  function askForName() {
+    if (!S.core.exerciseActive()) return;
+    $("pupilName").value = S.core.pupilName();
+    showModalBox($("answerName"), $("pupilName"));
+    $("pupilName").select();
+  }
+
+  // The attempt as it stands now, the page's time handed in for the time
+  // spent, as an answer file named 「No07-名前.strativa」.
+  function saveAnswer() {
+    const name = $("pupilName").value;
+    $("answerName").close();
+    let length = 0;
+    S.command(() => {
+      handIn(new Uint8Array(0), name);
+      length = S.core.answerFile(performance.now());
+    });
+    if (length) download(length, S.core.answerFileName());
+  }
 
   // A new exercise has begun: its target, its count, no verdict yet.
   function showNewExercise() {
@@ -288,6 +325,7 @@
     $("answer").textContent = S.core.exerciseAnswer();
     $("answer").hidden = false;
     $("showAnswer").disabled = true;
+    S.core.exerciseAnswerRevealed();
     S.scaleToScreen();
   }
 
@@ -319,5 +357,12 @@
     $("confirm").addEventListener("close", returnFocus);
     $("solved-ok").addEventListener("click", () => $("solved").close());
     $("solved").addEventListener("close", returnFocus);
+    $("saveAnswer").addEventListener("click", askForName);
+    $("answerName-form").addEventListener("submit", (event) => {
+      event.preventDefault();
+      saveAnswer();
+    });
+    $("answerName-cancel").addEventListener("click", () => $("answerName").close());
+    $("answerName").addEventListener("close", returnFocus);
   };
 })();

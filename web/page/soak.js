@@ -24,7 +24,7 @@
 
   // What leaves the page (EXIT, the reload after it) or opens the system's
   // file chooser or a download: a test's page must stay where it is.
-  const never = new Set(["EXIT", "again", "HIRAKU", "HOZON", "exercise-file"]);
+  const never = new Set(["EXIT", "again", "HIRAKU", "HOZON", "exercise-file", "answerName-save"]);
   const KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Enter", " ", "Escape", "Tab", "F1", "Home", "End", "a", "1"];
   const report = { seconds, seed, fed: 0, clicks: 0, taps: 0, keys: 0, drags: 0, doubleClicks: 0, done: false };
   window.strativaSoak = report;

@@ -132,8 +132,12 @@
     // The sounds once the first picture is on the screen: none is heard
     // before a click, and they would hold up nothing the pupil waits for.
     requestAnimationFrame(() => setTimeout(S.fetchSounds, 0));
+    // A link's exercise (#e=…) before a file named in the address; a link
+    // scanned while the page is open changes the fragment alone.
     const given = new URLSearchParams(location.search).get(S.exerciseUrlParameter);
-    if (given !== null) S.openExerciseUrl(given);
+    if (location.hash) S.openExerciseLink(location.hash);
+    if (!S.core.exerciseActive() && given !== null) S.openExerciseUrl(given);
+    window.addEventListener("hashchange", () => S.openExerciseLink(location.hash));
     // The soak test's random input comes in a script of its own, never
     // loaded otherwise.
     if (new URLSearchParams(location.search).has("soak")) S.loadScript("soak.js").catch(() => {});

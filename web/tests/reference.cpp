@@ -8,6 +8,8 @@
 //   strativa-web-reference PROGRAM_DIR OUT_DIR WORD...
 //   strativa-web-reference PROGRAM_DIR OUT_DIR --exercise FILE
 //   strativa-web-reference PROGRAM_DIR OUT_DIR --practice LEVEL SEED
+//   strativa-web-reference PROGRAM_DIR OUT_DIR --link URL FILE
+//   strativa-web-reference PROGRAM_DIR OUT_DIR --answer FILE
 //
 // WORD is an event's English alias (deposition, uplift, ..., back) or start.
 // OUT_DIR gets after-NN.ppm, the picture after word NN (binary PPM), and
@@ -21,10 +23,19 @@
 // does; both write target.ppm, the target picture, and exercise.json: the
 // reader's message (empty when the file was read), the title, the number of
 // events, the answer as 「こたえを見る」 shows it and the exercise's file.
+// --link reads the exercise file as --exercise does and adds "link", the
+// link to the web edition at URL that a pupil page's QR code holds, and
+// "linkTitle", what a window opened from it is called. --answer reads an
+// answer file as the teacher's marking does and writes answer.json (the
+// reader's message, the sheet's number, the attempt's members, its events
+// in words) and attempt.ppm, the picture the pupil's events leave.
 
+#include "answer_file.h"
 #include "event_code.h"
 #include "exercise_file.h"
+#include "exercise_link.h"
 #include "exercise_session.h"
+#include "exercise_words.h"
 #include "generator.h"
 #include "headless_effects.h"
 #include "json.h"
@@ -68,25 +79,58 @@ int buttonOf(const std::string& word) {
 
 // The target and what the 「もんだい」 window shows of an exercise.
 int writeExercise(const std::filesystem::path& out, const std::string& message,
-                  const exercise::Exercise* exercise, const Picture& target) {
+                  const exercise::Exercise* exercise, const Picture& target,
+                  const std::string& webUrl = {}) {
     if (exercise && !writePicture(target, out / "target.ppm")) {
         std::fprintf(stderr, "cannot write %s\n", (out / "target.ppm").c_str());
         return 1;
     }
-    std::ofstream(out / "exercise.json")
-        << "{\"message\": " << json::quoted(message)
-        << ", \"title\": " << json::quoted(exercise ? exercise->title : std::string())
-        << ", \"events\": " << (exercise ? exercise->events.size() : 0) << ", \"answer\": "
-        << json::quoted(exercise ? exercise::answerText(*exercise) : std::string())
-        << ", \"file\": "
-        << json::quoted(exercise ? exercise::exerciseJson(*exercise) : std::string()) << "}\n";
+    std::string report =
+        "{\"message\": " + json::quoted(message) +
+        ", \"title\": " + json::quoted(exercise ? exercise->title : std::string()) +
+        ", \"events\": " + std::to_string(exercise ? exercise->events.size() : 0) +
+        ", \"answer\": " +
+        json::quoted(exercise ? exercise::answerText(*exercise) : std::string()) +
+        ", \"file\": " + json::quoted(exercise ? exercise::exerciseJson(*exercise) : std::string());
+    if (exercise && !webUrl.empty())
+        report += ", \"link\": " +
+                  json::quoted(exercise::exerciseUrl(webUrl, *exercise).value_or(std::string())) +
+                  ", \"linkTitle\": " + json::quoted(exercise::linkedExerciseTitle(*exercise));
+    std::ofstream(out / "exercise.json") << report << "}\n";
     return 0;
 }
 
 int readExercise(const std::string& programDir, const std::filesystem::path& out,
-                 const std::string& file) {
+                 const std::string& file, const std::string& webUrl = {}) {
     const exercise::ExerciseRead read = exercise::readExerciseFile(file, programDir);
-    return writeExercise(out, read.message, read.exercise ? &*read.exercise : nullptr, read.target);
+    return writeExercise(out, read.message, read.exercise ? &*read.exercise : nullptr, read.target,
+                         webUrl);
+}
+
+int readAnswer(const std::string& programDir, const std::filesystem::path& out,
+               const std::string& file) {
+    const exercise::AnswerRead read = exercise::readAnswerFile(file, programDir);
+    std::ofstream report(out / "answer.json");
+    report << "{\"message\": " << json::quoted(read.message);
+    if (read.readable()) {
+        const exercise::Attempt& attempt = *read.attempt;
+        const auto flag = [](bool b) { return b ? "true" : "false"; };
+        report << ", \"number\": " << read.exercise.exercise->number.value_or(-1)
+               << ", \"name\": " << json::quoted(attempt.name) << ", \"events\": [";
+        for (std::size_t i = 0; i < attempt.events.size(); ++i)
+            report << (i ? ", " : "") << json::quoted(exercise::eventWord(attempt.events[i]));
+        report << "], \"solved\": " << flag(attempt.solved) << ", \"differs\": " << attempt.differs
+               << ", \"stepsBack\": " << attempt.stepsBack
+               << ", \"answerShown\": " << flag(attempt.answerShown)
+               << ", \"seconds\": " << attempt.seconds;
+        if (!writePicture(exercise::replayHistory(attempt.events, programDir).picture,
+                          out / "attempt.ppm")) {
+            std::fprintf(stderr, "cannot write %s\n", (out / "attempt.ppm").c_str());
+            return 1;
+        }
+    }
+    report << "}\n";
+    return 0;
 }
 
 int practice(const std::string& programDir, const std::filesystem::path& out, int level,
@@ -107,14 +151,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr,
                      "usage: %s PROGRAM_DIR OUT_DIR WORD...\n"
                      "       %s PROGRAM_DIR OUT_DIR --exercise FILE\n"
-                     "       %s PROGRAM_DIR OUT_DIR --practice LEVEL SEED\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s PROGRAM_DIR OUT_DIR --practice LEVEL SEED\n"
+                     "       %s PROGRAM_DIR OUT_DIR --link URL FILE\n"
+                     "       %s PROGRAM_DIR OUT_DIR --answer FILE\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out);
     if (argc == 5 && std::strcmp(argv[3], "--exercise") == 0)
         return readExercise(argv[1], out, argv[4]);
+    if (argc == 6 && std::strcmp(argv[3], "--link") == 0)
+        return readExercise(argv[1], out, argv[5], argv[4]);
+    if (argc == 5 && std::strcmp(argv[3], "--answer") == 0)
+        return readAnswer(argv[1], out, argv[4]);
     if (argc == 6 && std::strcmp(argv[3], "--practice") == 0)
         return practice(argv[1], out, std::atoi(argv[4]), std::strtoull(argv[5], nullptr, 10));
     QuietEffects effects;

@@ -8,8 +8,11 @@ program opened through the file input and solved through the real buttons
 after a wrong attempt, the outline of the differing area, the answer after
 its confirmation, bad files, ?exercise= of the same site and of another,
 practice exercises of each level against the desktop's generator for the
-same seed, the lesson saved as a download, the window beside or below Form1,
-and the look back at a past step.
+same seed, the lesson saved as a download, the pupil's answer saved as a
+download and read back as the teacher's marking reads it, an answer file
+opened with the pupil's lesson pressed again, the link a pupil page's QR code
+holds (#e=…) and its damaged forms, the window beside or below Form1, and the
+look back at a past step.
 
 usage: web_exercise_test.py --web BUILD/web --reference TOOL --sheet TOOL --program BUILD/program
 """
@@ -641,6 +644,133 @@ def save_side_by_side(browser, shots, path):
     print(f"wrote {path}")
 
 
+LINK_DAMAGED = "「もんだいのリンク」を読めませんでした。\n（リンクの文字がどこかでちがっています。もう一度読みとってください。）"
+
+
+def reference_answer(tool, program_dir, path):
+    """An answer file read back as the teacher's marking reads it: the
+    reader's message, the sheet's number and the attempt, and the picture
+    its events leave."""
+    out = tempfile.mkdtemp(prefix="strativa-reference-")
+    subprocess.run([tool, program_dir, out, "--answer", path], check=True)
+    with open(os.path.join(out, "answer.json"), encoding="utf-8") as f:
+        found = json.load(f)
+    picture = os.path.join(out, "attempt.ppm")
+    found["pixels"] = ws.read_ppm(picture) if os.path.exists(picture) else None
+    shutil.rmtree(out)
+    return found
+
+
+def check_link(browser, server, args, folder):
+    """index.html#e=…, the link a pupil page's QR code holds, as the
+    worksheet program makes it for its class set: the sheet's target and
+    number as the desktop reads the sheet's file; a changed character gets
+    the unreadable-file caution, also when the fragment alone changes."""
+    web_url = f"{server.url}index.html"
+    out = os.path.join(folder, "linked")
+    subprocess.run([args.sheet, "--class", "3", "--level", "2", "--seed", "5", "--web-url", web_url, "--out", out],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(out, "class.json"), encoding="utf-8") as f:
+        ws.check(json.load(f).get("web") == web_url, "class.json records the web address")
+    sheet = ws.reference_exercise(args.reference, args.program, "--link", web_url, os.path.join(out, "exercise-02.strativa"))
+    link = sheet["link"]
+    ws.check(link.startswith(web_url + "#e="), f"the sheet's link is {link!r}")
+    browser.open(link)
+    wait_panel_or_caution(browser)
+    now = panel(browser)
+    ws.check(now["active"] and now["caution"] is None, f"the link opened no exercise: {now}")
+    ws.check(now["heading"] == sheet["linkTitle"] == "No. 2", f"the link's window is headed {now['heading']!r}")
+    ws.check(now["count"] == count_line(sheet["events"], 0) and now["lines"] == ["  1：堆積"], f"after the link: {now}")
+    check_target(browser, sheet["pixels"], "the link's exercise")
+    fragment = link.split("#", 1)[1]
+    changed = fragment[:5] + ("A" if fragment[5] != "A" else "B") + fragment[6:]
+    browser.driver.find_element("id", "exercise-close").click()
+    browser.js(f"location.hash = {json.dumps(changed)}")
+    browser.wait_for("return document.getElementById('caution').open", 10, "the caution for a changed link")
+    now = panel(browser)
+    ws.check(now["caution"] == LINK_DAMAGED and not now["active"], f"a changed link: {now['caution']!r}")
+    close_caution(browser)
+    browser.open(web_url + "#" + fragment[:-4])
+    wait_panel_or_caution(browser)
+    now = panel(browser)
+    ws.check(now["caution"] is not None and now["caution"].startswith("「もんだいのリンク」を読めませんでした。\n（リンクが途中で切れています。") and not now["active"],
+             f"a link cut short: {now['caution']!r}")
+    close_caution(browser)
+
+
+def check_answer_save(browser, args, downloads, sheet_file, class_folder, answer_steps):
+    """「こたえをほぞん…」 on the worksheet's sheet 1 (堆積 隆起 しん食 沈降):
+    a wrong fourth event (断層), a step back, the answer shown, then the name box
+    and a download of the library's name, read back as the teacher's
+    marking reads it and marked by the teacher's program; やめる downloads
+    nothing."""
+    open_file(browser, sheet_file)
+    wait_panel_or_caution(browser)
+    for button in (1, 2, 4, 5, 9):
+        ws.press_and_wait(browser, button)
+    browser.driver.find_element("id", "showAnswer").click()
+    browser.driver.find_element("id", "confirm-yes").click()
+    before = set(os.listdir(downloads))
+    browser.driver.find_element("id", "saveAnswer").click()
+    asked = browser.js("return [document.getElementById('answerName').open, document.getElementById('answerName-title').textContent, document.activeElement.id, document.getElementById('pupilName').value]")
+    ws.check(asked == [True, "こたえをほぞん", "pupilName", ""], f"こたえをほぞん asks for the name: {asked}")
+    browser.driver.find_element("id", "answerName-cancel").click()
+    time.sleep(0.5)
+    ws.check(set(os.listdir(downloads)) == before, "やめる downloaded something")
+    ws.check(browser.js("return document.activeElement.id") == "saveAnswer", "the focus came back to the button")
+    browser.driver.find_element("id", "saveAnswer").click()
+    browser.driver.find_element("id", "pupilName").send_keys(" たなか ")
+    from selenium.webdriver.common.keys import Keys
+    browser.driver.find_element("id", "pupilName").send_keys(Keys.ENTER)
+    name = "No01-たなか.strativa"
+    target = os.path.join(downloads, name)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(target) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not ws.check(os.path.exists(target), f"no {name} in {os.listdir(downloads)}"):
+        return None
+    time.sleep(0.2)
+    read = reference_answer(args.reference, args.program, target)
+    ws.check(read["message"] == "", f"the download is no answer file: {read['message']!r}")
+    expected = {"number": 1, "name": "たなか", "events": ["堆積", "隆起", "しん食"], "solved": False, "differs": 1, "stepsBack": 1, "answerShown": True}
+    got = {key: read.get(key) for key in expected}
+    ws.check(got == expected, f"the answer holds {got}, not {expected}")
+    ws.check(0 <= read.get("seconds", -1) < 600, f"the answer took {read.get('seconds')} s")
+    count, first = ws.differing_pixels(read["pixels"], answer_steps[-1]["pixels"])
+    ws.check(count == 0, f"the answer's events leave another picture: {count} pixels at {first}")
+    # The teacher's program marks it against the class set the sheet came from.
+    results = os.path.join(os.path.dirname(downloads), "results")
+    subprocess.run([args.sheet, "--mark", class_folder, target, "--out", results], check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(results, "results.csv"), encoding="utf-8-sig") as f:
+        rows = [line.split(",") for line in f.read().splitlines()]
+    ws.check(len(rows) == 2 and rows[1][:7] == ["1", "たなか", "とちゅう", "堆積 隆起 しん食", "1", "1", "はい"],
+             f"the answer is marked {rows[1:]}")
+    browser.driver.find_element("id", "saveAnswer").click()
+    offered = browser.js("return document.getElementById('pupilName').value")
+    ws.check(offered == "たなか", f"the name typed is offered again: {offered!r}")
+    browser.driver.find_element("id", "answerName-cancel").click()
+    browser.driver.find_element("id", "exercise-close").click()
+    return target
+
+
+def check_answer_open(browser, answer_file, answer_steps):
+    """An answer file opened through the file picker: the lesson as the
+    pupil's events pressed from START leave it, whose answer it is, no
+    chime and no box."""
+    before = len(sounds(browser))
+    open_file(browser, answer_file)
+    wait_panel_or_caution(browser)
+    now = panel(browser)
+    ws.check(now["active"] and now["caution"] is None, f"the answer file: {now}")
+    ws.check(now["heading"] == "exercise-01（たなか のこたえ）", f"the answer is headed {now['heading']!r}")
+    ws.check(now["lines"] == answer_steps[-1]["lines"], f"the answer's lesson lists {now['lines']}")
+    ws.check(now["count"] == count_line(4, 3) and now["status"] == "" and now["solved"] is None, f"the answer's window: {now}")
+    count, first = ws.differing_pixels(ws.canvas_pixels(browser), answer_steps[-1]["pixels"])
+    ws.check(count == 0, f"the replayed picture differs from the desktop's in {count} pixels at {first}")
+    ws.check("chime01.wav" not in sounds(browser)[before + 1:], "opening an answer rang the chime")
+    browser.driver.find_element("id", "exercise-close").click()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True)
@@ -686,11 +816,15 @@ def main():
         check_practice(browser, args)
         check_save(browser, downloads, saved[0])
         check_look_back(browser, lesson)
+        answer_file = check_answer_save(browser, args, downloads, sheet_file, os.path.join(folder, "class"), lesson)
+        if answer_file:
+            check_answer_open(browser, answer_file, lesson)
         check_escape(browser, sheet_file)
         check_viewports(browser, sheet_file, args.viewports_screenshot)
         severe = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
         ws.check(severe == [], f"the console reported {severe}")
         check_url(browser, server, folder, sheet_reference)
+        check_link(browser, server, args, folder)
         stored = browser.js("return [localStorage.length, sessionStorage.length, document.cookie]")
         ws.check(stored == [0, 0, ""], f"the page stored {stored}")
     finally:

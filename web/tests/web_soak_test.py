@@ -53,7 +53,7 @@ def errors_of(browser):
     return kept, len(errors) - len(kept)
 
 CALM_JS = """
-for (const id of ['caution-ok', 'solved-ok', 'confirm-no'])
+for (const id of ['caution-ok', 'solved-ok', 'confirm-no', 'answerName-cancel'])
   if (document.getElementById(id).closest('dialog').open) document.getElementById(id).click();
 for (const id of ['helpViewer', 'Form3', 'Form2', 'lookBackWindow'])
   if (!document.getElementById(id).hidden) document.querySelector('#' + id + ' .close').click();
