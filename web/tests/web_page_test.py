@@ -121,10 +121,17 @@ def check_whole_number_scale(browser):
     # plain blue picture before START is counted on a screenshot.
     import tempfile
 
-    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
-        browser.screenshot(shot.name)
-        width, height, pixels = ws.read_png(shot.name)
-    blue = sum(1 for i in range(0, len(pixels), 3) if pixels[i : i + 3] == b"\x00\x00\xff")
+    # The zoom is set before the engine has painted it: a loaded machine
+    # may show the earlier layout in the first screenshots.
+    deadline = time.monotonic() + 10
+    while True:
+        with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+            browser.screenshot(shot.name)
+            width, height, pixels = ws.read_png(shot.name)
+        blue = sum(1 for i in range(0, len(pixels), 3) if pixels[i : i + 3] == b"\x00\x00\xff")
+        if blue == 714 * 714 or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
     ws.check(blue == 714 * 714, f"at scale 2 the picture covers {blue} screen pixels, not 714 x 714")
     browser.set_viewport(900, 700)
     browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 1", 10, "a scale of 1")
