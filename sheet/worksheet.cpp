@@ -844,11 +844,12 @@ public:
     bool finish(const PrintStyle& style, QString* error) {
         painter_.end();
         writer_.reset();
-        if (file_.writtenSize() == 0)
-            return fail(error, u"nothing could be written to %1"_s.arg(path_));
-        const bool stamped = stampCreationDate(file_, style.epoch);
+        // A disk full from the first byte on is named as full, not as empty.
+        const bool stamped = file_.writtenSize() > 0 && stampCreationDate(file_, style.epoch);
         if (!file_.finish(error))
             return false;
+        if (file_.writtenSize() == 0)
+            return fail(error, u"nothing could be written to %1"_s.arg(path_));
         return stamped || fail(error, u"cannot write %1"_s.arg(path_));
     }
 

@@ -26,6 +26,7 @@
 #include <csignal>
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -145,7 +146,9 @@ private slots:
     void outputFolderIsTouchedOnlyWhereASheetWrote();
     void fileAddedWhileWritingIsKept();
     void folderNameThatIsNotUtf8IsRefused();
+    void fullDiskKeepsTheEarlierSet_data();
     void fullDiskKeepsTheEarlierSet();
+    void diskFullAtABookletsFirstByteIsNamed();
     void killedAtARenameLeavesOneWholeSet_data();
     void killedAtARenameLeavesOneWholeSet();
     void secondRunIntoTheSameFolderRefuses();
@@ -1248,24 +1251,78 @@ void start(QProcess& process, const QStringList& arguments,
 
 } // namespace
 
-// A disk that fills while the new set is written: exit 1 saying so, and the
-// earlier set byte for byte as it was, with nothing else beside it.
+void SheetTest::fullDiskKeepsTheEarlierSet_data() {
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QStringList>("next");
+    QTest::addColumn<QString>("failing"); // the file the disk fills in
+    const QStringList small = classArguments(3, 1, u"set"_s);
+    const QStringList large = classArguments(200, 5, u"set"_s);
+    QTest::newRow("in a booklet") << "1800k"_ba << small << large << u"pupils\\.pdf"_s;
+    QTest::newRow("in the exercise files")
+        << "300k"_ba << small << large << u"exercise-\\d+\\.strativa"_s;
+    QTest::newRow("in the step pictures")
+        << "48k"_ba << QStringList{u"堆積"_s, u"隆起"_s, u"--out"_s, u"set"_s}
+        << QStringList{u"堆積"_s,   u"火山灰"_s, u"堆積"_s, u"隆起"_s,
+                       u"しん食"_s, u"--out"_s,  u"set"_s}
+        << u"step-\\d\\d\\.png"_s;
+}
+
+// A disk that fills while the new set is written, in whichever of its files:
+// exit 1 saying so, and the earlier set byte for byte as it was, with nothing
+// else beside it.
 void SheetTest::fullDiskKeepsTheEarlierSet() {
-    const SmallDisk disk("1800k");
+    QFETCH(QByteArray, size);
+    QFETCH(QStringList, earlier);
+    QFETCH(QStringList, next);
+    QFETCH(QString, failing);
+    const SmallDisk disk(size);
     if (!disk.mounted())
         QSKIP("mounting a small file system needs root");
     const QString set = disk.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
-    const QMap<QString, QByteArray> earlier = tree(disk.path());
-    const Outcome run = runSheet(classArguments(200, 5, set));
+    auto into = [](QStringList arguments, const QString& out) {
+        arguments.last() = out;
+        return arguments;
+    };
+    QCOMPARE(runSheet(into(earlier, set)).exitCode, 0);
+    const QMap<QString, QByteArray> before = tree(disk.path());
+    const Outcome run = runSheet(into(next, set));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(u"the disk is full"_s), qPrintable(run.err));
-    QVERIFY2(run.err.contains(set + u"/"_s), qPrintable(run.err));
-    QVERIFY(tree(disk.path()) == earlier);
+    const QRegularExpression named(u"cannot write "_s + QRegularExpression::escape(set) + u"/"_s +
+                                   failing + u": the disk is full"_s);
+    QVERIFY2(named.match(run.err).hasMatch(), qPrintable(run.err));
+    QVERIFY(tree(disk.path()) == before);
 
     // The same for a new folder: nothing of it is left.
-    QCOMPARE(runSheet(classArguments(200, 5, disk.filePath(u"new"_s))).exitCode, 1);
-    QVERIFY(tree(disk.path()) == earlier);
+    QCOMPARE(runSheet(into(next, disk.filePath(u"new"_s))).exitCode, 1);
+    QVERIFY(tree(disk.path()) == before);
+}
+
+// Room for every file of the set but the booklets, to the page: the first
+// write of a booklet fails, and that too is named as a full disk.
+void SheetTest::diskFullAtABookletsFirstByteIsNamed() {
+    QTemporaryDir elsewhere;
+    const QString measured = elsewhere.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, measured)).exitCode, 0);
+    const SmallDisk disk("400k");
+    if (!disk.mounted())
+        QSKIP("mounting a small file system needs root");
+    struct statvfs room {};
+    QCOMPARE(::statvfs(QFile::encodeName(disk.path()).constData(), &room), 0);
+    const auto page = qint64(room.f_bsize);
+    qint64 kept = 0;
+    for (const QFileInfo& file : QDir(measured).entryInfoList(QDir::Files)) {
+        if (file.suffix() != u"pdf"_s)
+            kept += (file.size() + page - 1) / page * page;
+    }
+    writeFile(disk.filePath(u"filler"_s),
+              QByteArray(qsizetype(qint64(room.f_bavail) * qint64(room.f_frsize) - kept), 'x'));
+    const QString set = disk.filePath(u"set"_s);
+    const Outcome run = runSheet(classArguments(3, 1, set));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"cannot write %1/pupils.pdf: the disk is full"_s.arg(set)),
+             qPrintable(run.err));
+    QCOMPARE(entries(disk.path()), QStringList{u"filler"_s});
 }
 
 void SheetTest::killedAtARenameLeavesOneWholeSet_data() {
