@@ -149,6 +149,8 @@ private slots:
     void fullDiskKeepsTheEarlierSet_data();
     void fullDiskKeepsTheEarlierSet();
     void diskFullAtABookletsFirstByteIsNamed();
+    void failedSyncKeepsTheEarlierSet_data();
+    void failedSyncKeepsTheEarlierSet();
     void killedAtARenameLeavesOneWholeSet_data();
     void killedAtARenameLeavesOneWholeSet();
     void secondRunIntoTheSameFolderRefuses();
@@ -1323,6 +1325,36 @@ void SheetTest::diskFullAtABookletsFirstByteIsNamed() {
     QVERIFY2(run.err.contains(u"cannot write %1/pupils.pdf: the disk is full"_s.arg(set)),
              qPrintable(run.err));
     QCOMPARE(entries(disk.path()), QStringList{u"filler"_s});
+}
+
+void SheetTest::failedSyncKeepsTheEarlierSet_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("named");
+    // A set of two syncs its exercise files, class.json, the two booklets
+    // and last its folder.
+    QTest::newRow("an exercise file") << 1 << u"/set/exercise-01.strativa"_s;
+    QTest::newRow("a booklet") << 4 << u"/set/pupils.pdf"_s;
+    QTest::newRow("the folder") << 6 << u"/.set-"_s;
+}
+
+// A sync that fails (a disk gone while it was written) is a failed run: exit
+// 1 naming what could not be written, and the earlier set as it was.
+void SheetTest::failedSyncKeepsTheEarlierSet() {
+    QFETCH(int, at);
+    QFETCH(QString, named);
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(out.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
+    environment.insert(u"STRATIVA_FAIL_SYNC"_s, u"%1:/.set-"_s.arg(at));
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    const Outcome run = runSheet(classArguments(2, 2, set), environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+    QVERIFY(tree(out.path()) == earlier);
 }
 
 void SheetTest::killedAtARenameLeavesOneWholeSet_data() {
