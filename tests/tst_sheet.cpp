@@ -153,6 +153,7 @@ private slots:
     void failedSyncKeepsTheEarlierSet();
     void killedAtARenameLeavesOneWholeSet_data();
     void killedAtARenameLeavesOneWholeSet();
+    void terminationAtTheSwitchLeavesTheWholeNewSet();
     void secondRunIntoTheSameFolderRefuses();
     void terminationWhileWritingLeavesTheEarlierSet_data();
     void terminationWhileWritingLeavesTheEarlierSet();
@@ -1386,6 +1387,25 @@ void SheetTest::killedAtARenameLeavesOneWholeSet() {
     QVERIFY(entries(out.path()).size() > 1); // the killed run's hidden folder
 
     QCOMPARE(runSheet(classArguments(3, 2, set), reproducible()).exitCode, 0);
+    QVERIFY(tree(set) == newSet);
+    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+}
+
+// Terminated as it switches the sets, with its cleanup already removing the
+// hidden folder: the switch is finished first, so the folder holds the whole
+// new set and nothing else is left.
+void SheetTest::terminationAtTheSwitchLeavesTheWholeNewSet() {
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    const QString fresh = out.filePath(u"fresh"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
+    const QMap<QString, QByteArray> newSet = tree(fresh);
+    QVERIFY(QDir(fresh).removeRecursively());
+    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    QProcessEnvironment racing = signalledAtRename(1, u"before"_s, SIGTERM);
+    racing.insert(u"STRATIVA_RENAME_SIGNAL"_s,
+                  racing.value(u"STRATIVA_RENAME_SIGNAL"_s) + u":race"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, set), racing).exitCode, -1);
     QVERIFY(tree(set) == newSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
 }
