@@ -902,11 +902,12 @@ public:
     bool finish(const PrintStyle& style, QString* error) {
         painter_.end();
         writer_.reset();
-        if (file_.writtenSize() == 0)
-            return fail(error, sheetText(u"nothing could be written to %1").arg(path_));
-        const bool stamped = stampCreationDate(file_, style.epoch);
+        // A disk full from the first byte on is named as full, not as empty.
+        const bool stamped = file_.writtenSize() > 0 && stampCreationDate(file_, style.epoch);
         if (!file_.finish(error))
             return false;
+        if (file_.writtenSize() == 0)
+            return fail(error, sheetText(u"nothing could be written to %1").arg(path_));
         return stamped || fail(error, sheetText(u"cannot write %1").arg(path_));
     }
 

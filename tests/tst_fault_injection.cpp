@@ -470,16 +470,15 @@ void FaultInjectionTest::hostileHelpPictureShowsAsMissing() {
     const QString help = folder.file(u"Strativa.hlp"_s);
     QString hostile = u"help-start.png"_s;
     const QString picture = folder.file(hostile);
-    if (kind != u"page"_s)
+    if (kind != u"page"_s && kind != u"large"_s)
         QVERIFY(QFile::remove(picture));
     if (kind == u"zero"_s)
         QVERIFY(QFile::link(u"/dev/zero"_s, picture));
     if (kind == u"fifo"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
-    if (kind == u"large"_s) {
-        writeBytes(picture, QByteArray(16, 'x'));
+    // The picture itself grown past the limit: whole, refused by its size alone.
+    if (kind == u"large"_s)
         QVERIFY(QFile::resize(picture, (4 << 20) + 1));
-    }
     if (kind == u"page"_s) {
         QFile page(help);
         QVERIFY(page.open(QIODevice::ReadOnly));

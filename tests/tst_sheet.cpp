@@ -28,6 +28,7 @@
 #include <csignal>
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
@@ -151,9 +152,14 @@ private slots:
     void outputFolderIsTouchedOnlyWhereASheetWrote();
     void fileAddedWhileWritingIsKept();
     void folderNameThatIsNotUtf8IsRefused();
+    void fullDiskKeepsTheEarlierSet_data();
     void fullDiskKeepsTheEarlierSet();
+    void diskFullAtABookletsFirstByteIsNamed();
+    void failedSyncKeepsTheEarlierSet_data();
+    void failedSyncKeepsTheEarlierSet();
     void killedAtARenameLeavesOneWholeSet_data();
     void killedAtARenameLeavesOneWholeSet();
+    void terminationAtTheSwitchLeavesTheWholeNewSet();
     void secondRunIntoTheSameFolderRefuses();
     void terminationWhileWritingLeavesTheEarlierSet_data();
     void terminationWhileWritingLeavesTheEarlierSet();
@@ -1486,24 +1492,108 @@ void start(QProcess& process, const QStringList& arguments,
 
 } // namespace
 
-// A disk that fills while the new set is written: exit 1 saying so, and the
-// earlier set byte for byte as it was, with nothing else beside it.
+void SheetTest::fullDiskKeepsTheEarlierSet_data() {
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QStringList>("next");
+    QTest::addColumn<QString>("failing"); // the file the disk fills in
+    const QStringList small = classArguments(3, 1, u"set"_s);
+    const QStringList large = classArguments(200, 5, u"set"_s);
+    QTest::newRow("in a booklet") << "1800k"_ba << small << large << u"pupils\\.pdf"_s;
+    QTest::newRow("in the exercise files")
+        << "300k"_ba << small << large << u"exercise-\\d+\\.strativa"_s;
+    QTest::newRow("in the step pictures")
+        << "48k"_ba << QStringList{u"堆積"_s, u"隆起"_s, u"--out"_s, u"set"_s}
+        << QStringList{u"堆積"_s,   u"火山灰"_s, u"堆積"_s, u"隆起"_s,
+                       u"しん食"_s, u"--out"_s,  u"set"_s}
+        << u"step-\\d\\d\\.png"_s;
+}
+
+// A disk that fills while the new set is written, in whichever of its files:
+// exit 1 saying so, and the earlier set byte for byte as it was, with nothing
+// else beside it.
 void SheetTest::fullDiskKeepsTheEarlierSet() {
-    const SmallDisk disk("1800k");
+    QFETCH(QByteArray, size);
+    QFETCH(QStringList, earlier);
+    QFETCH(QStringList, next);
+    QFETCH(QString, failing);
+    const SmallDisk disk(size);
     if (!disk.mounted())
         QSKIP("mounting a small file system needs root");
     const QString set = disk.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
-    const QMap<QString, QByteArray> earlier = tree(disk.path());
-    const Outcome run = runSheet(classArguments(200, 5, set));
+    auto into = [](QStringList arguments, const QString& out) {
+        arguments.last() = out;
+        return arguments;
+    };
+    QCOMPARE(runSheet(into(earlier, set)).exitCode, 0);
+    const QMap<QString, QByteArray> before = tree(disk.path());
+    const Outcome run = runSheet(into(next, set));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(u"the disk is full"_s), qPrintable(run.err));
-    QVERIFY2(run.err.contains(set + u"/"_s), qPrintable(run.err));
-    QVERIFY(tree(disk.path()) == earlier);
+    const QRegularExpression named(u"cannot write "_s + QRegularExpression::escape(set) + u"/"_s +
+                                   failing + u": the disk is full"_s);
+    QVERIFY2(named.match(run.err).hasMatch(), qPrintable(run.err));
+    QVERIFY(tree(disk.path()) == before);
 
     // The same for a new folder: nothing of it is left.
-    QCOMPARE(runSheet(classArguments(200, 5, disk.filePath(u"new"_s))).exitCode, 1);
-    QVERIFY(tree(disk.path()) == earlier);
+    QCOMPARE(runSheet(into(next, disk.filePath(u"new"_s))).exitCode, 1);
+    QVERIFY(tree(disk.path()) == before);
+}
+
+// Room for every file of the set but the booklets, to the page: the first
+// write of a booklet fails, and that too is named as a full disk.
+void SheetTest::diskFullAtABookletsFirstByteIsNamed() {
+    QTemporaryDir elsewhere;
+    const QString measured = elsewhere.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, measured)).exitCode, 0);
+    const SmallDisk disk("400k");
+    if (!disk.mounted())
+        QSKIP("mounting a small file system needs root");
+    struct statvfs room {};
+    QCOMPARE(::statvfs(QFile::encodeName(disk.path()).constData(), &room), 0);
+    const auto page = qint64(room.f_bsize);
+    qint64 kept = 0;
+    for (const QFileInfo& file : QDir(measured).entryInfoList(QDir::Files)) {
+        if (file.suffix() != u"pdf"_s)
+            kept += (file.size() + page - 1) / page * page;
+    }
+    writeFile(disk.filePath(u"filler"_s),
+              QByteArray(qsizetype(qint64(room.f_bavail) * qint64(room.f_frsize) - kept), 'x'));
+    const QString set = disk.filePath(u"set"_s);
+    const Outcome run = runSheet(classArguments(3, 1, set));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"cannot write %1/pupils.pdf: the disk is full"_s.arg(set)),
+             qPrintable(run.err));
+    QCOMPARE(entries(disk.path()), QStringList{u"filler"_s});
+}
+
+void SheetTest::failedSyncKeepsTheEarlierSet_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("named");
+    // A set of two syncs its exercise files, class.json, the two booklets
+    // and last its folder.
+    QTest::newRow("an exercise file") << 1 << u"/set/exercise-01.strativa"_s;
+    QTest::newRow("a booklet") << 4 << u"/set/pupils.pdf"_s;
+    QTest::newRow("the folder") << 6 << u"/.set-"_s;
+}
+
+// A sync that fails (a disk gone while it was written) is a failed run: exit
+// 1 naming what could not be written, and the earlier set as it was.
+void SheetTest::failedSyncKeepsTheEarlierSet() {
+    QFETCH(int, at);
+    QFETCH(QString, named);
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
+    const QMap<QString, QByteArray> earlier = tree(out.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
+    environment.insert(u"STRATIVA_FAIL_SYNC"_s, u"%1:/.set-"_s.arg(at));
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    const Outcome run = runSheet(classArguments(2, 2, set), environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+    QVERIFY(tree(out.path()) == earlier);
 }
 
 void SheetTest::killedAtARenameLeavesOneWholeSet_data() {
@@ -1535,6 +1625,25 @@ void SheetTest::killedAtARenameLeavesOneWholeSet() {
     QVERIFY(entries(out.path()).size() > 1); // the killed run's hidden folder
 
     QCOMPARE(runSheet(classArguments(3, 2, set), reproducible()).exitCode, 0);
+    QVERIFY(tree(set) == newSet);
+    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+}
+
+// Terminated as it switches the sets, with its cleanup already removing the
+// hidden folder: the switch is finished first, so the folder holds the whole
+// new set and nothing else is left.
+void SheetTest::terminationAtTheSwitchLeavesTheWholeNewSet() {
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    const QString fresh = out.filePath(u"fresh"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
+    const QMap<QString, QByteArray> newSet = tree(fresh);
+    QVERIFY(QDir(fresh).removeRecursively());
+    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    QProcessEnvironment racing = signalledAtRename(1, u"before"_s, SIGTERM);
+    racing.insert(u"STRATIVA_RENAME_SIGNAL"_s,
+                  racing.value(u"STRATIVA_RENAME_SIGNAL"_s) + u":race"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, set), racing).exitCode, -1);
     QVERIFY(tree(set) == newSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
 }

@@ -7,6 +7,7 @@
 #include "window_effects.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -310,8 +311,13 @@ void SoundTest::aDeviceThatNeverAnswersLeavesTheLessonSilent() {
     {
         SdlSound sound;
         QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), true));
+        // Each of these would freeze the window for the whole time limit if
+        // the device were waited for again.
+        QElapsedTimer further;
+        further.start();
         for (int i = 0; i < 20; ++i)
             QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), i % 2 == 0));
+        QVERIFY2(further.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(further.elapsed())));
         QVERIFY(!sound.deviceOpen());
         QVERIFY(!sound.playing());
     }
