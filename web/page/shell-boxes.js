@@ -17,6 +17,10 @@
   // boxes: each gives the focus back to where it came from, as on the
   // desktop.
   let lastFocus = null;
+  function noteFocus(element) {
+    if (element && element !== document.body && !(element.closest && element.closest(".menubar, dialog")))
+      lastFocus = element;
+  }
 
   // A box's first place; after that it stays where the pupil put it.
   S.place = (box, left, top) => {
@@ -34,6 +38,8 @@
   // Shows a box on top with the focus on `focus` (the box itself when it
   // has no control to take it), as a window opened on the desktop is active.
   S.openBox = (box, focus) => {
+    noteFocus(document.activeElement);
+    if (lastFocus && !box.contains(lastFocus)) box.focusCameFrom = lastFocus;
     box.hidden = false;
     S.raise(box);
     (focus || box).focus({ preventScroll: true });
@@ -110,10 +116,15 @@
         const target = event.target;
         const box = target.closest && target.closest(windows);
         if (box && lastFocus && !box.contains(lastFocus)) box.focusCameFrom = lastFocus;
-        if (!(target.closest && target.closest(".menubar, dialog"))) lastFocus = target;
+        noteFocus(target);
       },
       true,
     );
+    // A browser sends no focus events into a window that is not the active
+    // one (a box opened while the pupil is elsewhere, a headless window):
+    // where the focus was is also read before each press and each key.
+    document.addEventListener("pointerdown", () => noteFocus(document.activeElement), true);
+    document.addEventListener("keydown", () => noteFocus(document.activeElement), true);
     for (const box of document.querySelectorAll(".box.floating")) {
       box.querySelector(".close").addEventListener("click", () => S.closeBox(box));
       box.addEventListener("pointerdown", () => S.raise(box));

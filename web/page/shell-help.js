@@ -58,6 +58,24 @@
     }
     $("help-back").disabled = help.index <= 0;
     $("help-forward").disabled = help.index >= help.history.length - 1;
+    showHelp(url);
+  }
+
+  // A page asked for while the last is still loading follows when that has
+  // loaded: cut off mid-load, its pictures would be left truncated, and a
+  // browser reports them as errors.
+  // A move to a topic of the page shown loads nothing.
+  let helpLoading = false;
+  let helpNext = null;
+  let helpShown = "";
+
+  function showHelp(url) {
+    if (helpLoading) {
+      helpNext = url;
+      return;
+    }
+    helpLoading = !(url.includes("#") && url.split("#")[0] === helpShown.split("#")[0]);
+    helpShown = url;
     const frameWindow = $("help-page").contentWindow;
     try {
       const shown = frameWindow.location.href;
@@ -71,6 +89,13 @@
   S.bindHelpPage = () => {
     const frame = $("help-page");
     frame.addEventListener("load", () => {
+      helpLoading = false;
+      if (helpNext !== null) {
+        const next = helpNext;
+        helpNext = null;
+        showHelp(next);
+        return;
+      }
       let page;
       try {
         page = frame.contentDocument;

@@ -669,13 +669,7 @@ def main():
         check_boxes_and_help(browser)
         check_prompt_opens_help(browser)
         check_arrow_keys(browser)
-        if args.engine == "firefox":
-            # Esc sent over the driver's BiDi keys leaves the prompt open in
-            # headless Firefox; until that is told apart from the page's
-            # fault, Esc is checked in Chromium and WebKit.
-            print("firefox: Esc and the focus after it are not checked")
-        else:
-            check_escape(browser)
+        check_escape(browser)
         check_manifest(browser, args.web)
         check_exit(browser)
         check_offline(browser, server, steps)

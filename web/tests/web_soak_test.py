@@ -37,21 +37,6 @@ BUTTONS = {word: i for i, word in enumerate(WORDS + ["back"], 1)}
 MARGINS = {"wasm": (0.0, 0), "js heap": (0.10, 2 << 20), "resident": (0.30, 32 << 20)}
 COUNTER_MARGINS = {"documents": (0.0, 1), "jsEventListeners": (0.10, 10)}
 
-# Firefox reports each load a service worker answered for a document that a
-# newer load replaced meanwhile (the help viewer asked for a page again
-# before the last had loaded) as "encountered an unexpected error", though
-# the worker's answer was right; it says so with the same words whatever
-# the worker did, which no other engine does.
-CANCELLED_LOAD = "A ServiceWorker intercepted the request and encountered an unexpected error."
-
-
-def errors_of(browser):
-    errors = browser.console_errors()
-    if browser.engine != "firefox":
-        return errors, 0
-    kept = [e for e in errors if CANCELLED_LOAD not in e["message"]]
-    return kept, len(errors) - len(kept)
-
 CALM_JS = """
 for (const id of ['caution-ok', 'solved-ok', 'confirm-no', 'answerName-cancel'])
   if (document.getElementById(id).closest('dialog').open) document.getElementById(id).click();
@@ -168,10 +153,8 @@ def main():
         animation_ended(browser)
         samples.append(browser.memory())
         counters.append(getattr(browser, "counters", None))
-        errors, cancelled = errors_of(browser)
+        errors = browser.console_errors()
         ws.check(errors == [], f"the soak brought {len(errors)} errors: {errors[:5]}")
-        if cancelled:
-            print(f"{args.engine}: {cancelled} reports of a load replaced by a newer one set aside")
         check_memory(samples, counters)
         seconds = (fed["endedAt"] - fed["startedAt"]) / 1000
         print(
@@ -191,7 +174,7 @@ def main():
         check_soak_picture(browser, args, names)
         ws.check(calm(browser), "the boxes the soak opened could not all be closed")
         check_lesson(browser, args)
-        errors, _ = errors_of(browser)
+        errors = browser.console_errors()
         ws.check(errors == [], f"the lesson after the soak brought errors: {errors[:5]}")
     finally:
         browser.quit()
