@@ -281,7 +281,7 @@ void MainWindow::showChanges(const ViewChanges& changes) {
     // The core's texts are UTF-8: only what changed is turned into the
     // label's and the list's text.
     if (changes.explanation)
-        explanation_->setText(toQString(lesson.explanation()));
+        setStatusText(explanation_, toQString(lesson.explanation()));
     if (changes.lines) {
         const std::vector<std::string>& lines = lesson.pastEvents().lines();
         while (list_->count() > changes.lineCount)
