@@ -100,7 +100,31 @@ bool isLeftWorkFolder(const QFileInfo& entry, const QString& target) {
     return foreignEntry(entry.filePath()).isEmpty();
 }
 
+// Where a file system cannot exchange two folders' names, the earlier set
+// waits under this hidden name while the new one is renamed into place.
+bool isEarlierSetFolder(const QFileInfo& entry, const QString& target) {
+    static const QRegularExpression suffix(u"^-earlier-[A-Za-z0-9]{6}$"_s);
+    const QString prefix = u"."_s + target;
+    const QString name = entry.fileName();
+    return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch() &&
+           !entry.isSymLink() && entry.isDir() && foreignEntry(entry.filePath()).isEmpty();
+}
+
+// What a killed run left beside the target: its unfinished folders go. An
+// earlier set moved aside goes too when the target is there (the switch got
+// that far), and is put back when a kill between the two renames left no
+// target, so that the teacher's earlier set is never lost.
 void removeLeftWorkFolders(int parentFd, const QString& parent, const QString& target) {
+    for (const QFileInfo& entry : entriesOf(parent)) {
+        if (!isEarlierSetFolder(entry, target))
+            continue;
+        const std::string name = encoded(entry.fileName());
+        if (::faccessat(parentFd, encoded(target).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT &&
+            ::renameat(parentFd, name.c_str(), parentFd, encoded(target).c_str()) == 0)
+            continue;
+        removeFlatFolder(parentFd, name.c_str());
+    }
     for (const QFileInfo& entry : entriesOf(parent)) {
         if (isLeftWorkFolder(entry, target))
             removeFlatFolder(parentFd, encoded(entry.fileName()).c_str());
@@ -246,7 +270,7 @@ private:
 // A new empty hidden folder beside the target, under the name a work folder
 // has, so that the next run finds it if this one is killed; empty on failure.
 std::string hiddenFolder(const std::string& parent, const std::string& target) {
-    std::string path = parent + "/." + target + "-XXXXXX";
+    std::string path = parent + "/." + target + "-earlier-XXXXXX";
     if (!::mkdtemp(path.data()))
         return {};
     return path.substr(parent.size() + 1);

@@ -160,6 +160,7 @@ private slots:
     void killedAtARenameLeavesOneWholeSet_data();
     void killedAtARenameLeavesOneWholeSet();
     void terminationAtTheSwitchLeavesTheWholeNewSet();
+    void killedBetweenTwoRenamesLosesNoSet();
     void secondRunIntoTheSameFolderRefuses();
     void terminationWhileWritingLeavesTheEarlierSet_data();
     void terminationWhileWritingLeavesTheEarlierSet();
@@ -1645,6 +1646,31 @@ void SheetTest::terminationAtTheSwitchLeavesTheWholeNewSet() {
                   racing.value(u"STRATIVA_RENAME_SIGNAL"_s) + u":race"_s);
     QCOMPARE(runSheet(classArguments(3, 2, set), racing).exitCode, -1);
     QVERIFY(tree(set) == newSet);
+    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+}
+
+// Where folders cannot exchange names (a USB stick's FAT), the earlier set is
+// moved aside before the new one takes its name; a kill between the two
+// renames leaves no target. The next run puts the earlier set back before
+// anything else, so that it survives even a run that then fails.
+void SheetTest::killedBetweenTwoRenamesLosesNoSet() {
+    QTemporaryDir out;
+    const QString set = out.filePath(u"set"_s);
+    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    const QMap<QString, QByteArray> earlierSet = tree(set);
+
+    QProcessEnvironment killed = signalledAtRename(2, u"before"_s, SIGKILL);
+    killed.insert(u"STRATIVA_RENAME_NO_EXCHANGE"_s, u"1"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, set), killed).exitCode, -1);
+    QVERIFY(!QFileInfo::exists(set));
+
+    QProcessEnvironment failing = reproducible();
+    failing.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
+    failing.insert(u"STRATIVA_FAIL_SYNC"_s, u"1:/.set-"_s);
+    failing.insert(u"ASAN_OPTIONS"_s,
+                   failing.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    QCOMPARE(runSheet(classArguments(3, 2, set), failing).exitCode, 1);
+    QVERIFY(tree(set) == earlierSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
 }
 

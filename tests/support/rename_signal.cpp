@@ -9,12 +9,15 @@
 // makes a signal sent before the rename wait for another thread's unlinkat,
 // which then waits for the rename: what a cleanup on the signal would do to
 // the folders while the set is switched becomes certain, not a matter of luck.
+// STRATIVA_RENAME_NO_EXCHANGE=1 refuses renameat2's RENAME_EXCHANGE with
+// EINVAL, as a USB stick's FAT does, without counting it as a call.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +106,11 @@ extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const 
                          unsigned int flags) {
     using Real = int (*)(int, const char*, int, const char*, unsigned int);
     static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat2"));
+    static const bool noExchange = std::getenv("STRATIVA_RENAME_NO_EXCHANGE") != nullptr;
+    if (noExchange && (flags & RENAME_EXCHANGE) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     const bool signalled = signalAt(false);
     raceBefore(signalled);
     const int result = real(olddirfd, oldpath, newdirfd, newpath, flags);
