@@ -382,9 +382,15 @@ void TeacherToolsTest::badMarkingInputIsRefused() {
         QVERIFY(box);
         QCOMPARE(box->text(), u"こたえを採点できませんでした。"_s);
         QVERIFY2(box->informativeText().contains(message), qPrintable(box->informativeText()));
+        // What the answers' files say is shown as letters, never as markup.
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
     } else {
         QVERIFY2(dialog.statusText().contains(message), qPrintable(dialog.statusText()));
     }
+    QCOMPARE(child<QLabel>(dialog, u"status"_s)->textFormat(), Qt::PlainText);
     QVERIFY(!QFileInfo::exists(results));
     QVERIFY(opened_.isEmpty());
 }

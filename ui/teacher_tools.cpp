@@ -108,6 +108,9 @@ TeacherDialog::TeacherDialog(const QString& title, QWidget* parent)
     useLightPalette(this);
     setFont(uiFont(10.5));
     status_->setObjectName(u"status"_s);
+    // Problems name files and words from the pupils' answers: shown as they
+    // are, never as markup.
+    status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // While the set is made there is no share done to tell: the bar only
@@ -177,6 +180,11 @@ void TeacherDialog::showFailure(const QString& what, const QString& message) {
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), what, QMessageBox::Ok, this);
     box->setObjectName(u"failure"_s);
     box->setInformativeText(message);
+    // The message names files and words from the pupils' answers: letters,
+    // never markup. The box's own setting reaches its first line alone.
+    box->setTextFormat(Qt::PlainText);
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     useLightPalette(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
