@@ -22,6 +22,24 @@ bool readFully(int fd, void* into, std::size_t count) {
     return true;
 }
 
+bool readUpTo(int fd, std::string& into, std::size_t limit) {
+    into.resize(limit);
+    std::size_t got = 0;
+    bool ok = true;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, into.data() + got, limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    into.resize(got);
+    return ok;
+}
+
 bool writeFully(int fd, const void* from, std::size_t count) {
     const auto* at = static_cast<const std::uint8_t*>(from);
     while (count > 0) {

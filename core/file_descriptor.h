@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace strativa {
@@ -36,6 +37,9 @@ private:
 // Reads exactly `count` bytes unless the file ends first; false on an error
 // or a short file. Interrupted calls are retried.
 bool readFully(int fd, void* into, std::size_t count);
+// Up to `limit` bytes, until the end of the file; false on a read error, with
+// what came before it kept.
+bool readUpTo(int fd, std::string& into, std::size_t limit);
 // Writes all `count` bytes; false with errno set when the file takes no more.
 bool writeFully(int fd, const void* from, std::size_t count);
 

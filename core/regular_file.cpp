@@ -32,6 +32,16 @@ OpenedFile openRegularFile(const std::string& path, Links links, std::int64_t la
     return {OpenProblem::None, 0, std::int64_t(info.st_size)};
 }
 
+OpenedFile readRegularFile(const std::string& path, Links links, std::int64_t largest,
+                           std::string& bytes) {
+    bytes.clear();
+    FileDescriptor file;
+    const OpenedFile opened = openRegularFile(path, links, largest, file);
+    if (opened.problem == OpenProblem::None)
+        readUpTo(file.get(), bytes, std::size_t(opened.size));
+    return opened;
+}
+
 // The rename replaces a link of that name itself, never its target; it
 // fails where `path` cannot be replaced (a folder of that name, say). A sync
 // that fails (a file system without it) is no reason to give up.

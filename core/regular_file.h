@@ -42,6 +42,11 @@ struct OpenedFile {
 OpenedFile openRegularFile(const std::string& path, Links links, std::int64_t largest,
                            FileDescriptor& file);
 
+// The same, and the file read whole into `bytes` (what came before a read
+// error, if one comes).
+OpenedFile readRegularFile(const std::string& path, Links links, std::int64_t largest,
+                           std::string& bytes);
+
 // How writeThenRename makes its new file.
 struct Replacement {
     std::string suffix;             // after the random letters of its name

@@ -130,25 +130,6 @@ std::vector<Events> listedOrders(const json::Value& listed) {
     return orders;
 }
 
-// Up to `limit` bytes; false on a read error, with what came before it kept.
-bool readUpTo(int fd, std::string& into, std::size_t limit) {
-    into.resize(limit);
-    std::size_t got = 0;
-    bool ok = true;
-    while (got < limit) {
-        const ssize_t n = ::read(fd, into.data() + got, limit - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
-    into.resize(got);
-    return ok;
-}
-
 // A link is written through to the file it names, however many links lead
 // there; a loop of links is written over as it stands.
 std::string writtenPath(const std::string& path) {

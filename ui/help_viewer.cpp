@@ -5,6 +5,7 @@
 
 #include "fonts.h"
 #include "light_palette.h"
+#include "regular_file.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -13,17 +14,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -49,27 +43,14 @@ enum class Readable { Yes, TooLarge, No };
 // would wait for ever), a regular file only (never /dev/zero, whatever links
 // there), no larger than the limit.
 Readable readResource(const QString& path, QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Readable::No;
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return Readable::No;
-    if (info.st_size > largestHelpFile)
-        return Readable::TooLarge;
-    bytes.resize(qsizetype(info.st_size));
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += qsizetype(n);
+    std::string read;
+    switch (
+        readRegularFile(QFile::encodeName(path).toStdString(), Links::Follow, largestHelpFile, read)
+            .problem) {
+    case OpenProblem::None: bytes = QByteArray::fromStdString(read); return Readable::Yes;
+    case OpenProblem::TooLarge: return Readable::TooLarge;
+    default: return Readable::No;
     }
-    bytes.truncate(got);
-    return Readable::Yes;
 }
 
 // Every file the viewer loads, the page a link leads to and each picture on a

@@ -3,6 +3,8 @@
 
 #include "sdl_sound.h"
 
+#include "regular_file.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -22,9 +23,6 @@
 #include <vector>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace strativa {
 
@@ -73,26 +71,10 @@ constexpr qint64 largestConvertedBytes = 64 * 1024 * 1024;
 // would wait for a writer for ever), a regular file only, no larger than the
 // limit. Empty when it is not such a file.
 QByteArray soundFileBytes(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > largestSoundFile)
-        return {};
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += qsizetype(n);
-    }
-    bytes.truncate(got);
-    return bytes;
+    std::string bytes;
+    const OpenedFile read = readRegularFile(QFile::encodeName(path).toStdString(), Links::Follow,
+                                            largestSoundFile, bytes);
+    return read.problem == OpenProblem::None ? QByteArray::fromStdString(bytes) : QByteArray();
 }
 
 // A sound file's samples, freed by SDL's own allocator.
