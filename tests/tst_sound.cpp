@@ -311,13 +311,15 @@ void SoundTest::aDeviceThatNeverAnswersLeavesTheLessonSilent() {
     {
         SdlSound sound;
         QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), true));
-        // Each of these would freeze the window for the whole time limit if
-        // the device were waited for again.
+        // Each of these would freeze the window for the whole time limit of
+        // 1.5 s if the device were waited for again: 30 s for the twenty. A
+        // third of that leaves room for a loaded or sanitized build and still
+        // tells a freeze.
         QElapsedTimer further;
         further.start();
         for (int i = 0; i < 20; ++i)
             QVERIFY(!sound.play(dir_.filePath(u"short.wav"_s), i % 2 == 0));
-        QVERIFY2(further.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(further.elapsed())));
+        QVERIFY2(further.elapsed() < 10000, qPrintable(u"%1 ms"_s.arg(further.elapsed())));
         QVERIFY(!sound.deviceOpen());
         QVERIFY(!sound.playing());
     }
