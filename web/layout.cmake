@@ -7,6 +7,8 @@
 # the help pages with their pictures. The service worker and the page get the list of these files.
 #
 # cmake -DWASM_DIR=... -DPROGRAM_DIR=... -DPAGE_DIR=... -DOUT_DIR=... -DVERSION=... -P layout.cmake
+# IN_LIST below.
+cmake_policy(SET CMP0057 NEW)
 foreach(variable WASM_DIR PROGRAM_DIR PAGE_DIR OUT_DIR VERSION)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "layout.cmake needs -D${variable}=...")
@@ -20,15 +22,72 @@ endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
-# The page's scripts: the shell's parts, strativa.js and help-links.js.
+# The deferred scripts index.html lists (files.js, the core's script, the
+# shell's parts, strativa.js) become one file, joined in the page's order:
+# a dozen files over a browser's six connections take twice as long to
+# arrive as one. A file ends with a newline and a ";" so that it cannot run
+# on into the next; a "use strict" opening a file would stand at the head of
+# the whole file or nowhere, so the parts keep theirs inside their functions.
+set(joined_name strativa-page.js)
+file(READ "${PAGE_DIR}/index.html" page)
+string(REGEX MATCHALL "<script src=\"[^\"]+\" defer></script>\n" joined_tags "${page}")
+set(joined)
+foreach(tag ${joined_tags})
+  string(REGEX REPLACE "^<script src=\"([^\"]+)\".*" "\\1" name "${tag}")
+  list(APPEND joined "${name}")
+  if(NOT joined_tag_done)
+    string(REPLACE "${tag}" "<script src=\"${joined_name}\" defer></script>\n" page "${page}")
+    set(joined_tag_done TRUE)
+  else()
+    string(REPLACE "${tag}" "" page "${page}")
+  endif()
+endforeach()
+if(NOT "files.js" IN_LIST joined OR NOT "strativa-core.js" IN_LIST joined)
+  message(FATAL_ERROR "index.html lists no deferred files.js and strativa-core.js")
+endif()
+string(REGEX MATCHALL "<script src=" script_tags "${page}")
+list(LENGTH script_tags script_tag_count)
+if(NOT script_tag_count EQUAL 1)
+  message(FATAL_ERROR "index.html loads a script the layout does not join: write it as <script src=\"NAME\" defer></script>")
+endif()
+string(CONFIGURE "${page}" page @ONLY)
+file(WRITE "${OUT_DIR}/index.html" "${page}")
+
+# The page's other scripts stay files of their own: soak.js, loaded only
+# for the soak test, and help-links.js, which the help pages load.
 file(GLOB page_scripts LIST_DIRECTORIES false RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*.js")
+list(REMOVE_ITEM page_scripts ${joined})
 list(SORT page_scripts)
-set(files index.html strativa.css strativa.webmanifest ${page_scripts} strativa-core.js strativa-core.wasm)
+set(files index.html strativa.css strativa.webmanifest ${page_scripts} ${joined_name} strativa-core.wasm)
 list(TRANSFORM page_scripts PREPEND "${PAGE_DIR}/" OUTPUT_VARIABLE page_script_paths)
 file(COPY "${PAGE_DIR}/strativa.css" "${PAGE_DIR}/strativa.webmanifest" ${page_script_paths}
-          "${WASM_DIR}/strativa-core.js" "${WASM_DIR}/strativa-core.wasm"
+          "${WASM_DIR}/strativa-core.wasm"
      DESTINATION "${OUT_DIR}")
-configure_file("${PAGE_DIR}/index.html" "${OUT_DIR}/index.html" @ONLY)
+
+# Writes the joined script from its parts; files.js, made last, is left out
+# while the digest below is taken, since it holds that digest.
+function(write_joined with_files)
+  set(text "")
+  foreach(name ${joined})
+    if(name STREQUAL "files.js")
+      if(NOT with_files)
+        continue()
+      endif()
+      set(path "${OUT_DIR}/files.js")
+    elseif(name STREQUAL "strativa-core.js")
+      set(path "${WASM_DIR}/strativa-core.js")
+    else()
+      set(path "${PAGE_DIR}/${name}")
+    endif()
+    file(READ "${path}" part)
+    if(part MATCHES "(^|\n)[\"']use strict[\"']")
+      message(FATAL_ERROR "${name} opens with \"use strict\": joined, it would hold for every script or for none")
+    endif()
+    string(APPEND text "${part}\n;\n")
+  endforeach()
+  file(WRITE "${OUT_DIR}/${joined_name}" "${text}")
+endfunction()
+write_joined(FALSE)
 
 # The data files, under the names the core gives them.
 file(GLOB data_files LIST_DIRECTORIES false RELATIVE "${PROGRAM_DIR}"
@@ -99,4 +158,5 @@ js_array(FILE_LIST "./" files.js ${files})
 js_array(SOUND_LIST ${sounds})
 set(CACHE_NAME "strativa-${VERSION}-${digest}")
 configure_file("${PAGE_DIR}/files.js.in" "${OUT_DIR}/files.js" @ONLY)
+write_joined(TRUE)
 configure_file("${PAGE_DIR}/sw.js.in" "${OUT_DIR}/sw.js" @ONLY)

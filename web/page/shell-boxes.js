@@ -4,9 +4,9 @@
 // The boxes beside and over Form1: where each first appears, the one on top,
 // moving them by their caption, Esc, and the focus they give back when they
 // close.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   let topmost = 10;

@@ -9,9 +9,9 @@
 // creature's ticks the page sleeps on a plain timeout, so that a page left
 // open between lessons costs next to nothing. While the page is hidden the
 // core's clock stands still, and every due time moves on by the time away.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   let nextAt = null; // performance.now() of the next tick, null when none
   let frameAsked = false;

@@ -8,11 +8,13 @@
 //
 // The shell is a few classic scripts run in order (index.html), each one
 // concern, sharing this namespace: a page opened from a file refuses module
-// scripts, and these need no bundler. The last one, strativa.js, starts the
-// page and takes the namespace off the window again.
-"use strict";
-
+// scripts, and these need no bundler. The build joins them, in that order,
+// into one file the page fetches at once; so each keeps "use strict" inside
+// its own function, where joining cannot spread it. The last one,
+// strativa.js, starts the page and takes the namespace off the window again.
 (() => {
+  "use strict";
+
   const S = (self.StrativaShell = {});
   S.$ = (id) => document.getElementById(id);
 

@@ -6,9 +6,9 @@
 // target after each finished step, keeps the pupil's attempt and writes the
 // lesson's events or the answer as a file; the page hands it the bytes and
 // shows what it decides, in the 「もんだい」 window beside Form1.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   S.exerciseUrlParameter = "exercise";

@@ -7,9 +7,9 @@
 // back, forward and contents, and F1 anywhere opens the help chosen last. A
 // tap or a click on the prompt does what F1 in it does, for the tablets and
 // the keyboards without F1.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   S.termsHelp = { file: "Strativa.html", caption: "用語解説" };

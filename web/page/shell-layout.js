@@ -3,9 +3,9 @@
 
 // The page as a whole: the scale that fits the screen, and where the windows
 // beside Form1 go.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   // Around the stage and between its windows, in CSS pixels of scale 1.

@@ -4,9 +4,9 @@
 // List1 and a look back at a past step: a click or the arrow keys choose a
 // line, a double click or Enter shows that step's picture, as kept by the
 // core, in a small box; the lesson is not touched.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   let currentLine = -1;

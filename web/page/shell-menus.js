@@ -3,9 +3,9 @@
 
 // The menu bar of Form1: open by a click or F10, along the bar by the mouse
 // or the arrow keys, and each item's action.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
 

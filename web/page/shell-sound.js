@@ -7,9 +7,9 @@
 // only start sound on a tap or a click, so the context that plays them is
 // made when sound is first switched on. One plays at a time, a new sound
 // replacing the one playing.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   // The desktop waits for a waiting sound this long at most, whatever its length.
   const longestWaitMs = 3000;

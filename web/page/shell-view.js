@@ -5,9 +5,9 @@
 // core says what changed since the last look, and only that is drawn. The
 // sounds and cautions it asked for are taken here too, and the caution box
 // 「注意！」 shows them one after another.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   const shown = { coreEnabled: false, enabled: null, image: null, imageBuffer: null };

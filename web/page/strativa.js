@@ -3,9 +3,9 @@
 
 // Starts the page: loads the core, binds the controls and shows Form1. The
 // other parts of the shell are the shell-*.js scripts before this one.
-"use strict";
-
 (() => {
+  "use strict";
+
   const S = self.StrativaShell;
   const $ = S.$;
   // Every part has what it needs from the others by now; nothing of the
