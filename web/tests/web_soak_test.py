@@ -24,8 +24,15 @@ WORDS = ["deposition", "uplift", "subsidence", "erosion", "fault", "fold", "ash"
 LESSON = ["deposition", "uplift", "erosion", "subsidence", "fault", "fold", "ash", "lava", "back"]
 BUTTONS = {word: i for i, word in enumerate(WORDS + ["back"], 1)}
 
+# A lesson's snapshots in memory: one 357 x 357 picture of RGBA bytes for each
+# of its most 15 steps, and the picture shown.
+LESSON_PICTURES = 16 * 357 * 357 * 4
+
 # How much memory may grow from the first minute to the end: the core's
-# WebAssembly memory, which never shrinks, not at all; the JavaScript heap
+# WebAssembly memory, which never shrinks, only by what a lesson still short
+# of its most steps may yet keep (a picture a step, the snapshots being in
+# memory; a soak that reached the step limit in its first minute grows no
+# more), far below a leak of a picture an event; the JavaScript heap
 # after a full collection by 10 % and 2 MiB, with the documents and the event
 # listeners the engine counts, where it tells them (Chromium alone); elsewhere
 # the page's processes' resident memory, which also holds the engine's
@@ -34,7 +41,7 @@ BUTTONS = {word: i for i, word in enumerate(WORDS + ["back"], 1)}
 # memory is printed, not bounded: it grows with the help pages loaded
 # hundreds of times a minute (not without them) while its heap and counts
 # stay flat.
-MARGINS = {"wasm": (0.0, 0), "js heap": (0.10, 2 << 20), "resident": (0.30, 32 << 20)}
+MARGINS = {"wasm": (0.0, LESSON_PICTURES), "js heap": (0.10, 2 << 20), "resident": (0.30, 32 << 20)}
 COUNTER_MARGINS = {"documents": (0.0, 1), "jsEventListeners": (0.10, 10)}
 
 CALM_JS = """
