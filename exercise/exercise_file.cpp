@@ -205,10 +205,10 @@ ExerciseRead readExerciseFile(const std::string& path, const std::string& progra
 std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::string& bytes,
                                               const FailureWords& words) {
     const std::string name = fileNameOf(path);
-    FileDescriptor file;
-    const OpenedFile opened = openRegularFile(path, Links::Follow, largestFile, file);
+    // A read that fails part way leaves what came before it to be judged.
+    const OpenedFile opened = readRegularFile(path, Links::Follow, largestFile, bytes);
     switch (opened.problem) {
-    case OpenProblem::None: break;
+    case OpenProblem::None: return std::nullopt;
     case OpenProblem::Missing:
         // Only a name that leads nowhere is a missing file; a loop of links
         // or a folder that may not be entered is a file that cannot be opened.
@@ -226,8 +226,6 @@ std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::stri
             FileProblem::Unreadable,
             unreadableMessage(name, words({FileFailure::Kind::System, opened.error, {}})));
     }
-    // A read that fails part way leaves what came before it to be judged.
-    readUpTo(file.get(), bytes, std::size_t(largestFile));
     return std::nullopt;
 }
 
