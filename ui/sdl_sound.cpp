@@ -114,17 +114,10 @@ struct SdlSound::Library {
     // Null when SDL is not installed; looked for once per run.
     static const Library* instance() {
         static const Library* const library = load();
-        loaded_ = library;
         return library;
-    }
-    // The library once instance() has found it; null before, never loading.
-    static const Library* loaded() {
-        return loaded_;
     }
 
 private:
-    static inline std::atomic<const Library*> loaded_ = nullptr;
-
     static const Library* load() {
         void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!handle)
@@ -195,7 +188,8 @@ struct SdlSound::Device {
     Playback playback;
 
     // Device thread only.
-    const Library* sdl = nullptr;
+    const Library* found = nullptr; // SDL, once this thread has called it
+    const Library* sdl = nullptr;   // the same, once its audio has started
     SDL_AudioDeviceID id = 0;
     bool failed = false;
     qint64 failedAtMs = 0;
@@ -251,8 +245,8 @@ struct SdlSound::Device {
         if (sdl)
             sdl->quitSubSystem(SDL_INIT_AUDIO);
         // A failed start leaves its error message in that data too.
-        if (const Library* library = Library::loaded(); library && library->tlsCleanup)
-            library->tlsCleanup();
+        if (found && found->tlsCleanup)
+            found->tlsCleanup();
     }
 
     bool ensureOpen() {
@@ -266,6 +260,7 @@ struct SdlSound::Device {
             const Library* library = Library::instance();
             if (!library)
                 return false;
+            found = library;
             library->setMainReady();
             if (library->initSubSystem(SDL_INIT_AUDIO) != 0) {
                 failed = true;
