@@ -1474,14 +1474,19 @@ QProcessEnvironment reproducible() {
 }
 
 // The program signalled at its `at`th folder rename, before or after it.
-QProcessEnvironment signalledAtRename(int at, const QString& when, int signal) {
-    QProcessEnvironment environment = reproducible();
-    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_RENAME_SIGNAL_LIBRARY));
-    environment.insert(u"STRATIVA_RENAME_SIGNAL"_s, u"%1:%2:%3"_s.arg(at).arg(when).arg(signal));
-    // A sanitizer build wants its runtime first; the preloaded library comes
-    // before it and needs none.
+// `environment` with `library` preloaded. A sanitizer build wants its runtime
+// first; the preloaded library comes before it and needs none.
+QProcessEnvironment preloading(QProcessEnvironment environment, const QString& library) {
+    environment.insert(u"LD_PRELOAD"_s, library);
     environment.insert(u"ASAN_OPTIONS"_s,
                        environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    return environment;
+}
+
+QProcessEnvironment signalledAtRename(int at, const QString& when, int signal) {
+    QProcessEnvironment environment =
+        preloading(reproducible(), QStringLiteral(STRATIVA_RENAME_SIGNAL_LIBRARY));
+    environment.insert(u"STRATIVA_RENAME_SIGNAL"_s, u"%1:%2:%3"_s.arg(at).arg(when).arg(signal));
     return environment;
 }
 
@@ -1586,11 +1591,9 @@ void SheetTest::failedSyncKeepsTheEarlierSet() {
     const QString set = out.filePath(u"set"_s);
     QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
     const QMap<QString, QByteArray> earlier = tree(out.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
+    QProcessEnvironment environment = preloading(QProcessEnvironment::systemEnvironment(),
+                                                 QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
     environment.insert(u"STRATIVA_FAIL_SYNC"_s, u"%1:/.set-"_s.arg(at));
-    environment.insert(u"ASAN_OPTIONS"_s,
-                       environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
     const Outcome run = runSheet(classArguments(2, 2, set), environment);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
@@ -1664,11 +1667,9 @@ void SheetTest::killedBetweenTwoRenamesLosesNoSet() {
     QCOMPARE(runSheet(classArguments(3, 2, set), killed).exitCode, -1);
     QVERIFY(!QFileInfo::exists(set));
 
-    QProcessEnvironment failing = reproducible();
-    failing.insert(u"LD_PRELOAD"_s, QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
+    QProcessEnvironment failing =
+        preloading(reproducible(), QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
     failing.insert(u"STRATIVA_FAIL_SYNC"_s, u"1:/.set-"_s);
-    failing.insert(u"ASAN_OPTIONS"_s,
-                   failing.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
     QCOMPARE(runSheet(classArguments(3, 2, set), failing).exitCode, 1);
     QVERIFY(tree(set) == earlierSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
