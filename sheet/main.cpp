@@ -82,8 +82,7 @@ QString rejectionSummary(const strativa::exercise::GenerationReport& report) {
 }
 
 int runClassSet(const SheetOptions& options, const PrintStyle& style, const QString& programDir) {
-    const quint64 seed =
-        options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
+    const quint64 seed = seedOrDrawn(options.seed);
     const ClassRequest request{options.classSize, options.level, seed,
                                options.columns,   style,         options.webUrl};
     const ClassOutcome outcome = writeClassSet(options.outDir, request, programDir);
@@ -109,8 +108,7 @@ struct SingleSteps {
 
 SingleSteps singleSteps(const SheetOptions& options, const QString& programDir) {
     if (options.level > 0) {
-        const quint64 seed =
-            options.seed.value_or(QRandomGenerator::global()->generate64() & maxExerciseSeed);
+        const quint64 seed = seedOrDrawn(options.seed);
         const auto generated =
             strativa::exercise::generateExercise(options.level, seed, strativa::toUtf8(programDir));
         if (!generated.exercise)

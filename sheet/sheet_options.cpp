@@ -9,6 +9,7 @@
 #include "worksheet.h"
 
 #include <QCommandLineParser>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -110,7 +111,7 @@ QString readDrawing(const Parser& p, SheetOptions& o) {
             return sheetText(u"--seed goes with --random N, --level L or --class N");
         if (read.problem == SeedProblem::TooLarge)
             return sheetText(u"--seed of an exercise is at most %1, not \"%2\"")
-                .arg(maxExerciseSeed)
+                .arg(exercise::largestSeed)
                 .arg(p.parser.value(p.seed).trimmed());
         o.seed = read.seed;
     }
@@ -225,13 +226,17 @@ QList<int> drawnExerciseColumns() {
     return {60, 180, 300};
 }
 
+quint64 seedOrDrawn(std::optional<quint64> asked) {
+    return asked.value_or(QRandomGenerator::global()->generate64() & exercise::largestSeed);
+}
+
 SeedRead seedFrom(const QString& given, bool ofExercise) {
     bool ok = false;
     const QString text = given.trimmed();
     const quint64 seed = text.toULongLong(&ok);
     if (!ok || text.startsWith(u'+'))
         return {0, SeedProblem::NotANumber};
-    if (ofExercise && seed > maxExerciseSeed)
+    if (ofExercise && seed > exercise::largestSeed)
         return {seed, SeedProblem::TooLarge};
     return {seed, SeedProblem::None};
 }

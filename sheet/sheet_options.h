@@ -66,8 +66,10 @@ struct SeedRead {
     quint64 seed = 0;
     SeedProblem problem = SeedProblem::None;
 };
-// A whole number of 0 or more; at most maxExerciseSeed for an exercise.
+// A whole number of 0 or more; at most exercise::largestSeed for an exercise.
 SeedRead seedFrom(const QString& text, bool ofExercise);
+// The seed asked for, else one drawn at random that an exercise can take.
+quint64 seedOrDrawn(std::optional<quint64> asked);
 
 enum class WebUrlProblem { None, NotAnAddress, TooLong };
 struct WebUrlRead {
@@ -83,6 +85,5 @@ QList<int> drawnExerciseColumns();
 inline constexpr int maxScale = 16;
 inline constexpr int maxClassSize = 200;
 inline constexpr int maxWebUrlLength = 160;
-inline constexpr quint64 maxExerciseSeed = exercise::largestSeed;
 
 } // namespace strativa::sheet

@@ -28,7 +28,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QThread>
@@ -259,7 +258,7 @@ bool ClassSetDialog::start() {
                     .arg(seed_->text().trimmed()));
             return false;
         case sheet::SeedProblem::TooLarge:
-            refuse(u"シードは %1 までです（「%2」は使えません）。"_s.arg(sheet::maxExerciseSeed)
+            refuse(u"シードは %1 までです（「%2」は使えません）。"_s.arg(exercise::largestSeed)
                        .arg(seed_->text().trimmed()));
             return false;
         }
@@ -293,8 +292,7 @@ bool ClassSetDialog::start() {
     }
 
     const int level = level_->currentIndex() + 1;
-    const quint64 classSeed =
-        seed.value_or(QRandomGenerator::global()->generate64() & sheet::maxExerciseSeed);
+    const quint64 classSeed = sheet::seedOrDrawn(seed);
     const sheet::ClassRequest request{pupils_->value(),
                                       level,
                                       classSeed,
