@@ -41,14 +41,22 @@ for run in lesson exercise; do
   [[ $run == exercise ]] && file=$work/exercise.strativa
   RUN=$run FILE=$file dbus-run-session -- bash -c '
     "$LAUNCHER" --launch-immediately >"$WORK/bus.log" 2>&1 &
+    rm -f "$WORK/listening"
+    if [[ $RUN == exercise ]]; then
+      timeout 120 "$PYTHON" "$CHECK" exercise &
+    else
+      timeout 120 "$PYTHON" "$CHECK" &
+    fi
+    check=$!
+    # The program starts once the check listens, so that it hears of it.
+    for _ in $(seq 300); do
+      [[ -e $WORK/listening ]] || ! kill -0 "$check" 2>/dev/null && break
+      sleep 0.1
+    done
     "$WORK/program/strativa" ${FILE:+"$FILE"} >"$WORK/program.log" 2>&1 &
     program=$!
     status=0
-    if [[ $RUN == exercise ]]; then
-      timeout 120 "$PYTHON" "$CHECK" exercise || status=$?
-    else
-      timeout 120 "$PYTHON" "$CHECK" || status=$?
-    fi
+    wait "$check" || status=$?
     kill "$program" 2>/dev/null || true
     [[ $status -eq 0 ]] || sed "s/^/  program: /" "$WORK/program.log"
     exit $status

@@ -92,7 +92,8 @@ def wait_for(what, check, seconds=30):
         for child in node.children():
             print('  ' * depth, child.role(), repr(child.prop('Name')), repr(child.prop('Description')))
             dump(child, depth + 1)
-    dump(app, 1)
+    if 'app' in globals():
+        dump(app, 1)
     fail('timed out waiting for ' + what)
 
 
@@ -130,13 +131,33 @@ EVENTS = os.path.join(os.environ.get('WORK', '/tmp'), 'atspi-events.log')
 monitor = subprocess.Popen(['stdbuf', '-oL', 'dbus-monitor', '--address', str(address),
                             "type='signal',interface='org.a11y.atspi.Event.Object'"],
                            stdout=open(EVENTS, 'w'), stderr=subprocess.DEVNULL)
-registry = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/registry', introspect=False)
-for event in ('object:property-change:accessible-name', 'object:text-changed'):
+
+
+def register(event):
+    registry = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/registry')
     try:
         registry.RegisterEvent(event, dbus.Array([], signature='s'), '',
                                dbus_interface='org.a11y.atspi.Registry')
     except dbus.DBusException:
         registry.RegisterEvent(event, dbus_interface='org.a11y.atspi.Registry')
+    return True
+
+
+# The listeners are registered before the program starts (it waits for the
+# file LISTENING): a program reads them once as it joins the bus, and one
+# registered while it is joining may never reach it, so that its names would
+# change without a word on the bus.
+for event in ('object:property-change:accessible-name', 'object:text-changed'):
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            register(event)
+            break
+        except dbus.DBusException:
+            if time.monotonic() > deadline:
+                fail('the accessibility registry does not answer')
+            time.sleep(0.2)
+open(os.path.join(os.environ.get('WORK', '/tmp'), 'listening'), 'w').close()
 root = Node(bus, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
 app = wait_for('the program on the accessibility bus',
                lambda: next((a for a in root.children() if a.prop('Name') == 'strativa'), None))
