@@ -35,11 +35,22 @@
   // the topics of a page as well as between the pages.
   const help = { history: [], index: -1 };
 
+  // The viewer's frame is made when help is first opened: a frame costs a
+  // document of its own, which would otherwise hold up the first picture.
+  let frame = null;
+  function helpFrame() {
+    if (frame) return frame;
+    frame = Object.assign(document.createElement("iframe"), { id: "help-page", title: "説明" });
+    frame.addEventListener("load", helpLoaded);
+    $("helpViewer").append(frame);
+    return frame;
+  }
+
   function openHelp() {
     if (!helpFile) return;
     const viewer = $("helpViewer");
     S.place(viewer, 20, 36);
-    S.openBox(viewer, $("help-page"));
+    S.openBox(viewer, helpFrame());
     goHelp(new URL(helpFile, location.href).href, true);
   }
 
@@ -76,50 +87,56 @@
     }
     helpLoading = !(url.includes("#") && url.split("#")[0] === helpShown.split("#")[0]);
     helpShown = url;
-    const frameWindow = $("help-page").contentWindow;
+    const frameWindow = helpFrame().contentWindow;
     try {
       const shown = frameWindow.location.href;
       if (shown.split("#")[0] === url.split("#")[0] && !url.includes("#")) frameWindow.scrollTo(0, 0);
       frameWindow.location.replace(url);
     } catch (e) {
-      $("help-page").src = url;
+      frame.src = url;
     }
   }
 
-  S.bindHelpPage = () => {
-    const frame = $("help-page");
-    frame.addEventListener("load", () => {
-      helpLoading = false;
-      if (helpNext !== null) {
-        const next = helpNext;
-        helpNext = null;
-        showHelp(next);
-        return;
-      }
-      let page;
-      try {
-        page = frame.contentDocument;
-        if (!page || frame.contentWindow.location.href === "about:blank") return;
-      } catch (e) {
-        return; // a page the viewer cannot look into follows its links itself
-      }
-      $("help-title").textContent = page.title || "説明";
-      page.addEventListener("click", (event) => {
-        const link = event.target.closest && event.target.closest("a[href]");
-        if (!link || event.button !== 0) return;
-        const target = new URL(link.getAttribute("href"), page.location.href);
-        if (target.origin !== location.origin) return;
-        event.preventDefault();
-        goHelp(target.href, true);
-      });
-      page.addEventListener("keydown", S.onKeyDown, true);
+  function helpLoaded() {
+    // The new frame's own empty document, which some engines announce late.
+    try {
+      if (frame.contentWindow.location.href === "about:blank") return;
+    } catch (e) {
+      // a page the viewer cannot look into
+    }
+    helpLoading = false;
+    if (helpNext !== null) {
+      const next = helpNext;
+      helpNext = null;
+      showHelp(next);
+      return;
+    }
+    let page;
+    try {
+      page = frame.contentDocument;
+      if (!page) return;
+    } catch (e) {
+      return; // a page the viewer cannot look into follows its links itself
+    }
+    $("help-title").textContent = page.title || "説明";
+    page.addEventListener("click", (event) => {
+      const link = event.target.closest && event.target.closest("a[href]");
+      if (!link || event.button !== 0) return;
+      const target = new URL(link.getAttribute("href"), page.location.href);
+      if (target.origin !== location.origin) return;
+      event.preventDefault();
+      goHelp(target.href, true);
     });
+    page.addEventListener("keydown", S.onKeyDown, true);
+  }
+
+  S.bindHelpPage = () => {
     // A page opened from a file is closed to the viewer: it tells what was
     // followed or pressed in it (help-links.js). Only the viewer's own frame
     // is heard, and only a link to a help page of this folder is followed.
     window.addEventListener("message", (event) => {
       const told = event.data && event.data.strativaHelp;
-      if (event.source !== frame.contentWindow || !told || typeof told !== "object") return;
+      if (!frame || event.source !== frame.contentWindow || !told || typeof told !== "object") return;
       if (typeof told.title === "string") $("help-title").textContent = told.title || "説明";
       if (typeof told.link === "string") {
         const target = new URL(told.link, location.href);
