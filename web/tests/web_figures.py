@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Figures of the web edition in headless Chromium: what the page loads,
-when it first paints and is ready, the time from the navigation to the first
-picture on the canvas beside its floor (first_picture_floor.html: one canvas
-drawing one picture, loaded in turn with the page, each in a new browser), how long its animations take against
+when it first paints and is ready; from the navigation to the first picture
+on the screen and to the page's being ready, beside its floor
+(first_picture_floor.html: one canvas drawing one picture, loaded in turn
+with the page, each in a new browser); how long its animations take against
 ticks x interval, the browser's CPU while animating and while idle, and how
 long a practice exercise of each level takes to make on the page's thread.
 With --screenshot, also a picture of Form1 after a short lesson; with
@@ -51,10 +52,17 @@ def first_visit(web_dir, server):
         browser.quit()
 
 
+FIRST_PAINT = "performance.getEntriesByType('paint').find(e => e.name === 'first-paint')"
+
+
 def first_pictures(server, runs):
-    """Navigation to the first picture on the canvas (the page marks itself
-    ready then), for the page and its floor in turn, each in a new browser
-    with an empty profile, so that nothing comes from a cache."""
+    """For the page and its floor in turn, each in a new browser with an
+    empty profile, so that nothing comes from a cache: the navigation to the
+    first picture on the screen, the first paint (the page's first frame
+    shows the picture the core draws first: the canvas lies on the same
+    blue; the floor's shows its canvas drawn), and to being ready (the page:
+    the core has drawn that picture and the controls answer; the floor: its
+    picture drawn). Each as [on the screen, ready] in ms."""
     folder = tempfile.mkdtemp(prefix="strativa-floor-")
     shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "first_picture_floor.html"),
                 os.path.join(folder, "index.html"))
@@ -66,7 +74,10 @@ def first_pictures(server, runs):
                 browser = ws.Browser()
                 try:
                     browser.open(url)
-                    times.append(browser.js("return window.strativaProbe.readyMs"))
+                    ready = browser.js("return window.strativaProbe.readyMs")
+                    # The paint is reported once the frame is presented.
+                    browser.wait_for(f"return {FIRST_PAINT} !== undefined", 10, "the first paint")
+                    times.append([browser.js(f"return {FIRST_PAINT}.startTime"), ready])
                 finally:
                     browser.quit()
     finally:
@@ -180,10 +191,14 @@ def main():
     server = ws.Server(web_dir).start()
     try:
         page, floor = first_pictures(server, args.first_pictures)
-        print(f"navigation to the first picture on the canvas, {args.first_pictures} loads each in turn (ms):")
-        print(f"  page:  {spread(page)}")
-        print(f"  floor: {spread(floor)}   (one canvas drawing one picture)")
-        print(f"  ratio of each load to the floor load beside it: {spread([p / f for p, f in zip(page, floor)])}")
+        for i, what in enumerate(("the first picture on the screen (first paint)",
+                                  "ready (the page: the core's picture drawn, the controls answer)")):
+            mine, theirs = [t[i] for t in page], [t[i] for t in floor]
+            print(f"navigation to {what}, {args.first_pictures} loads each in turn (ms):")
+            print(f"  page:  {spread(mine)}")
+            print(f"  floor: {spread(theirs)}   (one canvas drawing one picture)")
+            print(f"  page median / floor median: {statistics.median(mine) / statistics.median(theirs):.2f};"
+                  f" each load / the floor load beside it: {spread([p / f for p, f in zip(mine, theirs)])}")
         if args.first_picture_only:
             return
         total = sum(os.path.getsize(os.path.join(web_dir, f)) for f in os.listdir(web_dir))

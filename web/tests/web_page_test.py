@@ -657,6 +657,10 @@ def main():
         blue = (357, 357, bytes([0, 0, 255]) * 357 * 357)
         count, _ = ws.differing_pixels(ws.canvas_pixels(browser), blue)
         ws.check(count == 0, f"before START {count} pixels are not the plain blue")
+        # The first frame, painted before the core has drawn, shows that
+        # picture too: the same blue lies behind the canvas.
+        behind = browser.js("return getComputedStyle(document.getElementById('Picture1')).backgroundColor")
+        ws.check(behind == "rgb(0, 0, 255)", f"the first frame shows {behind} where the picture will be")
         from selenium.webdriver.common.keys import Keys
 
         browser.driver.find_element("id", "Picture1").send_keys(Keys.F1)

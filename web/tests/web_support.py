@@ -47,7 +47,10 @@ class Server:
             def do_GET(self):
                 path = self.path.split("?")[0]
                 if path not in server.streams:
-                    return super().do_GET()
+                    try:
+                        return super().do_GET()
+                    except (BrokenPipeError, ConnectionResetError):
+                        return None  # a browser closed while a file was on its way
                 self.log_request(200)
                 self.send_response_only(200)
                 self.send_header("Content-Type", "application/octet-stream")
