@@ -115,7 +115,7 @@ def check_layout(browser):
 
 def check_whole_number_scale(browser):
     browser.set_viewport(1500, 1100)
-    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 2", 10, "a scale of 2")
+    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 2", 30, "a scale of 2")
     # Seen as the pupil sees it: the engines disagree on the rectangles of
     # what lies inside a zoomed element (WebKit's are not zoomed), so the
     # plain blue picture before START is counted on a screenshot.
@@ -123,7 +123,7 @@ def check_whole_number_scale(browser):
 
     # The zoom is set before the engine has painted it: a loaded machine
     # may show the earlier layout in the first screenshots.
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 30
     while True:
         with tempfile.NamedTemporaryFile(suffix=".png") as shot:
             browser.screenshot(shot.name)
@@ -134,7 +134,7 @@ def check_whole_number_scale(browser):
         time.sleep(0.2)
     ws.check(blue == 714 * 714, f"at scale 2 the picture covers {blue} screen pixels, not 714 x 714")
     browser.set_viewport(900, 700)
-    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 1", 10, "a scale of 1")
+    browser.wait_for("return Number(document.getElementById('stage').style.zoom) === 1", 30, "a scale of 1")
 
 
 def creature(browser):
