@@ -61,6 +61,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* strativa_exercise_target() {
     return shell->target.data();
 }
 
+// What a screen reader says of the target: its name, and its description.
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_target_name() {
+    return answered(exercise::targetPictureName());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* strativa_exercise_target_description() {
+    return answered(shell->flow.targetDescription());
+}
+
 // After every click and tick: 1 when the lesson's resting state has just
 // been compared (a right answer asks for the chime), 0 otherwise.
 EMSCRIPTEN_KEEPALIVE int strativa_exercise_observe() {

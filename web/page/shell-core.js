@@ -64,6 +64,8 @@
       exerciseEnd: number("exercise_end"),
       exerciseTitle: text("exercise_title"),
       exerciseTarget: number("exercise_target"),
+      exerciseTargetName: text("exercise_target_name"),
+      exerciseTargetDescription: text("exercise_target_description"),
       exerciseObserve: number("exercise_observe"),
       exerciseVerdict: number("exercise_verdict"),
       exerciseDifference: number("exercise_difference"),

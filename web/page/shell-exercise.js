@@ -229,6 +229,8 @@
     const panel = $("exerciseWindow");
     $("heading").textContent = S.core.exerciseTitle();
     $("target-picture").getContext("2d", { alpha: false }).putImageData(S.picturePixels(S.core.exerciseTarget()), 0, 0);
+    $("target").setAttribute("aria-label", S.core.exerciseTargetName());
+    $("target-description").textContent = S.core.exerciseTargetDescription();
     $("answer").hidden = true;
     $("answer").textContent = "";
     $("showAnswer").disabled = false;

@@ -22,7 +22,8 @@
 // generates the practice exercise of the level from the seed as the desktop
 // does; both write target.ppm, the target picture, and exercise.json: the
 // reader's message (empty when the file was read), the title, the number of
-// events, the answer as 「こたえを見る」 shows it and the exercise's file.
+// events, the answer as 「こたえを見る」 shows it, the target's description a
+// screen reader reads and the exercise's file.
 // --link reads the exercise file as --exercise does and adds "link", the
 // link to the web edition at URL that a pupil page's QR code holds, and
 // "linkTitle", what a window opened from it is called. --answer reads an
@@ -35,6 +36,7 @@
 #include "exercise_file.h"
 #include "exercise_link.h"
 #include "exercise_session.h"
+#include "exercise_texts.h"
 #include "exercise_words.h"
 #include "generator.h"
 #include "headless_effects.h"
@@ -91,6 +93,8 @@ int writeExercise(const std::filesystem::path& out, const std::string& message,
         ", \"events\": " + std::to_string(exercise ? exercise->events.size() : 0) +
         ", \"answer\": " +
         json::quoted(exercise ? exercise::answerText(*exercise) : std::string()) +
+        ", \"description\": " +
+        json::quoted(exercise ? exercise::describeTarget(*exercise) : std::string()) +
         ", \"file\": " + json::quoted(exercise ? exercise::exerciseJson(*exercise) : std::string());
     if (exercise && !webUrl.empty())
         report += ", \"link\": " +

@@ -235,6 +235,11 @@ def check_answer(browser, level3_file, level3):
     now = panel(browser)
     ws.check(now["heading"] == "level3" and now["count"] == count_line(level3["events"], 0), f"the level-3 file: {now}")
     check_target(browser, level3["pixels"], "the level-3 file")
+    # What a screen reader reads of the target, as the desktop's says it.
+    told = browser.js("""const target = document.getElementById('target');
+        return [target.getAttribute('aria-label'),
+                document.getElementById(target.getAttribute('aria-describedby')).textContent];""")
+    ws.check(told == ["もんだいの地層の断面", level3["description"]], f"the target is read as {told}")
     ws.check(not browser.js("return document.getElementById('stage').classList.contains('beside')"), "a narrow window shows it below Form1")
     form, window = rect(browser, "Form1"), rect(browser, "exerciseWindow")
     ws.check(window[1] >= form[3] and not overlaps(form, window), f"the もんだい window at {window}, Form1 at {form}")
