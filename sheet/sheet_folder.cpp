@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -101,9 +102,11 @@ bool isLeftWorkFolder(const QFileInfo& entry, const QString& target) {
 }
 
 // Where a file system cannot exchange two folders' names, the earlier set
-// waits under this hidden name while the new one is renamed into place.
+// waits under this hidden name while the new one is renamed into place. It
+// ends in ".old", never as a work folder's name does, so that it cannot be
+// taken for the work folder of a target named NAME-earlier.
 bool isEarlierSetFolder(const QFileInfo& entry, const QString& target) {
-    static const QRegularExpression suffix(u"^-earlier-[A-Za-z0-9]{6}$"_s);
+    static const QRegularExpression suffix(u"^-earlier-[A-Za-z0-9]{6}\\.old$"_s);
     const QString prefix = u"."_s + target;
     const QString name = entry.fileName();
     return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch() &&
@@ -267,26 +270,38 @@ private:
     struct sigaction previous_[std::size(handledSignals)] = {};
 };
 
-// A new empty hidden folder beside the target, under the name a work folder
-// has, so that the next run finds it if this one is killed; empty on failure.
-std::string hiddenFolder(const std::string& parent, const std::string& target) {
-    std::string path = parent + "/." + target + "-earlier-XXXXXX";
-    if (!::mkdtemp(path.data()))
-        return {};
-    return path.substr(parent.size() + 1);
+// A new empty hidden folder beside the target, under the name of an earlier
+// set moved aside, so that the next run finds it if this one is killed;
+// empty on failure.
+std::string hiddenFolder(int parent, const std::string& target) {
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = "." + target + "-earlier-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(random)];
+        name += ".old";
+        if (::mkdirat(parent, name.c_str(), 0700) == 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 // Exchanges the two names in one step where the file system can, and answers
 // the name `from`'s folder had before, now `to`'s. Elsewhere `to` is moved
 // aside onto a hidden empty folder first, so that it is never a mix of two
 // sets, and the hidden name is answered. Empty on failure, with errno set.
-std::string switchFolders(int parent, const std::string& parentPath, const std::string& from,
-                          const std::string& to, const std::string& target) {
+std::string switchFolders(int parent, const std::string& from, const std::string& to,
+                          const std::string& target) {
     if (::renameat2(parent, from.c_str(), parent, to.c_str(), RENAME_EXCHANGE) == 0)
         return from;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return {};
-    const std::string aside = hiddenFolder(parentPath, target);
+    const std::string aside = hiddenFolder(parent, target);
     if (aside.empty())
         return {};
     if (::renameat(parent, to.c_str(), parent, aside.c_str()) == 0) {
@@ -419,7 +434,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
             fail(error, FolderResult::Refused, refusalToReplace(target.filePath(), foreign)));
     }
     const std::string parentPath = encoded(parent);
-    const std::string earlierName = switchFolders(parentFd.get(), parentPath, workName, name, name);
+    const std::string earlierName = switchFolders(parentFd.get(), workName, name, name);
     if (earlierName.empty()) {
         const int failure = errno;
         held.unlock();
@@ -432,8 +447,7 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
     // someone: the earlier set goes back with it, and the new one is dropped.
     const QString earlierPath = QFile::decodeName((parentPath + "/" + earlierName).c_str());
     if (const QString foreign = foreignEntry(earlierPath); !foreign.isEmpty()) {
-        const std::string newName =
-            switchFolders(parentFd.get(), parentPath, earlierName, name, name);
+        const std::string newName = switchFolders(parentFd.get(), earlierName, name, name);
         if (newName.empty())
             return fail(error, FolderResult::Failed,
                         sheetText(u"%1 holds other files (\"%2\"); the earlier files are in %3")

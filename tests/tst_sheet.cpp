@@ -1666,13 +1666,16 @@ void SheetTest::killedBetweenTwoRenamesLosesNoSet() {
     killed.insert(u"STRATIVA_RENAME_NO_EXCHANGE"_s, u"1"_s);
     QCOMPARE(runSheet(classArguments(3, 2, set), killed).exitCode, -1);
     QVERIFY(!QFileInfo::exists(set));
+    // A set written meanwhile into a folder named after the hidden one
+    // leaves it alone: it is no work folder of that set's.
+    QCOMPARE(runSheet(classArguments(1, 1, set + u"-earlier"_s)).exitCode, 0);
 
     QProcessEnvironment failing =
         preloading(reproducible(), QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
     failing.insert(u"STRATIVA_FAIL_SYNC"_s, u"1:/.set-"_s);
     QCOMPARE(runSheet(classArguments(3, 2, set), failing).exitCode, 1);
     QVERIFY(tree(set) == earlierSet);
-    QCOMPARE(entries(out.path()), QStringList{u"set"_s});
+    QCOMPARE(entries(out.path()), (QStringList{u"set"_s, u"set-earlier"_s}));
 }
 
 // A run stopped just before it switches the sets holds the folder: a second
