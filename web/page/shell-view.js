@@ -99,7 +99,7 @@
     if (flags & flag.lines) showLines(firstLine, lineCount);
     if (flags & flag.soundOn) $("NARU").setAttribute("aria-checked", String((flags & flag.soundIsOn) !== 0));
     if (flags & flag.description)
-      $("Picture1-description").textContent = flags & flag.started ? core.description() : "";
+      $("Picture1-description").textContent = core.description();
     showPicture(flags & flag.picture ? [left, top, width, height] : null);
     if (flags & flag.creatureFiles) showCreatureFiles();
     if (flags & flag.creature) showCreature(flags, creatureLeft, creatureTop);

@@ -654,6 +654,9 @@ def main():
         check_whole_number_scale(browser)
         initial = state(browser)
         ws.check(not any(initial["enabled"]), "the buttons are greyed before START")
+        # As on the desktop, the picture's description says how to begin.
+        said = browser.js("return document.getElementById('Picture1-description').textContent")
+        ws.check("ＳＴＡＲＴ" in said, f"before START the picture is described as {said!r}")
         blue = (357, 357, bytes([0, 0, 255]) * 357 * 357)
         count, _ = ws.differing_pixels(ws.canvas_pixels(browser), blue)
         ws.check(count == 0, f"before START {count} pixels are not the plain blue")
