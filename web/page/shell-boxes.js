@@ -99,12 +99,16 @@
         box.style.top = Math.max(0, top + (e.clientY - startY) / zoom) + "px";
         box.dataset.moved = "1";
       };
-      const up = () => {
+      // The drag ends when the pointer is lifted, cancelled (a finger the
+      // browser took for a gesture) or no longer the caption's; after a
+      // cancel, later moves over the caption would otherwise still drag it.
+      const ends = ["pointerup", "pointercancel", "lostpointercapture"];
+      const end = () => {
         caption.removeEventListener("pointermove", move);
-        caption.removeEventListener("pointerup", up);
+        for (const kind of ends) caption.removeEventListener(kind, end);
       };
       caption.addEventListener("pointermove", move);
-      caption.addEventListener("pointerup", up);
+      for (const kind of ends) caption.addEventListener(kind, end);
     });
   }
 

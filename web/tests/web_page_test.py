@@ -380,6 +380,37 @@ def check_prompt_opens_help(browser):
     finally:
         browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
     browser.js("document.querySelector('#helpViewer .close').click()")
+    check_cancelled_drag(browser)
+
+
+def check_cancelled_drag(browser):
+    """A finger dragging a box by its caption and then cancelled (taken by
+    the browser for a gesture) ends the drag: the mouse passing over the
+    caption later leaves the box where it is."""
+    ws.click_menu(browser, "HELP", "VER")
+    x, y = browser.js("const r = document.querySelector('#Form2 .caption span').getBoundingClientRect();"
+                      " return [r.left + 4, r.top + r.height / 2]")
+    place = "const b = document.getElementById('Form2'); return [b.offsetLeft, b.offsetTop]"
+    before = browser.js(place)
+
+    def touch(kind, dx):
+        points = [] if kind == "touchCancel" else [{"x": x + dx, "y": y, "radiusX": 1, "radiusY": 1, "force": 1, "id": 0}]
+        browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    try:
+        touch("touchStart", 0)
+        touch("touchMove", 30)
+        touch("touchCancel", 30)
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    dragged = browser.js(place)
+    ws.check(dragged[0] == before[0] + 30, f"the finger moved the version box from {before} to {dragged}")
+    for dx in (60, 90):
+        browser.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + dx, "y": y})
+    after = browser.js(place)
+    ws.check(after == dragged, f"after a cancelled drag the mouse moved the version box from {dragged} to {after}")
+    browser.js("document.getElementById('Form2-Command1').click()")
 
 
 def check_arrow_keys(browser):
