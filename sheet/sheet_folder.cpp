@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <random>
 #include <string>
@@ -270,13 +272,24 @@ private:
     struct sigaction previous_[std::size(handledSignals)] = {};
 };
 
+// Only a name's letters: the system's entropy where it has some, else the
+// time and the process, which mkdirat's refusal of a taken name backs up.
+unsigned seedForName() {
+    try {
+        return std::random_device()();
+    } catch (const std::exception&) {
+        return unsigned(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               unsigned(::getpid());
+    }
+}
+
 // A new empty hidden folder beside the target, under the name of an earlier
 // set moved aside, so that the next run finds it if this one is killed;
 // empty on failure.
 std::string hiddenFolder(int parent, const std::string& target) {
     static constexpr char letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
+    std::minstd_rand random(seedForName());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
     for (int tries = 0; tries < 100; ++tries) {
         std::string name = "." + target + "-earlier-";
