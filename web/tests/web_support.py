@@ -201,10 +201,31 @@ class BaseBrowser:
     def set_viewport(self, width, height):
         """The page's own area, width x height CSS pixels, whatever bars the
         browser's window has around it."""
+        wanted = [width, height]
+        # Some engines (WebKit) apply a new size a while after the call: the
+        # bars are measured on the new size once it holds, or the window
+        # would be grown by what was not yet applied.
+        before = self.js("return [innerWidth, innerHeight]")
         self.driver.set_window_size(width, height)
-        inner = self.js("return [innerWidth, innerHeight]")
-        if inner != [width, height]:
+        inner = self._viewport_after(before, wanted)
+        if inner != wanted:
             self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+            inner = self._viewport_after(inner, wanted)
+        if inner != wanted:
+            raise AssertionError(f"the page's area is {inner}, not {wanted}")
+
+    def _viewport_after(self, before, wanted, seconds=30):
+        """The page's area once it has moved on from `before` (or is
+        `wanted`) and held for a moment."""
+        deadline = time.monotonic() + seconds
+        last = self.js("return [innerWidth, innerHeight]")
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            now = self.js("return [innerWidth, innerHeight]")
+            if now == last and (now != before or now == wanted):
+                return now
+            last = now
+        return last
 
     def network_failures(self):
         """Requests that failed since the last call, or None where the engine
