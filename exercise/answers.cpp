@@ -7,6 +7,7 @@
 #include "fold.h"
 #include "lava_intrusion.h"
 #include "lesson.h"
+#include "solvability.h"
 
 #include <algorithm>
 #include <array>
@@ -101,11 +102,6 @@ namespace {
 
 using Counts = std::array<int, operationCount + 1>; // indexed by event code
 
-bool isOpen(Rgb colour) {
-    colour |= 0xff000000u;
-    return colour == seaWater || colour == sky;
-}
-
 // Whether the events left could still turn the lesson's picture into the
 // target, judged by what they cannot change. Deposition, ash, uplift and
 // subsidence write whole rows only at or above the highest point of the
@@ -156,7 +152,7 @@ bool targetStillReachable(const Lesson& lesson, const Counts& left, const Pictur
     for (int y = std::max(0, lowestWritten + 1); y <= lowestKept; ++y) {
         const Rgb* now = picture.constScanLine(y);
         for (int x = keptRight(y) + 1; x < picture.width(); ++x) {
-            if (isOpen(now[x]))
+            if (isOpenSpace(now[x]))
                 continue;
             const int to = folds > 0 ? y - foldOffsets[std::size_t(x)] : y;
             if (to <= lowestWritten || to > lowestKept || x <= keptRight(to))
