@@ -7,14 +7,13 @@
 #include "exercise_fields.h"
 #include "exercise_texts.h"
 #include "exercise_words.h"
-#include "file_descriptor.h"
 #include "json.h"
 #include "paths.h"
 #include "regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -25,8 +24,6 @@
 namespace strativa::exercise {
 
 namespace {
-
-constexpr off_t largestFile = off_t(largestExerciseFile);
 
 ExerciseRead problem(FileProblem kind, std::string message) {
     ExerciseRead read;
@@ -206,7 +203,8 @@ std::optional<ExerciseRead> readExerciseBytes(const std::string& path, std::stri
                                               const FailureWords& words) {
     const std::string name = fileNameOf(path);
     // A read that fails part way leaves what came before it to be judged.
-    const OpenedFile opened = readRegularFile(path, Links::Follow, largestFile, bytes);
+    const OpenedFile opened =
+        readRegularFile(path, Links::Follow, std::int64_t(largestExerciseFile), bytes);
     switch (opened.problem) {
     case OpenProblem::None: return std::nullopt;
     case OpenProblem::Missing:
