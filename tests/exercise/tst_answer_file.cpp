@@ -185,6 +185,11 @@ void AnswerFileTest::defaultFileNameIsSafeEverywhere_data() {
         << QString() << 7 << QByteArray("..田中. ") << u"No07-田中.strativa"_s;
     QTest::newRow("cut to thirty") << QString() << 7 << QString(40, u'あ').toUtf8()
                                    << u"No07-"_s + QString(30, u'あ') + u".strativa"_s;
+    // 600 bytes of title and name: cut, the file name keeps to 190 bytes,
+    // under the 255 every file system allows.
+    QTest::newRow("long title and name")
+        << QString(100, u'い') << -1 << QString(100, u'あ').toUtf8()
+        << QString(30, u'い') + u"-"_s + QString(30, u'あ') + u".strativa"_s;
     QTest::newRow("title for a practice exercise")
         << u"れんしゅう/ふつう"_s << -1 << QByteArray("田中")
         << u"れんしゅう_ふつう-田中.strativa"_s;
@@ -206,7 +211,6 @@ void AnswerFileTest::defaultFileNameIsSafeEverywhere() {
         exercise.number = number;
     const std::string made = answerFileName(exercise, name.toStdString());
     QCOMPARE(toQString(made), fileName);
-    QVERIFY(made.size() <= 255);
 }
 
 QTEST_GUILESS_MAIN(AnswerFileTest)
