@@ -51,14 +51,11 @@ public:
     // The clock stands still from `shellMs` until `resume`.
     void pause(double shellMs);
     void resume(double shellMs);
-    bool paused() const { return paused_; }
 
     // The clock's own time: the shell's time less the time paused; during a
     // tick, the time that tick fell due.
     double now() const { return now_; }
     bool scheduled(TimerId id) const { return slot(id).scheduled; }
-    // When the next tick of a scheduled timer falls due, in clock time.
-    double due(TimerId id) const { return slot(id).due; }
     // How many times the timer has been scheduled from a start, for those
     // that follow the clock (a shell's own timers).
     unsigned schedules(TimerId id) const { return slot(id).schedules; }

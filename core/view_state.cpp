@@ -69,9 +69,7 @@ ViewChanges ViewState::take(Lesson& lesson, const Clock& clock) {
             change = TimerChange::Stopped;
         scheduled_[std::size_t(t)] = scheduled;
         schedules_[std::size_t(t)] = schedules;
-        c.timers = c.timers || change != TimerChange::None;
     }
-    c.untilNextTick = clock.untilNextTick();
 
     c.buttonsEnabled = buttons_;
     c.soundIsOn = soundOn_;

@@ -37,10 +37,7 @@ struct ViewChanges {
     bool creatureFiles = false; // a creature loaded: its frames' files and its name
     bool creature = false;      // moved, or a frame shown or hidden
     PixelBox picture;           // the part of the picture drawn on
-    bool timers = false;        // one of `timer` below is not None
     std::array<TimerChange, timerCount + 1> timer{};
-    // From the clock's latest look: how long until the next tick is due.
-    std::optional<double> untilNextTick;
 
     // What those parts show now, changed or not.
     bool buttonsEnabled = false;
@@ -51,11 +48,6 @@ struct ViewChanges {
 
     // The above as ViewBit bits, for a shell that takes one number.
     int bits() const;
-
-    bool any() const {
-        return buttons || explanation || lines || soundOn || description || creatureFiles ||
-               creature || !picture.isEmpty() || timers;
-    }
 };
 
 // Bits of ViewChanges::bits(): the parts changed, then what they show now.

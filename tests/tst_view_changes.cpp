@@ -42,8 +42,6 @@ QString words(const ViewChanges& c) {
         else if (c.timer[std::size_t(t)] == TimerChange::Stopped)
             w << u"timer%1-"_s.arg(t);
     }
-    if (c.any() == w.isEmpty())
-        return u"any() disagrees"_s;
     return w.isEmpty() ? u"nothing"_s : w.join(u' ');
 }
 
