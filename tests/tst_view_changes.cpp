@@ -4,7 +4,6 @@
 // What the core tells a shell to redraw after each kind of call: exactly what
 // the pupil would see change, nothing more, nothing less.
 
-#include "section_description.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -151,8 +150,7 @@ void ViewChangesTest::descriptionFollowsTheSection() {
     s.perform(EventCode::Uplift);
     QVERIFY(shell.call([] {}).description);
     QCOMPARE(QString::fromStdString(s.view().description()),
-             QString::fromStdString(describeSection(s.lesson())));
-    QVERIFY(QString::fromStdString(s.view().description()).contains(u"陸地"_s));
+             u"地層は5層です。陸地です。地面は平らです。最後のできごと：隆起。"_s);
 }
 
 // A shell that takes one number (the page) reads what is shown from every
