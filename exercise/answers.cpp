@@ -85,6 +85,15 @@ std::vector<int> swappablePairs(HistoryReplayer& replayer, const Events& events,
     return pairs;
 }
 
+std::vector<Events> swappedOrders(const Events& events, const std::vector<int>& pairs) {
+    std::vector<Events> orders;
+    for (int i : pairs) {
+        orders.push_back(events);
+        std::swap(orders.back()[std::size_t(i)], orders.back()[std::size_t(i) + 1]);
+    }
+    return orders;
+}
+
 std::vector<int> swappablePairsAmong(const Events& events, const std::vector<Events>& orders) {
     std::vector<int> pairs;
     for (std::size_t i = 0; i + 1 < events.size(); ++i) {

@@ -66,6 +66,9 @@ PlayedPicture playLeavingOutRefused(HistoryReplayer& replayer, const Events& eve
 std::vector<int> swappablePairs(HistoryReplayer& replayer, const Events& events,
                                 const Picture& finalPicture);
 
+// The history with each of `pairs` swapped, one order a pair, in their order.
+std::vector<Events> swappedOrders(const Events& events, const std::vector<int>& pairs);
+
 // The same pairs read off a complete list of right orders, with no replay.
 std::vector<int> swappablePairsAmong(const Events& events, const std::vector<Events>& orders);
 

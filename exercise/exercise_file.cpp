@@ -85,24 +85,27 @@ constexpr std::size_t mostListedOrders = 64;
 
 // The orders of a version 2 file's "answers" (or a link's) that replay
 // right, after the exercise's own and before the swaps of neighbours the
-// reader finds itself (a version 1 file has only those). A listed order is
-// never taken on trust: one that is not a right order is left out. Orders
-// not listed are not searched for: that takes the generator's time, too
-// long for a long history on opening.
+// reader finds itself (a version 1 file has only those), `swappable` as
+// swappablePairs found it: those swaps were replayed right there and are not
+// replayed again. A listed order is never taken on trust: one that is not a
+// right order is left out. Orders not listed are not searched for: that
+// takes the generator's time, too long for a long history on opening.
 std::vector<Events> checkedAnswers(HistoryReplayer& replayer, const Exercise& exercise,
                                    const Picture& target) {
-    std::vector<Events> answers{exercise.events};
-    auto add = [&](const Events& order) {
-        if (std::find(answers.begin(), answers.end(), order) == answers.end() &&
-            answerIsRight(replayer, exercise.events, target, order))
-            answers.push_back(order);
+    const std::vector<Events> swaps = swappedOrders(exercise.events, exercise.swappable);
+    const auto holds = [](const std::vector<Events>& orders, const Events& order) {
+        return std::find(orders.begin(), orders.end(), order) != orders.end();
     };
-    for (std::size_t i = 0; i < exercise.answers.size() && i < mostListedOrders; ++i)
-        add(exercise.answers[i]);
-    for (int i : exercise.swappable) {
-        Events swapped = exercise.events;
-        std::swap(swapped[std::size_t(i)], swapped[std::size_t(i) + 1]);
-        add(swapped);
+    std::vector<Events> answers{exercise.events};
+    for (std::size_t i = 0; i < exercise.answers.size() && i < mostListedOrders; ++i) {
+        const Events& order = exercise.answers[i];
+        if (!holds(answers, order) &&
+            (holds(swaps, order) || answerIsRight(replayer, exercise.events, target, order)))
+            answers.push_back(order);
+    }
+    for (const Events& order : swaps) {
+        if (!holds(answers, order))
+            answers.push_back(order);
     }
     return answers;
 }

@@ -27,11 +27,8 @@ Exercise exerciseOfLesson(const Lesson& lesson, const std::string& title) {
     const Replay replay = replayer.play(exercise.events);
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
     exercise.answers = {exercise.events};
-    for (int i : exercise.swappable) {
-        exercise.answers.push_back(exercise.events);
-        std::swap(exercise.answers.back()[std::size_t(i)],
-                  exercise.answers.back()[std::size_t(i) + 1]);
-    }
+    for (Events& order : swappedOrders(exercise.events, exercise.swappable))
+        exercise.answers.push_back(std::move(order));
     return exercise;
 }
 
@@ -46,13 +43,8 @@ std::string orderLine(const Events& order) {
 }
 
 bool isOneSwap(const Events& key, const Events& order, const std::vector<int>& swappable) {
-    for (int i : swappable) {
-        Events swapped = key;
-        std::swap(swapped[std::size_t(i)], swapped[std::size_t(i) + 1]);
-        if (swapped == order)
-            return true;
-    }
-    return false;
+    const std::vector<Events> swaps = swappedOrders(key, swappable);
+    return std::find(swaps.begin(), swaps.end(), order) != swaps.end();
 }
 
 } // namespace
