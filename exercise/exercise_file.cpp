@@ -299,14 +299,8 @@ ExerciseRead replayedExercise(Exercise exercise, const std::string& programDir) 
     const Replay replay = replayer.play(exercise.events);
     if (!replay.accepted()) {
         const auto i = std::size_t(replay.refusedAt);
-        std::string caution = replay.refusal;
-        for (char& c : caution) {
-            if (c == '\r')
-                c = '\n';
-        }
         return problem(FileProblem::Refused,
-                       std::to_string(i + 1) + " 番目のできごと「" + eventWord(exercise.events[i]) +
-                           "」は、そのときの地層では起こせません。\n" + caution);
+                       refusedEventMessage("", i, exercise.events[i], replay.refusal));
     }
     exercise.swappable = swappablePairs(replayer, exercise.events, replay.picture);
     exercise.answers = checkedAnswers(replayer, exercise, replay.picture);

@@ -97,7 +97,8 @@ bool ExerciseFlow::openRead(AnswerRead read, const std::string& fileName) {
             replayHistory(read.attempt->events, simulation_.lesson().programDir());
         if (!replayed.accepted()) {
             const auto i = std::size_t(replayed.refusedAt);
-            effects_.caution(refusedAnswerMessage(i, read.attempt->events[i], replayed.refusal));
+            effects_.caution(
+                refusedEventMessage("こたえの ", i, read.attempt->events[i], replayed.refusal));
             return false;
         }
     }

@@ -102,13 +102,14 @@ std::string answeredTitle(const std::string& title, const std::string& pupilName
     return pupilName.empty() ? shown + "（こたえ）" : shown + "（" + pupilName + " のこたえ）";
 }
 
-std::string refusedAnswerMessage(std::size_t index, EventCode event, const std::string& refusal) {
+std::string refusedEventMessage(std::string_view whose, std::size_t index, EventCode event,
+                                const std::string& refusal) {
     std::string caution = refusal;
     for (char& c : caution) {
         if (c == '\r')
             c = '\n';
     }
-    return "こたえの " + std::to_string(index + 1) + " 番目のできごと「" + eventWord(event) +
+    return std::string(whose) + std::to_string(index + 1) + " 番目のできごと「" + eventWord(event) +
            "」は、そのときの地層では起こせません。\n" + caution;
 }
 

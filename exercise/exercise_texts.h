@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace strativa::exercise {
 
@@ -43,8 +44,11 @@ std::string pupilNamePrompt();
 std::string linkName();
 // An answer file's heading: the exercise's title and whose answer it is.
 std::string answeredTitle(const std::string& title, const std::string& pupilName);
-// An answer whose events the lesson refuses at the `index`-th (from 0).
-std::string refusedAnswerMessage(std::size_t index, EventCode event, const std::string& refusal);
+// A history the lesson refuses at its `index`-th event (from 0), with the
+// lesson's own caution; `whose` names the history ("こたえの " for an
+// answer, nothing for the exercise itself).
+std::string refusedEventMessage(std::string_view whose, std::size_t index, EventCode event,
+                                const std::string& refusal);
 
 // A file that could not be read at all, and one far too large to be an exercise.
 std::string unreadableMessage(const std::string& fileName, const std::string& reason);
