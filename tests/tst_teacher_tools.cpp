@@ -109,7 +109,6 @@ void TeacherToolsTest::init() {
     window_ = std::make_unique<MainWindow>(rig_->simulation);
     mode_ = std::make_unique<ExerciseMode>(*window_, rig_->simulation, rig_->effects);
     tools_ = child<TeacherTools>(*window_, u"teacherTools"_s);
-    tools_->setProgramDir(rig_->folder.path());
     opened_.clear();
     tools_->setOpener([this](const QUrl& url) { opened_.append(url); });
     files_ = std::make_unique<QTemporaryDir>();

@@ -10,6 +10,7 @@
 #include "light_palette.h"
 #include "main_window.h"
 #include "qt_bridge.h"
+#include "simulation.h"
 #include "teacher_tools.h"
 #include "window_placement.h"
 
@@ -21,7 +22,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -58,16 +58,11 @@ std::string failureWords(const exercise::FileFailure& failure) {
     }
 }
 
-QString documentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 } // namespace
 
 ExerciseMode::ExerciseMode(MainWindow& window, Simulation& simulation, Effects& effects)
     : window_(window), flow_(simulation, effects, failureWords) {
-    buildMenu();
+    buildMenu(toQString(simulation.lesson().programDir()));
     connect(&window_, &MainWindow::synced, this, &ExerciseMode::scheduleComparison);
 }
 
@@ -76,7 +71,7 @@ ExerciseMode::~ExerciseMode() {
         practice_->wait();
 }
 
-void ExerciseMode::buildMenu() {
+void ExerciseMode::buildMenu(const QString& programDir) {
     QMenu* menu = window_.menuBar()->addMenu(u"もんだい"_s);
     menu->setObjectName(u"MONDAI"_s);
     useLightPalette(menu);
@@ -93,7 +88,7 @@ void ExerciseMode::buildMenu() {
     addItem(u"HOZON"_s, u"いまのできごとをほぞん…"_s, [this] { chooseSaveFile(); });
     // The teacher's part, apart from the pupil's.
     menu->addSeparator();
-    new TeacherTools(*menu, window_);
+    new TeacherTools(*menu, window_, programDir);
 }
 
 void ExerciseMode::chooseFile() {

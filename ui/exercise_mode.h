@@ -46,7 +46,7 @@ public:
     ExerciseWindow* exerciseWindow() const { return exerciseWindow_; }
 
 private:
-    void buildMenu();
+    void buildMenu(const QString& programDir);
     void chooseFile();
     void chooseSaveFile();
     void chooseAnswerFile();

@@ -7,7 +7,6 @@
 #include "fonts.h"
 #include "light_palette.h"
 #include "marking.h"
-#include "program_folder.h"
 #include "sheet_folder.h"
 #include "sheet_options.h"
 #include "sheet_texts.h"
@@ -35,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -43,11 +43,6 @@ namespace strativa {
 namespace {
 
 const QString defaultSetName = u"クラスのプリント"_s;
-
-QString documentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 // A bare name typed into a folder field is a folder in the documents, where
 // the dialogs start, not in whatever folder the program was started from.
@@ -453,10 +448,15 @@ bool MarkingDialog::start() {
     return true;
 }
 
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 // --- the menu ---
 
-TeacherTools::TeacherTools(QMenu& menu, QWidget& window)
-    : QObject(&window), window_(window), programDir_(programFolder()) {
+TeacherTools::TeacherTools(QMenu& menu, QWidget& window, QString programDir)
+    : QObject(&window), window_(window), programDir_(std::move(programDir)) {
     setObjectName(u"teacherTools"_s);
     // The desktop's windows are Japanese whatever the locale; so are the
     // sheet library's reports shown in them.

@@ -105,11 +105,10 @@ private:
 class TeacherTools final : public QObject {
     Q_OBJECT
 public:
-    TeacherTools(QMenu& menu, QWidget& window);
+    // `programDir`: the folder of the initial section, the lesson's.
+    TeacherTools(QMenu& menu, QWidget& window, QString programDir);
     ClassSetDialog& classSetDialog();
     MarkingDialog& markingDialog();
-    // The folder of the initial section; the program's folder unless told.
-    void setProgramDir(const QString& programDir) { programDir_ = programDir; }
     void setOpener(UrlOpener open) { open_ = std::move(open); }
 
 private:
@@ -121,5 +120,8 @@ private:
     ClassSetDialog* classSet_ = nullptr;
     MarkingDialog* marking_ = nullptr;
 };
+
+// Where the file dialogs start: the user's documents, else the home folder.
+QString documentsFolder();
 
 } // namespace strativa
