@@ -89,9 +89,14 @@
     };
   };
 
+  // Found once the core has said how many there are, then kept: every
+  // frame asks for them.
+  let buttonList = null;
   S.buttons = () => {
+    if (buttonList) return buttonList;
     const list = [];
     for (let i = 1; i <= S.buttonCount; ++i) list.push(S.$("Command" + i));
+    if (S.buttonCount > 0) buttonList = list;
     return list;
   };
 
