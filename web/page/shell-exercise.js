@@ -276,7 +276,8 @@
   // After every call into the core and every frame: once the lesson rests
   // at a step not compared yet, the session compares it.
   S.showExercise = () => {
-    if (!S.core.exerciseActive() || S.core.exerciseObserve() !== 1) return;
+    // 0 too while no exercise is open.
+    if (S.core.exerciseObserve() !== 1) return;
     const verdict = S.core.exerciseVerdict();
     showComparison();
     if (verdict === 1) {
