@@ -3,6 +3,7 @@
 
 #include "sheet_folder.h"
 
+#include "exclusive_lock.h"
 #include "file_descriptor.h"
 #include "sheet_texts.h"
 
@@ -135,53 +136,6 @@ void removeLeftWorkFolders(int parentFd, const QString& parent, const QString& t
             removeFlatFolder(parentFd, encoded(entry.fileName()).c_str());
     }
 }
-
-// Held by the one run writing into a target: `.NAME.lock` beside it, locked
-// and removed by its holder. A lock file removed and made again between
-// another run's open and lock is noticed by its changed identity.
-class RunLock {
-public:
-    ~RunLock() { release(); }
-
-    // 0 when held, EWOULDBLOCK when another run holds it, else the error.
-    int take(int parent, const std::string& name) {
-        parent_ = parent;
-        name_ = name;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const int fd =
-                ::openat(parent, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd < 0)
-                return errno;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                const int failure = errno;
-                ::close(fd);
-                return failure;
-            }
-            struct stat held {};
-            struct stat named {};
-            if (::fstat(fd, &held) == 0 &&
-                ::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-                fd_ = fd;
-                return 0;
-            }
-            ::close(fd);
-        }
-        return EAGAIN;
-    }
-
-    void release() {
-        if (fd_ < 0)
-            return;
-        ::unlinkat(parent_, name_.c_str(), 0);
-        ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    int parent_ = -1;
-    std::string name_;
-    int fd_ = -1;
-};
 
 // While a run writes, an interrupt or a termination removes what it has not
 // yet put in place (its hidden folder, its lock) before the program ends. A
@@ -383,15 +337,19 @@ FolderResult writeSheetFolder(const QString& outDir, const FolderContents& conte
                     sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(errno)));
     const std::string name = encoded(target.fileName());
     const std::string lockName = "." + name + ".lock";
-    RunLock lock;
-    if (const int failure = lock.take(parentFd.get(), lockName); failure != 0) {
-        if (failure == EWOULDBLOCK)
+    // Held by the one run writing into the target, beside it.
+    int lockFailure = 0;
+    const std::unique_ptr<ExclusiveLock> lock =
+        ExclusiveLock::take(parentFd.get(), lockName, 0600, &lockFailure);
+    if (!lock) {
+        if (lockFailure == EWOULDBLOCK)
             return fail(error, FolderResult::Failed,
                         sheetText(u"another strativa-sheet is writing into %1 now; run again "
                                   u"when it has finished")
                             .arg(target.filePath()));
-        return fail(error, FolderResult::Failed,
-                    sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(failure)));
+        return fail(
+            error, FolderResult::Failed,
+            sheetText(u"cannot write into %1: %2").arg(parent, systemErrorText(lockFailure)));
     }
     removeLeftWorkFolders(parentFd.get(), parent, target.fileName());
 

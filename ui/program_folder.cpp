@@ -32,7 +32,7 @@ namespace {
 // A lock whose owner counts as gone only when its process has ended, never
 // by its age: a lesson may well last longer than any such limit.
 std::unique_ptr<ExclusiveLock> takeLock(const QString& path) {
-    return ExclusiveLock::take(path);
+    return ExclusiveLock::take(AT_FDCWD, QFile::encodeName(path).toStdString(), 0644);
 }
 
 // The runtime folder lives in memory and is emptied when the user logs out;
