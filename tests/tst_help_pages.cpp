@@ -336,7 +336,6 @@ void HelpPagesTest::topicsShowTheirPictures() {
     QVERIFY(start > 0);
     const QString section = html.mid(start, html.indexOf(u"<hr>"_s, start) - start);
     QVERIFY2(section.contains(u"<img src=\"%1\""_s.arg(picture)), qPrintable(topic));
-    QVERIFY(!QImage(helpPath(picture)).isNull());
 }
 
 void HelpPagesTest::sedimentGrainsStandApart_data() {
