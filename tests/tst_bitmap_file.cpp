@@ -3,6 +3,7 @@
 
 #include "bitmap_file.h"
 #include "qt_bridge.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,11 +32,6 @@ QByteArray imageWriterBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
     return buffer.data();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeAll(const QString& path, const QByteArray& bytes) {
@@ -146,7 +142,7 @@ void BitmapFileTest::writtenFileHoldsTheImageWritersBytes() {
     QFETCH(QImage, writtenAs);
     const QString path = dir_.filePath(u"written.bmp"_s);
     QVERIFY(writeBitmap(toUtf8(path), toPicture(image)));
-    QCOMPARE(readAll(path), imageWriterBytes(writtenAs));
+    QCOMPARE(test::fileBytes(path), imageWriterBytes(writtenAs));
 }
 
 void BitmapFileTest::readPixelsAreTheImageReadersPixels_data() {
@@ -255,7 +251,7 @@ void BitmapFileTest::fileHoldsOnlyTheBytesWritten() {
     QFile::remove(path);
     Bytes written, back;
     QVERIFY(writeBitmap(toUtf8(path), toPicture(noise(357, 357)), written));
-    QCOMPARE(asByteArray(written), readAll(path));
+    QCOMPARE(asByteArray(written), test::fileBytes(path));
     QByteArray bytes = asByteArray(written);
     if (change == u"pixel"_s)
         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);

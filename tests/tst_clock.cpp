@@ -178,7 +178,7 @@ void ClockTest::animationsTakeTicksTimesInterval() {
     }
     QVERIFY(!simulation.animating());
     // It ended in the call that handed the time of its last tick.
-    QVERIFY(shell - end < frameMs || frameMs > 1e8);
+    QVERIFY(shell - end < frameMs);
     QCOMPARE(simulation.lesson().stepCount(), 2);
     QCOMPARE(simulation.lesson().surface().image(), counted.surface().image());
 }

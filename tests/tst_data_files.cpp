@@ -32,11 +32,6 @@ QString delivered(const QString& name) {
     return QDir(deliveredDataDir()).filePath(name);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 template <typename T> T little(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<T>(bytes.constData() + at);
 }
@@ -101,7 +96,7 @@ std::optional<Wav> parseWav(const QByteArray& bytes, QString& error) {
 
 Wav deliveredSound(const QString& name) {
     QString error;
-    const auto wav = parseWav(readAll(delivered(name)), error);
+    const auto wav = parseWav(test::fileBytes(delivered(name)), error);
     if (!wav)
         qFatal("%s: %s", qPrintable(name), qPrintable(error));
     return *wav;
@@ -138,7 +133,7 @@ QMap<QString, QByteArray> filesIn(const QString& dir) {
     QDirIterator it(dir, QDir::Files);
     while (it.hasNext()) {
         it.next();
-        files.insert(it.fileName(), readAll(it.filePath()));
+        files.insert(it.fileName(), test::fileBytes(it.filePath()));
     }
     return files;
 }
@@ -169,7 +164,7 @@ private slots:
 };
 
 void DataFilesTest::initialSectionIsFiveLayersUnderExactSeaWater() {
-    const QByteArray bytes = readAll(delivered(u"1TISOU.BMP"_s));
+    const QByteArray bytes = test::fileBytes(delivered(u"1TISOU.BMP"_s));
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(little<quint32>(bytes, 2), quint32(bytes.size()));
     QCOMPARE(little<qint32>(bytes, 18), 357);
@@ -276,7 +271,7 @@ void DataFilesTest::iconMaskAgreesWithAlpha_data() {
 // hide exactly the clear pixels of every bitmap entry.
 void DataFilesTest::iconMaskAgreesWithAlpha() {
     QFETCH(QString, file);
-    const QByteArray bytes = readAll(delivered(file));
+    const QByteArray bytes = test::fileBytes(delivered(file));
     QCOMPARE(little<quint16>(bytes, 0), quint16(0));
     QCOMPARE(little<quint16>(bytes, 2), quint16(1));
     const int entries = little<quint16>(bytes, 4);
@@ -362,7 +357,7 @@ void DataFilesTest::soundIsShort16BitPcmBelowFullScale() {
     QFETCH(double, shortestMs);
     QFETCH(double, longestMs);
     QString error;
-    const auto wav = parseWav(readAll(delivered(file)), error);
+    const auto wav = parseWav(test::fileBytes(delivered(file)), error);
     QVERIFY2(wav, qPrintable(error));
     QCOMPARE(wav->format, quint16(1)); // PCM
     QCOMPARE(wav->bits, quint16(16));
@@ -430,7 +425,7 @@ void DataFilesTest::generatorMakesTheSameBytesEveryRun() {
     for (auto it = made.cbegin(); it != made.cend(); ++it) {
         QVERIFY2(it.value() == again.value(it.key()), qPrintable(it.key()));
         // The build delivered the same files, so they are up to date.
-        QVERIFY2(it.value() == readAll(delivered(it.key())), qPrintable(it.key()));
+        QVERIFY2(it.value() == test::fileBytes(delivered(it.key())), qPrintable(it.key()));
     }
 }
 

@@ -45,11 +45,6 @@ namespace {
 const QString initialName = u"1TISOU.BMP"_s;
 const QSize pictureSize(Surface::size, Surface::size);
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -202,7 +197,7 @@ public:
 };
 
 int snapshotBytes() {
-    return int(fileBytes(QDir(deliveredDataDir()).filePath(initialName)).size());
+    return int(test::fileBytes(QDir(deliveredDataDir()).filePath(initialName)).size());
 }
 
 } // namespace
@@ -245,7 +240,7 @@ private slots:
 void FaultInjectionTest::damagedInitialSectionIsRebuilt_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<bool>("folder");
-    const QByteArray good = fileBytes(QDir(deliveredDataDir()).filePath(initialName));
+    const QByteArray good = test::fileBytes(QDir(deliveredDataDir()).filePath(initialName));
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("a folder of that name") << QByteArray() << true;
     QTest::newRow("empty") << QByteArray("") << false;
@@ -283,7 +278,7 @@ void FaultInjectionTest::damagedInitialSectionIsRebuilt() {
     QCOMPARE(toQImage(rig.surface().image()), delivered());
     rig.simulation.closeProgram();
     if (!folder)
-        QCOMPARE(fileBytes(path), content);
+        QCOMPARE(test::fileBytes(path), content);
 }
 
 // ---------------------------------------------------------------------------
@@ -302,7 +297,7 @@ void FaultInjectionTest::missingOrDamagedIconsStillShowACreature_data() {
                                      << QByteArray("not an icon").repeated(50);
     QTest::newRow("first crow cut short")
         << QStringList{u"カラス１.ICO"_s}
-        << fileBytes(QDir(deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
+        << test::fileBytes(QDir(deliveredDataDir()).filePath(u"カラス１.ICO"_s)).left(30);
 }
 
 void FaultInjectionTest::missingOrDamagedIconsStillShowACreature() {
@@ -381,7 +376,7 @@ void FaultInjectionTest::damagedSoundsOrNoDeviceNeverStopTheLesson_data() {
     QTest::addColumn<QByteArray>("content"); // null: files removed (with the silent device)
     QTest::addColumn<bool>("deviceOpened");
     QTest::addColumn<bool>("soundsStarted"); // what is left of a file cut short
-    QByteArray truncated = fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
+    QByteArray truncated = test::fileBytes(QDir(deliveredDataDir()).filePath(u"owari.wav"_s));
     truncated.truncate(200); // the header promises far more data than follows
     QTest::newRow("sound files missing") << QByteArray("dummy") << QByteArray() << false << false;
     // A file that cannot be read as a sound never opens the device.
@@ -570,7 +565,7 @@ void FaultInjectionTest::memoryOnlyLessonWritesAndDeletesNoFile() {
     auto listing = [](const QString& dir) {
         QMap<QString, QByteArray> files;
         for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
-            files.insert(name, fileBytes(QDir(dir).filePath(name)));
+            files.insert(name, test::fileBytes(QDir(dir).filePath(name)));
         return files;
     };
     const auto programBefore = listing(folder.path());
@@ -767,7 +762,7 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
     QVERIFY(test::performAll(rig.simulation,
                              {EventCode::Deposition, EventCode::Deposition, EventCode::Uplift}));
     QVERIFY(rig.lesson().snapshots().waitForWrites());
-    QCOMPARE(fileBytes(victim), homework);
+    QCOMPARE(test::fileBytes(victim), homework);
     for (int n = 2; n <= 4; ++n) {
         const QFileInfo snapshot(rig.folder.file(toQString(SnapshotStore::fileName(n))));
         QVERIFY2(!snapshot.isSymLink() && snapshot.isFile(), qPrintable(snapshot.fileName()));
@@ -776,7 +771,7 @@ void FaultInjectionTest::plantedLinksNeverLeadTheWritesElsewhere() {
                          {pictureSize.width(), pictureSize.height()}),
              rig.surface().image());
     rig.simulation.exitProgram();
-    QCOMPARE(fileBytes(victim), homework);
+    QCOMPARE(test::fileBytes(victim), homework);
     QVERIFY(QFileInfo(victim).isFile() && !QFileInfo(victim).isSymLink());
 }
 

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -293,14 +294,19 @@ void HelpPagesTest::everyLinkAndPictureResolves() {
     static const QRegularExpression href(u"href=([\"'])([^\"']*)\\1"_s);
     static const QRegularExpression source(u"<img src=\"([^\"]+)\""_s);
     const QString html = helpSource(file);
+    // Each linked file's anchors, read once however many links lead there.
+    QHash<QString, QSet<QString>> anchors;
     int links = 0;
     for (auto it = href.globalMatch(html); it.hasNext(); ++links) {
         const QString target = it.next().captured(2);
         const QUrl link(target);
         const QString other = link.path().isEmpty() ? file : link.path();
         QVERIFY2(QFile::exists(helpPath(other)), qPrintable(target));
-        if (link.hasFragment())
-            QVERIFY2(anchorsOf(other).contains(link.fragment()), qPrintable(target));
+        if (link.hasFragment()) {
+            if (!anchors.contains(other))
+                anchors.insert(other, anchorsOf(other));
+            QVERIFY2(anchors[other].contains(link.fragment()), qPrintable(target));
+        }
     }
     QVERIFY(links > 20);
     int pictures = 0;
@@ -330,7 +336,6 @@ void HelpPagesTest::topicsShowTheirPictures() {
     QVERIFY(start > 0);
     const QString section = html.mid(start, html.indexOf(u"<hr>"_s, start) - start);
     QVERIFY2(section.contains(u"<img src=\"%1\""_s.arg(picture)), qPrintable(topic));
-    QVERIFY(!QImage(helpPath(picture)).isNull());
 }
 
 void HelpPagesTest::sedimentGrainsStandApart_data() {

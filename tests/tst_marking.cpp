@@ -10,6 +10,7 @@
 #include "marking.h"
 #include "qt_bridge.h"
 #include "scratch_program_folder.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,11 +50,6 @@ ClassSet classSet() {
     return set;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 Attempt attemptOf(const QString& words, const std::string& name = "田中") {
     Attempt attempt;
     attempt.events = eventsOf(words);
@@ -63,20 +59,6 @@ Attempt attemptOf(const QString& words, const std::string& name = "田中") {
     attempt.seconds = 412;
     attempt.name = name;
     return attempt;
-}
-
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-Run runSheet(const QStringList& arguments) {
-    QProcess process;
-    process.start(QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
 }
 
 } // namespace
@@ -111,7 +93,8 @@ private:
 
 void MarkingTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(writeBytes(file(u"class.json"_s), QByteArray::fromStdString(classJson(classSet()))));
+    QVERIFY(
+        test::writeBytes(file(u"class.json"_s), QByteArray::fromStdString(classJson(classSet()))));
 }
 
 void MarkingTest::typedAnswerIsMarkedByReplaying_data() {
@@ -141,7 +124,7 @@ void MarkingTest::typedAnswerIsMarkedByReplaying() {
     QFETCH(Mark, mark);
     QFETCH(int, wrongAt);
     QFETCH(QString, wrongWord);
-    QVERIFY(writeBytes(file(u"paper.csv"_s), line.toUtf8()));
+    QVERIFY(test::writeBytes(file(u"paper.csv"_s), line.toUtf8()));
     QString error;
     const auto marking = marked({u"paper.csv"_s}, &error);
     QVERIFY2(marking, qPrintable(error));
@@ -178,7 +161,7 @@ void MarkingTest::answerFilesAreMarkedOrReported() {
     };
     QStringList names;
     for (const auto& [name, bytes] : files) {
-        QVERIFY(writeBytes(file(name), QByteArray::fromStdString(bytes)));
+        QVERIFY(test::writeBytes(file(name), QByteArray::fromStdString(bytes)));
         names.append(name);
     }
     QString error;
@@ -200,13 +183,13 @@ void MarkingTest::answerFilesAreMarkedOrReported() {
 }
 
 void MarkingTest::resultsTableAndSummary() {
-    QVERIFY(
-        writeBytes(file(u"paper.csv"_s),
-                   u"\uFEFF番号,こたえ\r\n1,堆積,隆起,しん食,火山灰\r\n\r\n1,堆積,隆起,しん食\r\n"
-                   u"1,堆積,火山灰,隆起,しん食\r\n2,堆積\r\n"_s.toUtf8()));
+    QVERIFY(test::writeBytes(
+        file(u"paper.csv"_s),
+        u"\uFEFF番号,こたえ\r\n1,堆積,隆起,しん食,火山灰\r\n\r\n1,堆積,隆起,しん食\r\n"
+        u"1,堆積,火山灰,隆起,しん食\r\n2,堆積\r\n"_s.toUtf8()));
     const Attempt named = attemptOf(u"堆積 隆起 しん食"_s, "=1+1, \"7\"");
-    QVERIFY(writeBytes(file(u"No02.strativa"_s),
-                       QByteArray::fromStdString(answerJson(classSet().sheets[1], named))));
+    QVERIFY(test::writeBytes(file(u"No02.strativa"_s),
+                             QByteArray::fromStdString(answerJson(classSet().sheets[1], named))));
     const auto marking = marked({u"paper.csv"_s, u"No02.strativa"_s});
     QVERIFY(marking);
     const QByteArray csv = resultsCsv(*marking);
@@ -266,7 +249,7 @@ void MarkingTest::badInputNamesTheFileAndLine() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, named);
-    QVERIFY(writeBytes(file(name), bytes));
+    QVERIFY(test::writeBytes(file(name), bytes));
     QString error;
     QVERIFY(!marked({name}, &error));
     QVERIFY2(error.contains(named), qPrintable(error));
@@ -275,24 +258,24 @@ void MarkingTest::badInputNamesTheFileAndLine() {
 
 // Exit 2 and no results folder for bad input; the files for good input.
 void MarkingTest::programWritesResultsOrNothing() {
-    QVERIFY(writeBytes(file(u"good.csv"_s), "1,堆積,火山灰,隆起,しん食\n"));
-    QVERIFY(writeBytes(file(u"bad.csv"_s), "1,堆積\n3,堆積\n"));
+    QVERIFY(test::writeBytes(file(u"good.csv"_s), "1,堆積,火山灰,隆起,しん食\n"));
+    QVERIFY(test::writeBytes(file(u"bad.csv"_s), "1,堆積\n3,堆積\n"));
     const QString results = file(u"results"_s);
-    const Run bad = runSheet(
+    const test::ProgramRun bad = test::runSheet(
         {u"--mark"_s, dir_->path(), file(u"good.csv"_s), file(u"bad.csv"_s), u"--out"_s, results});
     QCOMPARE(bad.exitCode, 2);
     QVERIFY2(bad.err.contains(u"bad.csv line 2"_s), qPrintable(bad.err));
     QVERIFY(bad.err.contains(u"nothing was written"_s));
     QVERIFY(!QFileInfo::exists(results));
 
-    const Run noSet =
-        runSheet({u"--mark"_s, file(u"nowhere"_s), file(u"good.csv"_s), u"--out"_s, results});
+    const test::ProgramRun noSet =
+        test::runSheet({u"--mark"_s, file(u"nowhere"_s), file(u"good.csv"_s), u"--out"_s, results});
     QCOMPARE(noSet.exitCode, 2);
     QVERIFY2(noSet.err.contains(u"nowhere"_s), qPrintable(noSet.err));
     QVERIFY(!QFileInfo::exists(results));
 
-    const Run good =
-        runSheet({u"--mark"_s, dir_->path(), file(u"good.csv"_s), u"--out"_s, results});
+    const test::ProgramRun good =
+        test::runSheet({u"--mark"_s, dir_->path(), file(u"good.csv"_s), u"--out"_s, results});
     QCOMPARE(good.exitCode, 0);
     QVERIFY(QFileInfo(QDir(results).filePath(u"results.csv"_s)).size() > 0);
     QProcess text;

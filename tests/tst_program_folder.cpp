@@ -53,11 +53,6 @@ private:
     QList<std::pair<const char*, QByteArray>> saved_;
 };
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList privateFolders(const QString& base) {
     return QDir(base).entryList({u"strativa-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
@@ -107,8 +102,8 @@ void ProgramFolderTest::secondRunWithoutAPrivateFolderKeepsItsSnapshotsInMemory(
     const Picture secondStepOfA = a.lesson().surface().image();
     QVERIFY(test::performAll(a, {EventCode::VolcanicAsh}));
     QVERIFY(a.lesson().snapshots().waitForWrites());
-    const QByteArray filesOfA =
-        fileBytes(folder.file(u"2TISOU.BMP"_s)) + fileBytes(folder.file(u"3TISOU.BMP"_s));
+    const QByteArray filesOfA = test::fileBytes(folder.file(u"2TISOU.BMP"_s)) +
+                                test::fileBytes(folder.file(u"3TISOU.BMP"_s));
     QVERIFY(test::performAll(b, {EventCode::Uplift, EventCode::Erosion, EventCode::Subsidence}));
     const Picture thirdStepOfB = [&] {
         b.press(9);
@@ -117,7 +112,8 @@ void ProgramFolderTest::secondRunWithoutAPrivateFolderKeepsItsSnapshotsInMemory(
     QVERIFY(test::performAll(b, {EventCode::Subsidence}));
     b.exitProgram();
 
-    QCOMPARE(fileBytes(folder.file(u"2TISOU.BMP"_s)) + fileBytes(folder.file(u"3TISOU.BMP"_s)),
+    QCOMPARE(test::fileBytes(folder.file(u"2TISOU.BMP"_s)) +
+                 test::fileBytes(folder.file(u"3TISOU.BMP"_s)),
              filesOfA);
     QVERIFY(!QFile::exists(folder.file(u"4TISOU.BMP"_s)));
     a.press(9);
@@ -163,7 +159,7 @@ void ProgramFolderTest::killedRunsLeaveNothingBehind() {
         if (!file.exists())
             QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QByteArray initial = fileBytes(folder.file(u"1TISOU.BMP"_s));
+    const QByteArray initial = test::fileBytes(folder.file(u"1TISOU.BMP"_s));
 
     const SnapshotFolder next(folder.path());
     QCOMPARE(next.path(), folder.path());
@@ -171,7 +167,7 @@ void ProgramFolderTest::killedRunsLeaveNothingBehind() {
         QVERIFY2(!QFile::exists(folder.file(name)), qPrintable(name));
     for (const QString& name : others)
         QVERIFY2(QFile::exists(folder.file(name)), qPrintable(name));
-    QCOMPARE(fileBytes(folder.file(u"1TISOU.BMP"_s)), initial);
+    QCOMPARE(test::fileBytes(folder.file(u"1TISOU.BMP"_s)), initial);
     QCOMPARE(privateFolders(runtime.path()), QStringList());
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }

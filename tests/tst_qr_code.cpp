@@ -10,6 +10,7 @@
 #include "qt_bridge.h"
 #include "scratch_program_folder.h"
 #include "sheet_options.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,29 +25,9 @@ using namespace strativa::sheet;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-Run run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(180000))
-        return {};
-    if (out)
-        *out = process.readAllStandardOutput();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString sheetProgram() {
-    return QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// Printing and scanning whole pages takes longer than the worksheet's other runs.
+test::ProgramRun run(const QString& program, const QStringList& arguments) {
+    return test::runProgram(program, arguments, 180000);
 }
 
 } // namespace
@@ -83,12 +64,13 @@ void QrCodeTest::pupilPageScansBackToItsExercise() {
     QFETCH(int, level);
     QTemporaryDir dir;
     const QString out = dir.filePath(u"class"_s);
-    const Run made = run(sheetProgram(),
-                         {u"--class"_s, u"2"_s, u"--level"_s, QString::number(level), u"--seed"_s,
-                          u"11"_s, u"--mono"_s, u"--web-url"_s, webUrl, u"--out"_s, out});
+    const test::ProgramRun made =
+        run(test::sheetProgram(),
+            {u"--class"_s, u"2"_s, u"--level"_s, QString::number(level), u"--seed"_s, u"11"_s,
+             u"--mono"_s, u"--web-url"_s, webUrl, u"--out"_s, out});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const ClassRead set =
-        parseClassSet(contents(QDir(out).filePath(u"class.json"_s)).toStdString());
+        parseClassSet(test::fileBytes(QDir(out).filePath(u"class.json"_s)).toStdString());
     QVERIFY2(set.set, set.message.c_str());
     QCOMPARE(toQString(set.set->webUrl), webUrl);
 
@@ -99,10 +81,9 @@ void QrCodeTest::pupilPageScansBackToItsExercise() {
                                      QDir(out).filePath(u"pupils.pdf"_s), image})
                      .exitCode,
                  0);
-        QByteArray scanned;
-        const Run scan = run(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, image + u".pgm"_s}, &scanned);
+        const test::ProgramRun scan = run(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, image + u".pgm"_s});
         QVERIFY2(scan.exitCode == 0, qPrintable(scan.err));
-        const QString link = QString::fromUtf8(scanned).trimmed();
+        const QString link = scan.out.trimmed();
         QVERIFY2(link.startsWith(webUrl + u"#e="_s), qPrintable(link));
         const std::string fragment = toUtf8(link.mid(webUrl.size()));
         const auto text = linkTextOfFragment(fragment);
@@ -125,18 +106,20 @@ void QrCodeTest::webAddressIsChecked() {
     const QStringList classSet{u"--class"_s, u"1"_s, u"--level"_s, u"1"_s, u"--out"_s, out};
     for (const QString& url :
          {u"ftp://school.example/strativa/"_s, u"index.html"_s, u"https://"_s}) {
-        const Run refused = run(sheetProgram(), classSet + QStringList{u"--web-url"_s, url});
+        const test::ProgramRun refused =
+            run(test::sheetProgram(), classSet + QStringList{u"--web-url"_s, url});
         QCOMPARE(refused.exitCode, 2);
         QVERIFY2(refused.err.contains(u"--web-url needs the web edition's address"_s),
                  qPrintable(refused.err));
     }
-    const Run tooLong =
-        run(sheetProgram(), classSet + QStringList{u"--web-url"_s, u"https://school.example/"_s +
-                                                                       QString(150, u'a')});
+    const test::ProgramRun tooLong = run(
+        test::sheetProgram(),
+        classSet + QStringList{u"--web-url"_s, u"https://school.example/"_s + QString(150, u'a')});
     QCOMPARE(tooLong.exitCode, 2);
     QVERIFY2(tooLong.err.contains(u"at most 160"_s), qPrintable(tooLong.err));
-    const Run alone = run(sheetProgram(), {u"--level"_s, u"1"_s, u"--web-url"_s,
-                                           u"https://school.example/"_s, u"--out"_s, out});
+    const test::ProgramRun alone =
+        run(test::sheetProgram(),
+            {u"--level"_s, u"1"_s, u"--web-url"_s, u"https://school.example/"_s, u"--out"_s, out});
     QCOMPARE(alone.exitCode, 2);
     QVERIFY2(alone.err.contains(u"--web-url goes with --class N"_s), qPrintable(alone.err));
     QVERIFY(!QFileInfo::exists(out));

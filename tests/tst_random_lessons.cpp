@@ -93,11 +93,6 @@ QString expectedLine(int k, EventCode code) {
     return QString(3 - number.size(), u' ') + number + texts[int(code)];
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Remembers sounds and caution boxes; `whileOpen` runs once while the next
 // caution box is open.
 class LessonEffects final : public Effects {
@@ -174,7 +169,7 @@ public:
         : seed_(seed), random_(std::mt19937::result_type(seed)), coverage_(coverage),
           folder_(scratchBase() + u"/strativa-lesson-XXXXXX"_s) {
         QFile::copy(QDir(deliveredDataDir()).filePath(initialName), folder_.filePath(initialName));
-        delivered_ = fileBytes(folder_.filePath(initialName));
+        delivered_ = test::fileBytes(folder_.filePath(initialName));
         deliveredTime_ = initialFileTime();
         deliveredPicture_ =
             *readBitmap(toUtf8(folder_.filePath(initialName)), {Surface::size, Surface::size});
@@ -458,7 +453,7 @@ private:
             if (!saved || *saved != model_.seen[n])
                 fail(u"the snapshot file of step %1 is not the picture shown"_s.arg(n));
         }
-        if (fileBytes(folder_.filePath(initialName)) != delivered_)
+        if (test::fileBytes(folder_.filePath(initialName)) != delivered_)
             fail(u"1TISOU.BMP is no longer the delivered file"_s);
     }
 

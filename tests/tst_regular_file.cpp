@@ -5,6 +5,7 @@
 // snapshots and the exercise files share.
 
 #include "regular_file.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,6 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -111,8 +107,8 @@ void RegularFileTest::replacesTheFileOnlyWhenComplete() {
     int error = -1;
     QVERIFY(writeThenRename(utf8(link), bytes.constData(), std::size_t(bytes.size()), how, error));
     QVERIFY(!QFileInfo(link).isSymLink());
-    QCOMPARE(contents(link), bytes);
-    QCOMPARE(contents(dir_->filePath(u"ten"_s)), QByteArray(10, 'x'));
+    QCOMPARE(test::fileBytes(link), bytes);
+    QCOMPARE(test::fileBytes(dir_->filePath(u"ten"_s)), QByteArray(10, 'x'));
     QCOMPARE(QDir(dir_->path()).entryList({u"*.part"_s}, QDir::AllEntries | QDir::Hidden),
              QStringList());
 }
@@ -126,7 +122,7 @@ void RegularFileTest::failedRenameLeavesNoPartFile() {
     QCOMPARE(QDir(dir_->path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({u"folder"_s, u"link"_s, u"pipe"_s, u"ten"_s}));
-    QCOMPARE(contents(QDir(folder).filePath(u"inside"_s)), QByteArray("kept"));
+    QCOMPARE(test::fileBytes(QDir(folder).filePath(u"inside"_s)), QByteArray("kept"));
 
     // Nowhere to create it: the folder's errno comes back.
     QVERIFY(!writeThenRename(utf8(dir_->filePath(u"none/file"_s)), "x", 1, Replacement{}, error));
@@ -143,7 +139,7 @@ void RegularFileTest::keepsTheModeItIsGiven() {
     struct stat info {};
     QCOMPARE(::stat(utf8(path).c_str(), &info), 0);
     QCOMPARE(int(info.st_mode & 0777), 0640);
-    QCOMPARE(contents(path), QByteArray("abc"));
+    QCOMPARE(test::fileBytes(path), QByteArray("abc"));
 }
 
 QTEST_GUILESS_MAIN(RegularFileTest)

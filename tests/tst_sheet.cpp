@@ -36,30 +36,6 @@ using namespace strativa::sheet;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome
-runSheet(const QStringList& arguments,
-         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString stepPng(const QString& dir, int step) {
     return QDir(dir).filePath(u"step-%1.png"_s.arg(step, 2, 10, QChar(u'0')));
 }
@@ -217,7 +193,7 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
     QFETCH(QString, words);
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    const Outcome run = runSheet(words.split(u' ') + QStringList{u"--out"_s, dir});
+    const test::ProgramRun run = test::runSheet(words.split(u' ') + QStringList{u"--out"_s, dir});
     QCOMPARE(run.exitCode, 0);
 
     test::Rig rig;
@@ -230,7 +206,7 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
             QVERIFY(rig.simulation.perform(action.code) > 0);
     }
     const int steps = rig.lesson().stepCount();
-    QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)),
+    QCOMPARE(test::fileBytes(QDir(dir).filePath(u"list.txt"_s)),
              (toQStringList(rig.lesson().pastEvents().lines()).join(u'\n') + u'\n').toUtf8());
     QVERIFY(!QFile::exists(stepPng(dir, steps + 1)));
     const QSize size(Surface::size, Surface::size);
@@ -247,7 +223,7 @@ void SheetTest::replayedStepsAreTheProgramsOwnSnapshots() {
 void SheetTest::refusedEventIsReportedLineByLine() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    const Outcome run = runSheet({u"断層"_s, u"断層"_s, u"断層"_s, u"--out"_s, dir});
+    const test::ProgramRun run = test::runSheet({u"断層"_s, u"断層"_s, u"断層"_s, u"--out"_s, dir});
     QCOMPARE(run.exitCode, 3);
     const QStringList lines = run.err.split(u'\n');
     const qsizetype at = lines.indexOf(u"    これ以上断層を実行すると、エラーします。"_s);
@@ -267,22 +243,23 @@ void SheetTest::refusedEventCanBeLeftOut() {
     QStringList words{u"もどる"_s, u"沈降"_s};
     for (int i = 0; i < 15; ++i)
         words << u"溶岩"_s;
-    const Outcome run = runSheet(words + QStringList{u"--on-refusal=continue"_s, u"--out"_s, dir});
+    const test::ProgramRun run =
+        test::runSheet(words + QStringList{u"--on-refusal=continue"_s, u"--out"_s, dir});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.contains(u"event 1 (もどる)"_s));
     QVERIFY(run.err.contains(
         u"event 2 (沈降) was not carried out:\n    すでに沈降して、海中になっています"_s));
     QVERIFY(run.err.contains(
         u"event 17 (溶岩) was not carried out:\n    おしまい。STARTしなおして下さい。"_s));
-    QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)).count('\n'), 15);
+    QCOMPARE(test::fileBytes(QDir(dir).filePath(u"list.txt"_s)).count('\n'), 15);
 }
 
 void SheetTest::scaledPicturesRepeatEachPixel() {
     QTemporaryDir out;
     const QString plain = out.filePath(u"plain"_s);
     const QString big = out.filePath(u"big"_s);
-    QCOMPARE(runSheet({u"しゅう曲"_s, u"--out"_s, plain}).exitCode, 0);
-    QCOMPARE(runSheet({u"しゅう曲"_s, u"--scale"_s, u"3"_s, u"--out"_s, big}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"しゅう曲"_s, u"--out"_s, plain}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"しゅう曲"_s, u"--scale"_s, u"3"_s, u"--out"_s, big}).exitCode, 0);
     const QImage small = QImage(stepPng(plain, 2)).convertToFormat(QImage::Format_RGB32);
     const QImage large = QImage(stepPng(big, 2)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(small.size(), QSize(357, 357));
@@ -462,19 +439,21 @@ void SheetTest::sameSeedGivesTheSameFiles() {
     QStringList lists;
     for (const QString& name : {u"a"_s, u"b"_s, u"c"_s}) {
         const QString seed = name == u"c"_s ? u"12"_s : u"11"_s;
-        const Outcome run = runSheet({u"--random"_s, u"12"_s, u"--seed"_s, seed, u"--column"_s,
-                                      u"60,300"_s, u"--out"_s, out.filePath(name)},
-                                     environment);
+        const test::ProgramRun run =
+            test::runSheet({u"--random"_s, u"12"_s, u"--seed"_s, seed, u"--column"_s, u"60,300"_s,
+                            u"--out"_s, out.filePath(name)},
+                           environment);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(u"seed "_s + seed + u": "_s));
-        lists.append(QString::fromUtf8(contents(QDir(out.filePath(name)).filePath(u"list.txt"_s))));
+        lists.append(
+            QString::fromUtf8(test::fileBytes(QDir(out.filePath(name)).filePath(u"list.txt"_s))));
     }
     const QStringList files = entries(out.filePath(u"a"_s));
     QCOMPARE(files.size(), 13 + 2);
     QCOMPARE(entries(out.filePath(u"b"_s)), files);
     for (const QString& file : files) {
-        QCOMPARE(contents(QDir(out.filePath(u"b"_s)).filePath(file)),
-                 contents(QDir(out.filePath(u"a"_s)).filePath(file)));
+        QCOMPARE(test::fileBytes(QDir(out.filePath(u"b"_s)).filePath(file)),
+                 test::fileBytes(QDir(out.filePath(u"a"_s)).filePath(file)));
     }
     QVERIFY(lists[2] != lists[0]);
 }
@@ -482,8 +461,8 @@ void SheetTest::sameSeedGivesTheSameFiles() {
 void SheetTest::worksheetHasThePupilsPageAndTheKey() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    const Outcome run =
-        runSheet({u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--column"_s, u"100,250"_s, u"--out"_s, dir});
+    const test::ProgramRun run = test::runSheet(
+        {u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--column"_s, u"100,250"_s, u"--out"_s, dir});
     QCOMPARE(run.exitCode, 0);
     const QString pdf = QDir(dir).filePath(u"sheet.pdf"_s);
     QProcess info;
@@ -520,9 +499,10 @@ void SheetTest::keyKeepsStepsWholeAndHeightsOfTheScale() {
     const QStringList events{u"堆積"_s,   u"隆起"_s,   u"しん食"_s,   u"沈降"_s,  u"堆積"_s,
                              u"断層"_s,   u"火山灰"_s, u"しゅう曲"_s, u"堆積"_s,  u"隆起"_s,
                              u"しん食"_s, u"溶岩"_s,   u"沈降"_s,     u"火山灰"_s};
-    QCOMPARE(runSheet(events + QStringList{u"--column"_s, u"20,120,220,340"_s, u"--out"_s, dir})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        test::runSheet(events + QStringList{u"--column"_s, u"20,120,220,340"_s, u"--out"_s, dir})
+            .exitCode,
+        0);
     const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2);
     const QString order = key.section(u"こたえ："_s, 1).section(u"入れかえ"_s, 0, 0);
     QVERIFY2(order.count(u'\n') >= 2, qPrintable(order));
@@ -549,8 +529,8 @@ void SheetTest::keyKeepsStepsWholeAndHeightsOfTheScale() {
 void SheetTest::keyMarksTheStepsThatMaySwap() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
-                       u"--out"_s, dir})
+    QCOMPARE(test::runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                             u"--out"_s, dir})
                  .exitCode,
              0);
     const QString key = pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 2).remove(u'\n');
@@ -562,8 +542,8 @@ void SheetTest::keyMarksTheStepsThatMaySwap() {
     QVERIFY(!key.contains(u"5：しん食（入れかえ可）"_s));
     QVERIFY(!pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1).contains(u"入れかえ"_s));
 
-    QCOMPARE(runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
-                       u"--note-swaps"_s, u"--out"_s, dir})
+    QCOMPARE(test::runSheet({u"堆積"_s, u"火山灰"_s, u"隆起"_s, u"しん食"_s, u"沈降"_s, u"溶岩"_s,
+                             u"--note-swaps"_s, u"--out"_s, dir})
                  .exitCode,
              0);
     QVERIFY(pdfText(QDir(dir).filePath(u"sheet.pdf"_s), 1)
@@ -639,8 +619,8 @@ void SheetTest::badRequestsNameTheProblemAndWriteNothing() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!epoch.isEmpty())
         environment.insert(u"SOURCE_DATE_EPOCH"_s, epoch);
-    const Outcome run =
-        runSheet(arguments + QStringList{u"--out"_s, out.filePath(target)}, environment);
+    const test::ProgramRun run =
+        test::runSheet(arguments + QStringList{u"--out"_s, out.filePath(target)}, environment);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QCOMPARE(entries(out.path()), QStringList{u"file"_s});
@@ -650,8 +630,8 @@ void SheetTest::badRequestsNameTheProblemAndWriteNothing() {
 void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet({u"堆積"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
-    QCOMPARE(runSheet({u"断層"_s, u"--out"_s, dir}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"堆積"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"断層"_s, u"--out"_s, dir}).exitCode, 0);
     QCOMPARE(entries(dir),
              (QStringList{u"list.txt"_s, u"sheet.pdf"_s, u"step-01.png"_s, u"step-02.png"_s}));
     QCOMPARE(entries(out.path()), QStringList{u"sheet"_s});
@@ -659,11 +639,11 @@ void SheetTest::anEarlierSheetIsReplacedButOtherFilesAreKept() {
     QFile notes(QDir(dir).filePath(u"notes.txt"_s));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.close();
-    const Outcome run = runSheet({u"堆積"_s, u"--out"_s, dir});
+    const test::ProgramRun run = test::runSheet({u"堆積"_s, u"--out"_s, dir});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(u"holds other files"_s));
     QVERIFY(notes.exists());
-    QCOMPARE(contents(QDir(dir).filePath(u"list.txt"_s)), "  1：堆積\n  2：断層\n"_ba);
+    QCOMPARE(test::fileBytes(QDir(dir).filePath(u"list.txt"_s)), "  1：堆積\n  2：断層\n"_ba);
 }
 
 namespace {
@@ -776,7 +756,7 @@ QMap<QString, QByteArray> tree(const QString& dir) {
         const QString name = QDir(dir).relativeFilePath(entry.filePath());
         found.insert(name, entry.isSymLink() ? "-> "_ba + entry.symLinkTarget().toUtf8()
                            : entry.isDir()   ? "/"_ba
-                                             : contents(entry.filePath()));
+                                             : test::fileBytes(entry.filePath()));
     }
     return found;
 }
@@ -790,7 +770,7 @@ QMap<QString, QByteArray> tree(const QString& dir) {
 void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"class"_s);
-    const Outcome run = runSheet(
+    const test::ProgramRun run = test::runSheet(
         {u"--class"_s, u"4"_s, u"--level"_s, u"2"_s, u"--seed"_s, u"5"_s, u"--out"_s, dir});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(entries(dir),
@@ -798,7 +778,7 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
                           u"exercise-02.strativa"_s, u"exercise-03.strativa"_s,
                           u"exercise-04.strativa"_s, u"pupils.pdf"_s}));
     const QJsonObject set =
-        QJsonDocument::fromJson(contents(QDir(dir).filePath(u"class.json"_s))).object();
+        QJsonDocument::fromJson(test::fileBytes(QDir(dir).filePath(u"class.json"_s))).object();
     QCOMPARE(set.value(u"format"_s).toString(), u"strativa-class"_s);
     QCOMPARE(set.value(u"level"_s).toInt(), 2);
     QCOMPARE(set.value(u"seed"_s).toInteger(), 5);
@@ -884,8 +864,8 @@ void SheetTest::classSetSheetsAreFairAndTheirKeysComplete() {
 void SheetTest::markingPageKeepsEveryOrderWhole() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"class"_s);
-    QCOMPARE(runSheet({u"--class"_s, u"30"_s, u"--level"_s, u"3"_s, u"--seed"_s, u"7"_s, u"--out"_s,
-                       dir})
+    QCOMPARE(test::runSheet({u"--class"_s, u"30"_s, u"--level"_s, u"3"_s, u"--seed"_s, u"7"_s,
+                             u"--out"_s, dir})
                  .exitCode,
              0);
     // Each half of the page on its own, so that the columns do not mix.
@@ -898,10 +878,11 @@ void SheetTest::markingPageKeepsEveryOrderWhole() {
         QVERIFY(process.waitForFinished(60000));
         page += QString::fromUtf8(process.readAllStandardOutput());
     }
-    const QJsonArray sheets = QJsonDocument::fromJson(contents(QDir(dir).filePath(u"class.json"_s)))
-                                  .object()
-                                  .value(u"sheets"_s)
-                                  .toArray();
+    const QJsonArray sheets =
+        QJsonDocument::fromJson(test::fileBytes(QDir(dir).filePath(u"class.json"_s)))
+            .object()
+            .value(u"sheets"_s)
+            .toArray();
     QCOMPARE(sheets.size(), 30);
     qsizetype longest = 0;
     for (qsizetype n = 0; n < sheets.size(); ++n) {
@@ -927,15 +908,15 @@ void SheetTest::sameSeedGivesTheSameClassSet() {
     environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s);
     for (const QString& name : {u"a"_s, u"b"_s, u"c"_s}) {
         const QString seed = name == u"c"_s ? u"10"_s : u"9"_s;
-        QCOMPARE(runSheet({u"--class"_s, u"5"_s, u"--level"_s, u"3"_s, u"--seed"_s, seed,
-                           u"--mono"_s, u"--out"_s, out.filePath(name)},
-                          environment)
+        QCOMPARE(test::runSheet({u"--class"_s, u"5"_s, u"--level"_s, u"3"_s, u"--seed"_s, seed,
+                                 u"--mono"_s, u"--out"_s, out.filePath(name)},
+                                environment)
                      .exitCode,
                  0);
     }
     QCOMPARE(tree(out.filePath(u"b"_s)), tree(out.filePath(u"a"_s)));
-    QVERIFY(contents(QDir(out.filePath(u"c"_s)).filePath(u"class.json"_s)) !=
-            contents(QDir(out.filePath(u"a"_s)).filePath(u"class.json"_s)));
+    QVERIFY(test::fileBytes(QDir(out.filePath(u"c"_s)).filePath(u"class.json"_s)) !=
+            test::fileBytes(QDir(out.filePath(u"a"_s)).filePath(u"class.json"_s)));
 }
 
 // The pupil's page printed on a greyscale printer: each kind of rock, and
@@ -950,7 +931,7 @@ void SheetTest::monoKindsStayApartInGrey() {
           QStringList{u"堆積"_s, u"隆起"_s}}) {
         QTemporaryDir out;
         const QString dir = out.filePath(u"sheet"_s);
-        QCOMPARE(runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
+        QCOMPARE(test::runSheet(words + QStringList{u"--mono"_s, u"--out"_s, dir}).exitCode, 0);
         const QImage picture(stepPng(dir, int(words.size()) + 1));
         QProcess render;
         render.start(u"pdftoppm"_s,
@@ -1038,7 +1019,7 @@ void SheetTest::pupilPageReadsAsATextbookPage() {
     QFETCH(QStringList, bank);
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet(arguments + QStringList{u"--out"_s, dir}).exitCode, 0);
+    QCOMPARE(test::runSheet(arguments + QStringList{u"--out"_s, dir}).exitCode, 0);
     const QString path = QDir(dir).filePath(pdf);
     const QString text = pdfText(path, 1);
     const QList<PdfWord> words = pdfWords(path, 1);
@@ -1176,7 +1157,7 @@ void SheetTest::pupilPageKeepsItsPartsApart() {
     QFETCH(QString, pdf);
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    const Outcome made = runSheet(arguments + QStringList{u"--out"_s, dir});
+    const test::ProgramRun made = test::runSheet(arguments + QStringList{u"--out"_s, dir});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const QString path = QDir(dir).filePath(pdf);
     const bool linked = arguments.contains(u"--web-url"_s);
@@ -1296,7 +1277,7 @@ void SheetTest::pupilPageKeepsItsPartsApart() {
 void SheetTest::lookAlikeColoursArePartedByALine() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet({u"しゅう曲"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"しゅう曲"_s, u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
     const QImage picture = QImage(stepPng(dir, 3)).convertToFormat(QImage::Format_RGB32);
     QProcess render;
     render.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
@@ -1365,12 +1346,12 @@ void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote() {
     const QString dir = out.filePath(u"sheet"_s);
     QString target = dir;
     if (setup == u"class set"_s) {
-        QCOMPARE(runSheet({u"--class"_s, u"2"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"1"_s,
-                           u"--out"_s, dir})
+        QCOMPARE(test::runSheet({u"--class"_s, u"2"_s, u"--level"_s, u"1"_s, u"--seed"_s, u"1"_s,
+                                 u"--out"_s, dir})
                      .exitCode,
                  0);
     } else {
-        QCOMPARE(runSheet({u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--out"_s, dir}).exitCode, 0);
+        QCOMPARE(test::runSheet({u"堆積"_s, u"隆起"_s, u"しん食"_s, u"--out"_s, dir}).exitCode, 0);
     }
     if (setup == u"foreign file"_s)
         writeFile(QDir(dir).filePath(u"notes.txt"_s));
@@ -1388,7 +1369,7 @@ void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote() {
     }
     const QMap<QString, QByteArray> before = tree(out.path());
 
-    const Outcome run = runSheet({u"断層"_s, u"--out"_s, target});
+    const test::ProgramRun run = test::runSheet({u"断層"_s, u"--out"_s, target});
     if (!written) {
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
@@ -1406,7 +1387,7 @@ void SheetTest::outputFolderIsTouchedOnlyWhereASheetWrote() {
 void SheetTest::fileAddedWhileWritingIsKept() {
     QTemporaryDir out;
     const QString dir = out.filePath(u"sheet"_s);
-    QCOMPARE(runSheet({u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
+    QCOMPARE(test::runSheet({u"堆積"_s, u"--out"_s, dir}).exitCode, 0);
     const QMap<QString, QByteArray> earlier = tree(dir);
     QString error;
     const FolderResult result = writeSheetFolder(
@@ -1531,9 +1512,9 @@ void SheetTest::fullDiskKeepsTheEarlierSet() {
         arguments.last() = out;
         return arguments;
     };
-    QCOMPARE(runSheet(into(earlier, set)).exitCode, 0);
+    QCOMPARE(test::runSheet(into(earlier, set)).exitCode, 0);
     const QMap<QString, QByteArray> before = tree(disk.path());
-    const Outcome run = runSheet(into(next, set));
+    const test::ProgramRun run = test::runSheet(into(next, set));
     QCOMPARE(run.exitCode, 1);
     const QRegularExpression named(u"cannot write "_s + QRegularExpression::escape(set) + u"/"_s +
                                    failing + u": the disk is full"_s);
@@ -1541,7 +1522,7 @@ void SheetTest::fullDiskKeepsTheEarlierSet() {
     QVERIFY(tree(disk.path()) == before);
 
     // The same for a new folder: nothing of it is left.
-    QCOMPARE(runSheet(into(next, disk.filePath(u"new"_s))).exitCode, 1);
+    QCOMPARE(test::runSheet(into(next, disk.filePath(u"new"_s))).exitCode, 1);
     QVERIFY(tree(disk.path()) == before);
 }
 
@@ -1550,7 +1531,7 @@ void SheetTest::fullDiskKeepsTheEarlierSet() {
 void SheetTest::diskFullAtABookletsFirstByteIsNamed() {
     QTemporaryDir elsewhere;
     const QString measured = elsewhere.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(3, 1, measured)).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 1, measured)).exitCode, 0);
     const SmallDisk disk("400k");
     if (!disk.mounted())
         QSKIP("mounting a small file system needs root");
@@ -1565,7 +1546,7 @@ void SheetTest::diskFullAtABookletsFirstByteIsNamed() {
     writeFile(disk.filePath(u"filler"_s),
               QByteArray(qsizetype(qint64(room.f_bavail) * qint64(room.f_frsize) - kept), 'x'));
     const QString set = disk.filePath(u"set"_s);
-    const Outcome run = runSheet(classArguments(3, 1, set));
+    const test::ProgramRun run = test::runSheet(classArguments(3, 1, set));
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(u"cannot write %1/pupils.pdf: the disk is full"_s.arg(set)),
              qPrintable(run.err));
@@ -1589,12 +1570,12 @@ void SheetTest::failedSyncKeepsTheEarlierSet() {
     QFETCH(QString, named);
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(3, 1, set)).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 1, set)).exitCode, 0);
     const QMap<QString, QByteArray> earlier = tree(out.path());
     QProcessEnvironment environment = preloading(QProcessEnvironment::systemEnvironment(),
                                                  QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
     environment.insert(u"STRATIVA_FAIL_SYNC"_s, u"%1:/.set-"_s.arg(at));
-    const Outcome run = runSheet(classArguments(2, 2, set), environment);
+    const test::ProgramRun run = test::runSheet(classArguments(2, 2, set), environment);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QVERIFY(tree(out.path()) == earlier);
@@ -1617,18 +1598,19 @@ void SheetTest::killedAtARenameLeavesOneWholeSet() {
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
     const QString fresh = out.filePath(u"fresh"_s);
-    QCOMPARE(runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
     const QMap<QString, QByteArray> newSet = tree(fresh);
     QVERIFY(QDir(fresh).removeRecursively());
-    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
     const QMap<QString, QByteArray> earlierSet = tree(set);
 
-    QCOMPARE(runSheet(classArguments(3, 2, set), signalledAtRename(at, when, SIGKILL)).exitCode,
-             -1);
+    QCOMPARE(
+        test::runSheet(classArguments(3, 2, set), signalledAtRename(at, when, SIGKILL)).exitCode,
+        -1);
     QVERIFY(tree(set) == (replaced ? newSet : earlierSet));
     QVERIFY(entries(out.path()).size() > 1); // the killed run's hidden folder
 
-    QCOMPARE(runSheet(classArguments(3, 2, set), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 2, set), reproducible()).exitCode, 0);
     QVERIFY(tree(set) == newSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
 }
@@ -1640,14 +1622,14 @@ void SheetTest::terminationAtTheSwitchLeavesTheWholeNewSet() {
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
     const QString fresh = out.filePath(u"fresh"_s);
-    QCOMPARE(runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 2, fresh), reproducible()).exitCode, 0);
     const QMap<QString, QByteArray> newSet = tree(fresh);
     QVERIFY(QDir(fresh).removeRecursively());
-    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
     QProcessEnvironment racing = signalledAtRename(1, u"before"_s, SIGTERM);
     racing.insert(u"STRATIVA_RENAME_SIGNAL"_s,
                   racing.value(u"STRATIVA_RENAME_SIGNAL"_s) + u":race"_s);
-    QCOMPARE(runSheet(classArguments(3, 2, set), racing).exitCode, -1);
+    QCOMPARE(test::runSheet(classArguments(3, 2, set), racing).exitCode, -1);
     QVERIFY(tree(set) == newSet);
     QCOMPARE(entries(out.path()), QStringList{u"set"_s});
 }
@@ -1659,21 +1641,21 @@ void SheetTest::terminationAtTheSwitchLeavesTheWholeNewSet() {
 void SheetTest::killedBetweenTwoRenamesLosesNoSet() {
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(3, 1, set), reproducible()).exitCode, 0);
     const QMap<QString, QByteArray> earlierSet = tree(set);
 
     QProcessEnvironment killed = signalledAtRename(2, u"before"_s, SIGKILL);
     killed.insert(u"STRATIVA_RENAME_NO_EXCHANGE"_s, u"1"_s);
-    QCOMPARE(runSheet(classArguments(3, 2, set), killed).exitCode, -1);
+    QCOMPARE(test::runSheet(classArguments(3, 2, set), killed).exitCode, -1);
     QVERIFY(!QFileInfo::exists(set));
     // A set written meanwhile into a folder named after the hidden one
     // leaves it alone: it is no work folder of that set's.
-    QCOMPARE(runSheet(classArguments(1, 1, set + u"-earlier"_s)).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(1, 1, set + u"-earlier"_s)).exitCode, 0);
 
     QProcessEnvironment failing =
         preloading(reproducible(), QStringLiteral(STRATIVA_FAIL_SYNC_LIBRARY));
     failing.insert(u"STRATIVA_FAIL_SYNC"_s, u"1:/.set-"_s);
-    QCOMPARE(runSheet(classArguments(3, 2, set), failing).exitCode, 1);
+    QCOMPARE(test::runSheet(classArguments(3, 2, set), failing).exitCode, 1);
     QVERIFY(tree(set) == earlierSet);
     QCOMPARE(entries(out.path()), (QStringList{u"set"_s, u"set-earlier"_s}));
 }
@@ -1683,21 +1665,22 @@ void SheetTest::killedBetweenTwoRenamesLosesNoSet() {
 void SheetTest::secondRunIntoTheSameFolderRefuses() {
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(2, 1, set)).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(2, 1, set)).exitCode, 0);
     QProcess first;
     start(first, classArguments(3, 2, set), signalledAtRename(1, u"before"_s, SIGSTOP));
     QVERIFY(first.waitForStarted());
     // Stopped ("T" in its state) inside the rename.
     QTRY_VERIFY_WITH_TIMEOUT(
-        contents(u"/proc/%1/stat"_s.arg(first.processId())).split(' ').value(2) == "T", 60000);
-    const Outcome second = runSheet(classArguments(4, 3, set));
+        test::fileBytes(u"/proc/%1/stat"_s.arg(first.processId())).split(' ').value(2) == "T",
+        60000);
+    const test::ProgramRun second = test::runSheet(classArguments(4, 3, set));
     ::kill(pid_t(first.processId()), SIGCONT);
     QVERIFY(first.waitForFinished(60000));
     QCOMPARE(second.exitCode, 1);
     QVERIFY2(second.err.contains(u"another strativa-sheet is writing into"_s),
              qPrintable(second.err));
     QCOMPARE(first.exitCode(), 0);
-    QCOMPARE(QJsonDocument::fromJson(contents(QDir(set).filePath(u"class.json"_s)))
+    QCOMPARE(QJsonDocument::fromJson(test::fileBytes(QDir(set).filePath(u"class.json"_s)))
                  .object()
                  .value(u"seed"_s)
                  .toInteger(),
@@ -1718,7 +1701,7 @@ void SheetTest::terminationWhileWritingLeavesTheEarlierSet() {
     QFETCH(int, signal);
     QTemporaryDir out;
     const QString set = out.filePath(u"set"_s);
-    QCOMPARE(runSheet(classArguments(2, 1, set)).exitCode, 0);
+    QCOMPARE(test::runSheet(classArguments(2, 1, set)).exitCode, 0);
     const QMap<QString, QByteArray> earlier = tree(out.path());
     QProcess run;
     start(run, {u"--class"_s, u"60"_s, u"--level"_s, u"3"_s, u"--seed"_s, u"4"_s, u"--out"_s, set},

@@ -33,14 +33,9 @@ bool sdlLoaded() {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libSDL2");
 }
 
-QByteArray readAll(const QString& rawPath) {
-    QFile file(rawPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The first output sample that is not silence, or 0.
 qint16 firstSound(const QString& rawPath) {
-    const QByteArray data = readAll(rawPath);
+    const QByteArray data = test::fileBytes(rawPath);
     const auto* samples = reinterpret_cast<const qint16*>(data.constData());
     for (qsizetype i = 0; i < data.size() / 2; ++i) {
         if (samples[i] != 0)
@@ -51,7 +46,7 @@ qint16 firstSound(const QString& rawPath) {
 
 // How many runs of frames with exactly this value the output holds.
 int runsOf(const QString& rawPath, qint16 value) {
-    const QByteArray data = readAll(rawPath);
+    const QByteArray data = test::fileBytes(rawPath);
     const auto* samples = reinterpret_cast<const qint16*>(data.constData());
     int runs = 0;
     bool inRun = false;

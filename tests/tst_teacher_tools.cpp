@@ -44,16 +44,6 @@ template <typename T = QWidget> T* child(QObject& parent, const QString& name) {
     return found;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                   QDir::Name);
@@ -207,7 +197,8 @@ void TeacherToolsTest::classSetIsTheOneTheSheetLibraryWrites() {
     QCOMPARE(entriesOf(folder), names);
     QCOMPARE(names.size(), 3 + pupils);
     for (const QString& name : names)
-        QVERIFY2(bytesOf(QDir(folder).filePath(name)) == bytesOf(QDir(expected).filePath(name)),
+        QVERIFY2(test::fileBytes(QDir(folder).filePath(name)) ==
+                     test::fileBytes(QDir(expected).filePath(name)),
                  qPrintable(name));
 }
 
@@ -251,7 +242,7 @@ void TeacherToolsTest::badClassSetInputIsRefused() {
 void TeacherToolsTest::refusedFolderIsReportedInABox() {
     const QString folder = files_->filePath(u"set"_s);
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeBytes(QDir(folder).filePath(u"メモ.txt"_s), "mine"));
+    QVERIFY(test::writeBytes(QDir(folder).filePath(u"メモ.txt"_s), "mine"));
     fillClassSet(1, 2, u"3"_s, false, {}, folder);
     QVERIFY(classSetDialog().start());
     QVERIFY(waitForRun(classSetDialog()));
@@ -263,7 +254,7 @@ void TeacherToolsTest::refusedFolderIsReportedInABox() {
     QVERIFY(box->informativeText().endsWith(u"何も書いていません。"_s));
     QCOMPARE(entriesOf(files_->path()), QStringList({u"set"_s}));
     QCOMPARE(entriesOf(folder), QStringList({u"メモ.txt"_s}));
-    QCOMPARE(bytesOf(QDir(folder).filePath(u"メモ.txt"_s)), QByteArray("mine"));
+    QCOMPARE(test::fileBytes(QDir(folder).filePath(u"メモ.txt"_s)), QByteArray("mine"));
     QVERIFY(opened_.isEmpty());
     // The fields come back for another try.
     QVERIFY(child<QPushButton>(classSetDialog(), u"start"_s)->isEnabled());
@@ -315,7 +306,7 @@ void TeacherToolsTest::answersAreMarkedAndTheResultsOpened() {
             attempt.events.pop_back();
         const std::string bytes = exercise::answerJson(*read.exercise, attempt);
         answers.append(files_->filePath(u"No%1.strativa"_s.arg(number)));
-        QVERIFY(writeBytes(answers.last(), QByteArray::fromStdString(bytes)));
+        QVERIFY(test::writeBytes(answers.last(), QByteArray::fromStdString(bytes)));
     }
 
     MarkingDialog& dialog = markingDialog();
@@ -331,11 +322,13 @@ void TeacherToolsTest::answersAreMarkedAndTheResultsOpened() {
 
     const sheet::MarkingRead direct = sheet::markAnswers(set, answers, rig_->folder.path());
     QVERIFY(direct.marking);
-    QCOMPARE(bytesOf(QDir(results).filePath(u"results.csv"_s)), sheet::resultsCsv(*direct.marking));
-    const QString csv = QString::fromUtf8(bytesOf(QDir(results).filePath(u"results.csv"_s)));
+    QCOMPARE(test::fileBytes(QDir(results).filePath(u"results.csv"_s)),
+             sheet::resultsCsv(*direct.marking));
+    const QString csv =
+        QString::fromUtf8(test::fileBytes(QDir(results).filePath(u"results.csv"_s)));
     QVERIFY(csv.contains(u"田中,正解"_s));
     QVERIFY(csv.contains(u"佐藤,とちゅう"_s));
-    QVERIFY(bytesOf(QDir(results).filePath(u"results.pdf"_s)).startsWith("%PDF"));
+    QVERIFY(test::fileBytes(QDir(results).filePath(u"results.pdf"_s)).startsWith("%PDF"));
     QCOMPARE(opened_, QList<QUrl>({QUrl::fromLocalFile(QDir(results).filePath(u"results.pdf"_s))}));
     // The set's own folder takes nothing of the results.
     QVERIFY(!entriesOf(set).contains(u"results.csv"_s));
@@ -367,7 +360,7 @@ void TeacherToolsTest::badMarkingInputIsRefused() {
     QFETCH(QString, message);
     const QString set = writeSmallSet();
     const QString answerFile = files_->filePath(u"こたえ.strativa"_s);
-    QVERIFY(writeBytes(answerFile, answer));
+    QVERIFY(test::writeBytes(answerFile, answer));
     MarkingDialog& dialog = markingDialog();
     child<QLineEdit>(dialog, u"set"_s)->setText(setGiven ? set : QString());
     if (answersGiven)

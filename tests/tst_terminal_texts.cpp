@@ -10,6 +10,7 @@
 #include "scratch_program_folder.h"
 #include "sheet_texts.h"
 #include "solvability.h"
+#include "test_support.h"
 
 #include "qt_bridge.h"
 
@@ -214,11 +215,6 @@ strativa::exercise::Events eventsOf(std::initializer_list<const char*> words) {
     return events;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A class set of two sheets in `folder`/class, answers to it of every kind,
 // and a folder of someone else's.
 bool writeAnswers(const QString& folder) {
@@ -239,19 +235,20 @@ bool writeAnswers(const QString& folder) {
     attempt.events = two.events;
     const QDir dir(folder);
     return dir.mkdir(u"class"_s) && dir.mkdir(u"other"_s) &&
-           writeBytes(dir.filePath(u"other/notes.txt"_s), "notes\n") &&
-           writeBytes(dir.filePath(u"class/class.json"_s),
-                      QByteArray::fromStdString(classJson(set))) &&
-           writeBytes(dir.filePath(u"practice.strativa"_s),
-                      QByteArray::fromStdString(answerJson(practice, attempt))) &&
-           writeBytes(dir.filePath(u"right.csv"_s), "番号,こたえ\n1,堆積 火山灰 隆起 しん食\n") &&
-           writeBytes(dir.filePath(u"number.csv"_s), "1,堆積\nNo,堆積\n") &&
-           writeBytes(dir.filePath(u"word.csv"_s), "1,たいせき\n") &&
-           writeBytes(dir.filePath(u"sheet.csv"_s), "9,堆積\n") &&
-           writeBytes(dir.filePath(u"back.csv"_s), "1,堆積 もどる\n") &&
-           writeBytes(dir.filePath(u"latin1.csv"_s), "1,\xe9\n") &&
-           writeBytes(dir.filePath(u"damaged.json"_s), "{\"format\": ") &&
-           writeBytes(dir.filePath(u"damaged.strativa"_s), "not an exercise\n");
+           strativa::test::writeBytes(dir.filePath(u"other/notes.txt"_s), "notes\n") &&
+           strativa::test::writeBytes(dir.filePath(u"class/class.json"_s),
+                                      QByteArray::fromStdString(classJson(set))) &&
+           strativa::test::writeBytes(dir.filePath(u"practice.strativa"_s),
+                                      QByteArray::fromStdString(answerJson(practice, attempt))) &&
+           strativa::test::writeBytes(dir.filePath(u"right.csv"_s),
+                                      "番号,こたえ\n1,堆積 火山灰 隆起 しん食\n") &&
+           strativa::test::writeBytes(dir.filePath(u"number.csv"_s), "1,堆積\nNo,堆積\n") &&
+           strativa::test::writeBytes(dir.filePath(u"word.csv"_s), "1,たいせき\n") &&
+           strativa::test::writeBytes(dir.filePath(u"sheet.csv"_s), "9,堆積\n") &&
+           strativa::test::writeBytes(dir.filePath(u"back.csv"_s), "1,堆積 もどる\n") &&
+           strativa::test::writeBytes(dir.filePath(u"latin1.csv"_s), "1,\xe9\n") &&
+           strativa::test::writeBytes(dir.filePath(u"damaged.json"_s), "{\"format\": ") &&
+           strativa::test::writeBytes(dir.filePath(u"damaged.strativa"_s), "not an exercise\n");
 }
 
 enum class Situation { None, OtherRunWriting, FullDisk };

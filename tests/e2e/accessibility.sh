@@ -42,11 +42,7 @@ for run in lesson exercise; do
   RUN=$run FILE=$file dbus-run-session -- bash -c '
     "$LAUNCHER" --launch-immediately >"$WORK/bus.log" 2>&1 &
     rm -f "$WORK/listening"
-    if [[ $RUN == exercise ]]; then
-      timeout 120 "$PYTHON" "$CHECK" exercise &
-    else
-      timeout 120 "$PYTHON" "$CHECK" &
-    fi
+    timeout 120 "$PYTHON" "$CHECK" "$RUN" &
     check=$!
     # The program starts once the check listens, so that it hears of it.
     for _ in $(seq 300); do

@@ -9,9 +9,10 @@ would, and checks that the description follows the section, that the picture
 is an image, that the explanation line is a status whose new text is
 announced, and that the version box has a name.
 
-With the argument "exercise" the program has opened an exercise: the target
-is a named and described image, the verdict is announced, and a look back
-at a step shows a named and described picture that covers no target.
+The argument names the run, "lesson" or "exercise". In the exercise the
+program has opened an exercise file: the target is a named and described
+image, the verdict is announced, and a look back at a step shows a named and
+described picture that covers no target.
 """
 import os
 import subprocess
@@ -140,7 +141,6 @@ def register(event):
                                dbus_interface='org.a11y.atspi.Registry')
     except dbus.DBusException:
         registry.RegisterEvent(event, dbus_interface='org.a11y.atspi.Registry')
-    return True
 
 
 # The listeners are registered before the program starts (it waits for the
@@ -173,12 +173,11 @@ if not explanation:
 
 if sys.argv[1:] == ['exercise']:
     target = wait_for('the target', lambda: app.find('もんだいの地層の断面'))
-    if not target or target.role_id() != ROLE_IMAGE:
+    if target.role_id() != ROLE_IMAGE:
         fail('the target is not a named image')
     if not target.prop('Description').startswith('地層は') or '最後のできごと' in target.prop('Description'):
         fail('the target is described as %r' % target.prop('Description'))
     # 堆積, 火山灰, 隆起, then 沈降 where しん食 was wanted.
-    since = 0
     for button in ('堆積', '火山活動（火山灰）', '隆起', '沈降'):
         node = window.find(button, 'push button')
         wait_for('the buttons back before ' + button, lambda: enabled(node))

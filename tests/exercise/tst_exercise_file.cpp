@@ -7,6 +7,7 @@
 #include "exercise_file.h"
 #include "exercise_test_words.h"
 #include "history_replayer.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,6 @@ using namespace strativa;
 using namespace strativa::exercise;
 
 Q_DECLARE_METATYPE(strativa::exercise::FileProblem)
-
-namespace {
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class ExerciseFileTest : public QObject {
     Q_OBJECT
@@ -125,7 +117,7 @@ void ExerciseFileTest::fileThatCannotBeAnExerciseIsNotRead() {
     if (kind == u"pipe")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (kind == u"large")
-        QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ')));
+        QVERIFY(test::writeBytes(path, QByteArray(2 << 20, ' ')));
     if (kind == u"loop")
         QVERIFY(QFile::link(path, path));
     const ExerciseRead read = readExerciseFile(toUtf8(path), dataDir());
@@ -251,7 +243,7 @@ void ExerciseFileTest::classFileBytesAreFixed() {
 void ExerciseFileTest::atomicWriteReplacesOrLeavesTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"a.strativa"_s);
-    QVERIFY(writeBytes(path, "old"));
+    QVERIFY(test::writeBytes(path, "old"));
     QVERIFY(writeFileAtomically(toUtf8(path), "new", nullptr));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -269,7 +261,7 @@ void ExerciseFileTest::atomicWriteGoesThroughALinkAndKeepsTheMode() {
     QTemporaryDir dir;
     const std::string file = toUtf8(dir.filePath(u"real.strativa"_s));
     const std::string link = toUtf8(dir.filePath(u"link.strativa"_s));
-    QVERIFY(writeBytes(toQString(file), "old"));
+    QVERIFY(test::writeBytes(toQString(file), "old"));
     QCOMPARE(::chmod(file.c_str(), 0640), 0);
     QCOMPARE(::symlink("real.strativa", link.c_str()), 0);
     QVERIFY(writeFileAtomically(link, "new", nullptr));

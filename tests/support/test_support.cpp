@@ -4,7 +4,9 @@
 #include "test_support.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -179,6 +181,36 @@ double contrastRatio(QRgb a, QRgb b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs,
+                      const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString sheetProgram() {
+    return QDir(deliveredDataDir()).filePath(u"strativa-sheet"_s);
+}
+
+ProgramRun runSheet(const QStringList& arguments, const QProcessEnvironment& environment) {
+    return runProgram(sheetProgram(), arguments, 120000, environment);
 }
 
 } // namespace strativa::test

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QList>
 #include <QMetaType>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 
 namespace strativa::test {
@@ -104,6 +106,31 @@ void checkAcceptanceAfterSteps(EventCode code, const QString& caution);
 // The contrast of two colours as WCAG 2 defines it, from 1 to 21; text
 // needs 4.5 and a focus mark 3.
 double contrastRatio(QRgb a, QRgb b);
+
+// A file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
+// Whether the file now holds exactly these bytes.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// How a program run ended: its exit code (-1 when it crashed or was still
+// running at the timeout) and what it printed.
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun
+runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 120000,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The built strativa-sheet, beside the program's data.
+QString sheetProgram();
+
+ProgramRun
+runSheet(const QStringList& arguments,
+         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace strativa::test
 
