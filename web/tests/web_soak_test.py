@@ -145,9 +145,7 @@ def main():
     args = parser.parse_args()
 
     names = line_words(args.reference, args.program)
-    browser = ws.open_browser(args.engine, node=args.node)
-    server = ws.Server(browser.page_folder(args.web)).start()
-    try:
+    with ws.page_session(args.engine, args.web, node=args.node) as (browser, server):
         browser.open(f"{server.url}?soak={args.seconds}&seed={args.seed}")
         browser.wait_for("return window.strativaSoak !== undefined", 10, "the soak to start")
         began = time.monotonic()
@@ -183,9 +181,6 @@ def main():
         check_lesson(browser, args)
         errors = browser.console_errors()
         ws.check(errors == [], f"the lesson after the soak brought errors: {errors[:5]}")
-    finally:
-        browser.quit()
-        server.stop()
     return ws.outcome(f"the page stood {args.seconds} s of random input in {args.engine}")
 
 

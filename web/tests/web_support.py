@@ -4,6 +4,7 @@
 """The web edition served from 127.0.0.1 and opened in Debian's Chromium,
 headless, through chromium-driver: shared by the page's test and the figures."""
 
+import contextlib
 import functools
 import http.server
 import json
@@ -166,6 +167,20 @@ def open_browser(engine, width=900, height=700, node=None):
     if engine == "firefox":
         return FirefoxBrowser(width, height, node)
     return WebKitBrowser(width, height)
+
+
+@contextlib.contextmanager
+def page_session(engine, web_dir, node=None, width=900, height=700):
+    """A browser and a server of the edition for it, both closed at the end.
+    The served folder is server.folder: the engine may have copied the
+    edition to give it the probe, so it is made once, here."""
+    browser = open_browser(engine, width, height, node=node)
+    server = Server(browser.page_folder(web_dir)).start()
+    try:
+        yield browser, server
+    finally:
+        browser.quit()
+        server.stop()
 
 
 class BaseBrowser:
