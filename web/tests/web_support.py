@@ -609,16 +609,15 @@ def click_menu(browser, menu, item):
     browser.driver.find_element("id", item).click()
 
 
-def wait_idle(browser, timeout=60):
+def wait_idle(browser, timeout=60, buttons=True):
     """Until the animation has ended and the buttons are back (no caution box
     open), then one frame more, so that the last tick's picture is on the
-    canvas."""
-    browser.wait_for(
-        "return window.strativaProbe.call('animating') === 0 && !document.getElementById('Command1').disabled"
-        " && !document.getElementById('caution').open",
-        timeout,
-        "the animation to end",
-    )
+    canvas. Without `buttons`, the animation alone: after the soak the
+    buttons may stay greyed and a box open."""
+    ended = "return window.strativaProbe.call('animating') === 0"
+    if buttons:
+        ended += " && !document.getElementById('Command1').disabled && !document.getElementById('caution').open"
+    browser.wait_for(ended, timeout, "the animation to end")
     browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
 
