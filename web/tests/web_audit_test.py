@@ -69,9 +69,7 @@ def main():
         axe = f.read()
     version = axe.split("axe v", 1)[1].split()[0] if "axe v" in axe else "?"
 
-    browser = ws.open_browser(args.engine, node=args.node)
-    server = ws.Server(browser.page_folder(args.web)).start()
-    try:
+    with ws.page_session(args.engine, args.web, node=args.node) as (browser, server):
         from selenium.webdriver.common.keys import Keys
 
         browser.open(server.url)
@@ -110,9 +108,6 @@ def main():
             ws.check(role == "img" and label, f"a picture is described as {role!r} {label!r}")
         errors = browser.console_errors()
         ws.check(errors == [], f"the console reported {errors[:5]}")
-    finally:
-        browser.quit()
-        server.stop()
     return ws.outcome(f"no WCAG 2.2 A or AA rule is violated in {args.engine}")
 
 

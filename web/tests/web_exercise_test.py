@@ -826,7 +826,7 @@ def main():
             check_answer_open(browser, answer_file, lesson)
         check_escape(browser, sheet_file)
         check_viewports(browser, sheet_file, args.viewports_screenshot)
-        severe = [e for e in browser.driver.get_log("browser") if e["level"] == "SEVERE"]
+        severe = browser.engine_errors()
         ws.check(severe == [], f"the console reported {severe}")
         check_url(browser, server, folder, sheet_reference)
         check_link(browser, server, args, folder)

@@ -670,11 +670,8 @@ def main():
     args = parser.parse_args()
 
     steps = ws.reference(args.reference, args.program, ["start"] + [word for word, _, _ in LESSON])
-    browser = ws.open_browser(args.engine, node=args.node)
-    web = browser.page_folder(args.web)
-    server = ws.Server(web).start()
-    print(f"engine: {args.engine}")
-    try:
+    with ws.page_session(args.engine, args.web, node=args.node) as (browser, server):
+        print(f"engine: {args.engine}")
         browser.open(server.url)
         figures(browser, args.web)
         # The service worker keeps soak.js with the rest; the page runs it only with ?soak=.
@@ -711,7 +708,7 @@ def main():
         check_manifest(browser, args.web)
         check_exit(browser)
         check_offline(browser, server, steps)
-        check_local_file(browser, web, steps)
+        check_local_file(browser, server.folder, steps)
         # The two editions' check drives a Chromium of its own and takes its
         # network away over CDP.
         if args.engine == "chromium":
@@ -719,9 +716,6 @@ def main():
         unexpected = browser.console_errors()
         ws.check(unexpected == [], f"the console reported {unexpected}")
         print(f"animation ratios: min {min(ratios):.3f}, max {max(ratios):.3f}")
-    finally:
-        browser.quit()
-        server.stop()
     return ws.outcome(f"the web page behaves as the desktop program in {args.engine}")
 
 

@@ -24,9 +24,7 @@ def main():
     parser.add_argument("--engines", nargs="+", default=list(ws.ENGINES), choices=ws.ENGINES)
     args = parser.parse_args()
     for engine in args.engines:
-        browser = ws.open_browser(engine, 900, 700, node=args.node)
-        server = ws.Server(browser.page_folder(args.web)).start()
-        try:
+        with ws.page_session(engine, args.web, node=args.node) as (browser, server):
             browser.set_viewport(900, 560)
             browser.open(server.url)
             ws.click_menu(browser, "game", "START")
@@ -36,9 +34,6 @@ def main():
             path = os.path.join(args.out, f"web-{engine}.png")
             browser.screenshot(path)
             print(f"{engine}: {path}")
-        finally:
-            browser.quit()
-            server.stop()
 
 
 if __name__ == "__main__":

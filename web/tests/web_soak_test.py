@@ -65,15 +65,10 @@ def mib(value):
     return f"{value / 1048576:.1f} MiB"
 
 
-def animation_ended(browser):
-    browser.wait_for("return window.strativaProbe.call('animating') === 0", 60, "the animation to end")
-    browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
-
-
 def calm(browser):
     """Every box the soak left open closed, and the exercise ended."""
     for _ in range(10):
-        animation_ended(browser)
+        ws.wait_idle(browser, buttons=False)
         if browser.js("return window.strativaProbe.call('exercise_active') === 1"):
             browser.js("document.getElementById('exercise-close').click()")
             browser.js("const yes = document.getElementById('confirm-yes'); if (yes.closest('dialog').open) yes.click();")
@@ -145,9 +140,7 @@ def main():
     args = parser.parse_args()
 
     names = line_words(args.reference, args.program)
-    browser = ws.open_browser(args.engine, node=args.node)
-    server = ws.Server(browser.page_folder(args.web)).start()
-    try:
+    with ws.page_session(args.engine, args.web, node=args.node) as (browser, server):
         browser.open(f"{server.url}?soak={args.seconds}&seed={args.seed}")
         browser.wait_for("return window.strativaSoak !== undefined", 10, "the soak to start")
         began = time.monotonic()
@@ -157,7 +150,7 @@ def main():
         counters.append(getattr(browser, "counters", None))
         browser.wait_for("return window.strativaSoak.done", args.seconds + 60, "the soak to end")
         fed = browser.js("return window.strativaSoak")
-        animation_ended(browser)
+        ws.wait_idle(browser, buttons=False)
         samples.append(browser.memory())
         counters.append(getattr(browser, "counters", None))
         errors = browser.console_errors()
@@ -183,9 +176,6 @@ def main():
         check_lesson(browser, args)
         errors = browser.console_errors()
         ws.check(errors == [], f"the lesson after the soak brought errors: {errors[:5]}")
-    finally:
-        browser.quit()
-        server.stop()
     return ws.outcome(f"the page stood {args.seconds} s of random input in {args.engine}")
 
 

@@ -4,6 +4,7 @@
 """The web edition served from 127.0.0.1 and opened in Debian's Chromium,
 headless, through chromium-driver: shared by the page's test and the figures."""
 
+import contextlib
 import functools
 import http.server
 import json
@@ -166,6 +167,20 @@ def open_browser(engine, width=900, height=700, node=None):
     if engine == "firefox":
         return FirefoxBrowser(width, height, node)
     return WebKitBrowser(width, height)
+
+
+@contextlib.contextmanager
+def page_session(engine, web_dir, node=None, width=900, height=700):
+    """A browser and a server of the edition for it, both closed at the end.
+    The served folder is server.folder: the engine may have copied the
+    edition to give it the probe, so it is made once, here."""
+    browser = open_browser(engine, width, height, node=node)
+    server = Server(browser.page_folder(web_dir)).start()
+    try:
+        yield browser, server
+    finally:
+        browser.quit()
+        server.stop()
 
 
 class BaseBrowser:
@@ -594,16 +609,15 @@ def click_menu(browser, menu, item):
     browser.driver.find_element("id", item).click()
 
 
-def wait_idle(browser, timeout=60):
+def wait_idle(browser, timeout=60, buttons=True):
     """Until the animation has ended and the buttons are back (no caution box
     open), then one frame more, so that the last tick's picture is on the
-    canvas."""
-    browser.wait_for(
-        "return window.strativaProbe.call('animating') === 0 && !document.getElementById('Command1').disabled"
-        " && !document.getElementById('caution').open",
-        timeout,
-        "the animation to end",
-    )
+    canvas. Without `buttons`, the animation alone: after the soak the
+    buttons may stay greyed and a box open."""
+    ended = "return window.strativaProbe.call('animating') === 0"
+    if buttons:
+        ended += " && !document.getElementById('Command1').disabled && !document.getElementById('caution').open"
+    browser.wait_for(ended, timeout, "the animation to end")
     browser.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
 
