@@ -6,6 +6,9 @@
 // others with two neighbouring events exchanged or cut short. Times the
 // whole of strativa-sheet --mark below its command line: reading, replaying
 // and writing results.csv and results.pdf, on all cores and on one thread.
+// The floor, timed in the same rounds, marks the first answer file alone: it
+// pays for reading the class set and writing the results, so the time over
+// it divided among the other answers is what one more answer costs.
 
 #include "bench_support.h"
 #include "exercise_words.h"
@@ -18,10 +21,13 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace strativa;
+using namespace strativa::bench;
 using namespace strativa::exercise;
 using namespace strativa::sheet;
 
@@ -41,10 +47,39 @@ Events answerTo(const Events& sheet, int pupil) {
     return given;
 }
 
+struct Times {
+    std::vector<double> all;
+    std::vector<double> writing;
+};
+
+// One marking of `files` and its results written, into `times`; false when
+// the marking does not hold the `expected` answers or cannot be written.
+bool markOnce(const QString& setDir, const QStringList& files, const QString& programDir,
+              int threads, qsizetype expected, const QString& out, Times& times) {
+    QElapsedTimer clock;
+    clock.start();
+    const MarkingRead read = markAnswers(setDir, files, programDir, threads);
+    const double marked = nowMs(clock);
+    if (!read.marking || read.marking->answers.size() != expected)
+        return false;
+    QString error;
+    if (writeResults(out, *read.marking, &error) != ResultsWrite::Written)
+        return false;
+    const double all = nowMs(clock);
+    times.all.push_back(all);
+    times.writing.push_back(all - marked);
+    return true;
+}
+
+void printSpread(const char* label, const std::vector<double>& values) {
+    std::printf("%s %7.0f / %7.0f / %7.0f", label, *std::min_element(values.begin(), values.end()),
+                statsOf(values).median, statsOf(values).worst);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseDefaultPlatform();
     QGuiApplication app(argc, argv);
     const QString programDir = deliveredDataDir();
     const GeneratedClassSet generated = generateClassSet(3, 29, sheets, toUtf8(programDir), 0);
@@ -82,32 +117,29 @@ int main(int argc, char* argv[]) {
     paper.write(typed);
     paper.close();
 
-    std::printf("Marking %d answers (%lld answer files, one table) to %d level-3 sheets, best "
-                "of %d:\n",
+    std::printf("Marking %d answers (%lld answer files, one table) to %d level-3 sheets, "
+                "beside a floor of one answer file, %d rounds (min / median / max ms):\n",
                 answers, static_cast<long long>(files.size() - 1), sheets, rounds);
+    const QStringList floorFiles{files.at(1)};
     for (int threads : {0, 1}) {
-        qint64 best = -1;
-        qint64 bestWrite = -1;
+        Times whole;
+        Times floor;
+        // Alternating the two keeps them under the same load.
         for (int round = 0; round < rounds; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            const MarkingRead read = markAnswers(dir.path(), files, programDir, threads);
-            const qint64 marked = clock.elapsed();
-            if (!read.marking || read.marking->answers.size() != answers)
+            if (!markOnce(dir.path(), files, programDir, threads, answers,
+                          QDir(dir.path()).filePath(u"results"_s), whole) ||
+                !markOnce(dir.path(), floorFiles, programDir, threads, 1,
+                          QDir(dir.path()).filePath(u"floor-results"_s), floor))
                 return 1;
-            QString error;
-            if (writeResults(QDir(dir.path()).filePath(u"results"_s), *read.marking, &error) !=
-                ResultsWrite::Written)
-                return 1;
-            const qint64 all = clock.elapsed();
-            if (best < 0 || all < best) {
-                best = all;
-                bestWrite = all - marked;
-            }
         }
-        std::printf("  %-12s %6lld ms (of which writing the results %lld ms)\n",
-                    threads == 0 ? "all cores" : "one thread", static_cast<long long>(best),
-                    static_cast<long long>(bestWrite));
+        std::printf("  %s:\n", threads == 0 ? "all cores" : "one thread");
+        printSpread("    all answers", whole.all);
+        printSpread("   writing the results", whole.writing);
+        std::printf("\n");
+        printSpread("    floor      ", floor.all);
+        printSpread("   writing the results", floor.writing);
+        std::printf("\n    %.2f ms an answer over the floor\n",
+                    (statsOf(whole.all).median - statsOf(floor.all).median) / (answers - 1));
     }
     return 0;
 }

@@ -39,6 +39,11 @@ spread() {
   sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
 
+# The median of the numbers on stdin, as spread gives it.
+median() {
+  spread | awk '{ print $3 }'
+}
+
 echo "class sets of level $level, black and white, seed 5, $runs runs (min / median / max)"
 declare -A seconds memory
 for size in 1 "${sizes[@]}"; do
@@ -48,12 +53,12 @@ for size in 1 "${sizes[@]}"; do
     memory[$size]+="$((kb / 1024))"$'\n'
   done
 done
-floor_time=$(printf '%s' "${seconds[1]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+floor_time=$(printf '%s' "${seconds[1]}" | median)
 printf '  floor, 1 sheet:   %s s   peak %s MB\n' \
   "$(printf '%s' "${seconds[1]}" | spread)" "$(printf '%s' "${memory[1]}" | spread)"
 for size in "${sizes[@]}"; do
-  median=$(printf '%s' "${seconds[$size]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  size_time=$(printf '%s' "${seconds[$size]}" | median)
   printf '  %4d sheets:       %s s   peak %s MB   %.1f ms a sheet over the floor\n' "$size" \
     "$(printf '%s' "${seconds[$size]}" | spread)" "$(printf '%s' "${memory[$size]}" | spread)" \
-    "$(awk -v m="$median" -v f="$floor_time" -v n="$size" 'BEGIN { print (m - f) * 1000 / (n - 1) }')"
+    "$(awk -v m="$size_time" -v f="$floor_time" -v n="$size" 'BEGIN { print (m - f) * 1000 / (n - 1) }')"
 done
