@@ -48,8 +48,8 @@
     $("caution-text").textContent = cautionQueue.shift().replace(/\r\n?/g, "\n");
     box.showModal();
     $("caution-ok").focus();
-    // The frame greyed the buttons before the box: they stay so while it is open.
-    S.showChanges();
+    // The buttons are greyed while the box is open.
+    showButtons();
   }
 
   S.bindCaution = () => {
@@ -57,7 +57,7 @@
     $("caution-ok").addEventListener("click", () => box.close());
     box.addEventListener("close", () => {
       if (cautionQueue.length) showCaution();
-      else S.showChanges();
+      else showButtons();
     });
   };
 
