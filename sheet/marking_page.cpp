@@ -117,10 +117,10 @@ QString brokenBetweenSteps(const Page& page, const QString& line, double points,
     return rows.join(u'\n');
 }
 
-} // namespace
-
-// Circled numbers, as worksheets number steps, keep an order of eight on one
-// line of a column.
+// An order of events after START in button words, numbered as the pupil's
+// blanks are (the first event is step 2): "②堆積 ③隆起 ④しん食". Circled
+// numbers, as worksheets number steps, keep an order of eight on one line of
+// a column.
 QString numberedOrder(const std::vector<EventCode>& order) {
     QStringList steps;
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -128,10 +128,13 @@ QString numberedOrder(const std::vector<EventCode>& order) {
     return steps.join(u' ');
 }
 
+// What the marking page says of a sheet with one right order only.
 QString noOtherOrder() {
     return u"（ほかの正解なし）"_s;
 }
 
+// The lines of the marking page for one sheet: its key order, then every
+// other right order, or noOtherOrder() when there is none.
 QStringList markingLines(const Sheet& sheet) {
     QStringList lines;
     std::vector<EventCode> key;
@@ -146,6 +149,8 @@ QStringList markingLines(const Sheet& sheet) {
         lines.append(noOtherOrder());
     return lines;
 }
+
+} // namespace
 
 // The sheets run down the left half of the page, then the right one; when
 // the rest of the class fits on the page, the halves are made about even.

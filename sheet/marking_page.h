@@ -7,25 +7,12 @@
 
 #include <QFont>
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 #include <functional>
 
 class QPainter;
 
 namespace strativa::sheet {
-
-// An order of events after START in button words, numbered as the pupil's
-// blanks are (the first event is step 2): "②堆積 ③隆起 ④しん食".
-QString numberedOrder(const std::vector<EventCode>& order);
-
-// What the marking page says of a sheet with one right order only.
-QString noOtherOrder();
-
-// The lines of the marking page for one sheet: its key order, then every
-// other right order, or noOtherOrder() when there is none.
-QStringList markingLines(const Sheet& sheet);
 
 // The marking pages that open a class set's answer booklet: one table of
 // every sheet number with its key and every other right order, under the
