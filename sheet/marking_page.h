@@ -5,7 +5,6 @@
 
 #include "worksheet.h"
 
-#include <QFont>
 #include <QList>
 
 #include <functional>
@@ -18,9 +17,9 @@ namespace strativa::sheet {
 // every sheet number with its key and every other right order, under the
 // rule that every order giving the same section is right, in two columns.
 // One page holds a class of 30 at any level; a larger class goes on over as
-// many as it needs, each begun by `nextPage`. `font` is the booklet's face at the size of the
-// table's text, `dpi` the painter's resolution.
-void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets, const QFont& font, int dpi,
+// many as it needs, each begun by `nextPage`, on a painter at the pages'
+// resolution.
+void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets,
                       const std::function<void()>& nextPage);
 
 } // namespace strativa::sheet

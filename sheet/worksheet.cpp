@@ -11,6 +11,7 @@
 #include "generator.h"
 #include "marking_page.h"
 #include "mono_fill.h"
+#include "page_units.h"
 #include "parallel.h"
 #include "qr_code.h"
 #include "sheet_files.h"
@@ -40,7 +41,6 @@ namespace strativa::sheet {
 
 namespace {
 
-constexpr int dpi = 300;
 constexpr double pageWidth = 210;
 constexpr double margin = 15;
 
@@ -59,16 +59,6 @@ constexpr double keyCellWidth = (pageWidth - 2 * margin) / keyColumns;
 constexpr double keyPicture = 40;
 constexpr double keyCellHeight = 60;
 constexpr double keyTop = 30;
-
-double mm(double v) {
-    return v * dpi / 25.4;
-}
-QRectF box(double x, double y, double w, double h) {
-    return {mm(x), mm(y), mm(w), mm(h)};
-}
-QPointF point(double x, double y) {
-    return {mm(x), mm(y)};
-}
 
 QPen linePen(double widthMm, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(Qt::black, mm(widthMm), style);
@@ -613,7 +603,7 @@ double drawLegend(QPainter& p, const QImage& finalPicture, bool mono, GivenReadi
         while (end < seen.size() && kindOf(seen[end]) == kind)
             ++end;
         const QString name = kindName(kind);
-        const double nameWidth = metrics.horizontalAdvance(name) * 25.4 / dpi + 1;
+        const double nameWidth = mmOfDots(metrics.horizontalAdvance(name)) + 1;
         if (x + step + nameWidth > right) {
             x = margin + 12;
             y += lineHeight;
@@ -807,7 +797,7 @@ void drawAnswerPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono) {
         const QRectF used =
             p.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
         text(p, room, 8.5, line, Qt::AlignLeft | Qt::AlignTop);
-        y += used.height() * 25.4 / dpi + 1;
+        y += mmOfDots(used.height()) + 1;
     }
     const double gridTop = std::max(keyTop, y + 2);
     const auto& steps = sheet.steps;
@@ -954,8 +944,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
         return false;
     const auto count = int(keys.size());
     // The marking pages begin each of their pages themselves.
-    drawMarkingPages(answers.painter(), keys, sheetFont(7), dpi,
-                     [&answers] { answers.nextPage(); });
+    drawMarkingPages(answers.painter(), keys, [&answers] { answers.nextPage(); });
     // Both booklets take each batch of sheets in turn, so that only one
     // batch's pictures are held at a time, whatever the size of the class.
     for (int first = 0; first < count; first += sheetBatchSize) {
