@@ -243,6 +243,21 @@ struct MonoPictures {
     QList<QImage> steps;
 };
 
+// The colours of an RGB32 picture in the order they are met, row by row; a
+// run of one colour along a row is looked up once, as a section's layers are
+// wide.
+QList<QRgb> coloursOf(const QImage& image) {
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x == 0 || line[x] != line[x - 1]) && !colours.contains(line[x]))
+                colours.append(line[x]);
+        }
+    }
+    return colours;
+}
+
 // A thin line along the pixels' edges wherever two look-alike colours meet,
 // so that the pupil sees two rocks where the colours alone would show one.
 // A black-and-white picture parts every two rocks already.
@@ -259,13 +274,7 @@ void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
     };
     // Most pictures hold no two look-alike colours: find out from the few
     // colours they hold before looking at every edge.
-    QList<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((x == 0 || at(x, y) != at(x - 1, y)) && !colours.contains(at(x, y)))
-                colours.append(at(x, y));
-        }
-    }
+    const QList<QRgb> colours = coloursOf(image);
     QSet<QRgb> alike;
     for (qsizetype i = 0; i < colours.size(); ++i) {
         for (qsizetype j = 0; j < i; ++j) {
@@ -564,14 +573,9 @@ void drawColumns(QPainter& p, const QImage& finalPicture, const QList<int>& colu
 double drawLegend(QPainter& p, const QImage& finalPicture, bool mono, GivenReadings& given) {
     const QImage image = finalPicture.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> seen;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (x == 0 || line[x] != line[x - 1]) {
-                if (!seen.contains(line[x] | 0xff000000u))
-                    seen.append(line[x] | 0xff000000u);
-            }
-        }
+    for (QRgb colour : coloursOf(image)) {
+        if (!seen.contains(colour | 0xff000000u))
+            seen.append(colour | 0xff000000u);
     }
     std::sort(seen.begin(), seen.end(), [](QRgb a, QRgb b) {
         return std::pair(int(kindOf(a)), a) < std::pair(int(kindOf(b)), b);
