@@ -97,19 +97,11 @@ double fittedPoints(const Page& page, const QList<QStringList>& blocks, double p
 // inside a word.
 QString brokenBetweenSteps(const Page& page, const QString& line, double points, bool bold,
                            double width) {
-    QStringList rows;
-    QString row;
-    for (const QString& step : line.split(u' ')) {
-        const QString longer = row.isEmpty() ? step : row + u' ' + step;
-        if (!row.isEmpty() && page.width(points, longer, bold) > width) {
-            rows.append(row);
-            row = step;
-        } else {
-            row = longer;
-        }
-    }
-    rows.append(row);
-    return rows.join(u'\n');
+    QStringList steps = line.split(u' ');
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        steps[i].prepend(u' ');
+    return piecesOnLines(steps,
+                         [&](const QString& s) { return page.width(points, s, bold) > width; });
 }
 
 // An order of events after START in button words, numbered as the pupil's

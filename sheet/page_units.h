@@ -5,6 +5,8 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
+#include <QStringList>
 
 // Every printed page is laid out in millimetres on A4 and drawn at one
 // resolution, so that the worksheets, the marking pages and the results
@@ -29,6 +31,24 @@ inline QRectF box(double x, double y, double w, double h) {
 
 inline QPointF point(double x, double y) {
     return {mm(x), mm(y)};
+}
+
+// Pieces of a line of text, going on over the next line only between two
+// pieces where the line would be `tooWide`, so that no piece is broken inside
+// a word; a piece that starts a line leaves out its leading blank.
+template <typename TooWide> QString piecesOnLines(const QStringList& pieces, TooWide tooWide) {
+    QString text;
+    qsizetype lineStart = 0;
+    for (const QString& piece : pieces) {
+        if (!text.isEmpty() && tooWide(text.mid(lineStart) + piece)) {
+            text += u'\n';
+            lineStart = text.size();
+            text += piece.trimmed();
+        } else {
+            text += piece;
+        }
+    }
+    return text;
 }
 
 } // namespace strativa::sheet

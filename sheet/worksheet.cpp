@@ -725,21 +725,11 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
 
 // Pieces of a line of the key, going on over the next line only between two
 // pieces, so that no step is parted from its number or broken inside its
-// word; a piece that starts a line leaves out its leading blank.
+// word.
 QString keyLines(QPainter& p, const QStringList& pieces, double points, double width) {
     const QFontMetricsF metrics(sheetFont(points), p.device());
-    QString text;
-    qsizetype lineStart = 0;
-    for (const QString& piece : pieces) {
-        if (!text.isEmpty() && metrics.horizontalAdvance(text.mid(lineStart) + piece) > width) {
-            text += u'\n';
-            lineStart = text.size();
-            text += piece.trimmed();
-        } else {
-            text += piece;
-        }
-    }
-    return text;
+    return piecesOnLines(pieces,
+                         [&](const QString& s) { return metrics.horizontalAdvance(s) > width; });
 }
 
 QStringList answerPieces(const Sheet& sheet) {
