@@ -24,18 +24,6 @@ QString exerciseFileName(int number) {
     return u"exercise-%1.strativa"_s.arg(number, 2, 10, QChar(u'0'));
 }
 
-Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString& programDir) {
-    QList<Action> actions;
-    for (EventCode code : exercise.events)
-        actions.append({code, captionOf(code)});
-    return {replay(actions, programDir, OnRefusal::Stop).steps,
-            columns,
-            QList<int>(exercise.swappable.begin(), exercise.swappable.end()),
-            exercise.number,
-            exercise.answers,
-            exercise.level};
-}
-
 namespace {
 
 // A sheet's number, events and right orders, without its pictures.
@@ -52,6 +40,16 @@ Sheet keySheetOf(const Exercise& exercise) {
 }
 
 } // namespace
+
+Sheet sheetOf(const Exercise& exercise, const QList<int>& columns, const QString& programDir) {
+    QList<Action> actions;
+    for (EventCode code : exercise.events)
+        actions.append({code, captionOf(code)});
+    Sheet sheet = keySheetOf(exercise);
+    sheet.steps = replay(actions, programDir, OnRefusal::Stop).steps;
+    sheet.columns = columns;
+    return sheet;
+}
 
 ClassOutcome writeClassSet(const QString& outDir, const ClassRequest& request,
                            const QString& programDir) {

@@ -4,6 +4,7 @@
 #include "marking_page.h"
 
 #include "event_words.h"
+#include "page_units.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,54 +25,48 @@ constexpr double gutter = 5;
 constexpr double numberWidth = 10;
 constexpr int columns = 2;
 
-// Millimetres on the page at the painter's resolution.
+constexpr double tablePoints = 7; // the table's text, before it is fitted
+
+// Text on the page in the sheets' face.
 struct Page {
     QPainter& painter;
-    QFont font;
-    int dpi;
 
-    double px(double mm) const { return mm * dpi / 25.4; }
-    QRectF box(double x, double y, double w, double h) const {
-        return {px(x), px(y), px(w), px(h)};
+    static QFont font(double points, bool bold) {
+        QFont f = sheetFont(points);
+        f.setBold(bold);
+        return f;
     }
     void text(const QRectF& r, double points, const QString& s, int flags, bool bold = false) {
-        QFont f = font;
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        painter.setFont(f);
+        painter.setFont(font(points, bold));
         painter.setPen(Qt::black);
         painter.drawText(r, flags | Qt::TextWordWrap, s);
     }
     // The width in millimetres of one line of the text.
     double width(double points, const QString& s, bool bold) const {
-        QFont f = font;
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        return QFontMetricsF(f, painter.device()).horizontalAdvance(s) * 25.4 / dpi;
+        return mmOfDots(QFontMetricsF(font(points, bold), painter.device()).horizontalAdvance(s));
     }
     // The height in millimetres the text takes in a box `width` wide.
     double height(double width, double points, const QString& s) {
-        QFont f = font;
-        f.setPointSizeF(points);
+        QFont f = sheetFont(points);
         painter.setFont(f);
         const QRectF used = painter.boundingRect(
             box(0, 0, width, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s);
-        return used.height() * 25.4 / dpi;
+        return mmOfDots(used.height());
     }
     void rule(double x, double y, double widthMm, double penMm) {
-        QPen pen(Qt::black, px(penMm));
+        QPen pen(Qt::black, mm(penMm));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
-        painter.drawLine(QPointF(px(x), px(y)), QPointF(px(x + widthMm), px(y)));
+        painter.drawLine(point(x, y), point(x + widthMm, y));
     }
 };
 
 double drawHead(Page& page, bool continued) {
     const QString title = u"採点用の一覧（先生用）"_s + (continued ? u"（つづき）"_s : QString());
-    page.text(page.box(margin, 9, pageWidth - 2 * margin, 8), 14, title, Qt::AlignCenter);
-    page.text(page.box(margin, 17, pageWidth - 2 * margin, 6), 11,
-              u"同じ断面になる順番はすべて正解"_s, Qt::AlignCenter, true);
-    page.text(page.box(margin, 24, pageWidth - 2 * margin, 9), 7.5,
+    page.text(box(margin, 9, pageWidth - 2 * margin, 8), 14, title, Qt::AlignCenter);
+    page.text(box(margin, 17, pageWidth - 2 * margin, 6), 11, u"同じ断面になる順番はすべて正解"_s,
+              Qt::AlignCenter, true);
+    page.text(box(margin, 24, pageWidth - 2 * margin, 9), 7.5,
               u"太字がこたえ、その下がほかの正解の順番です。②、③… は、らんの番号です"
               u"（① は、どのシートも はじめの地層の堆積です）。"_s,
               Qt::AlignLeft | Qt::AlignTop);
@@ -102,25 +97,17 @@ double fittedPoints(const Page& page, const QList<QStringList>& blocks, double p
 // inside a word.
 QString brokenBetweenSteps(const Page& page, const QString& line, double points, bool bold,
                            double width) {
-    QStringList rows;
-    QString row;
-    for (const QString& step : line.split(u' ')) {
-        const QString longer = row.isEmpty() ? step : row + u' ' + step;
-        if (!row.isEmpty() && page.width(points, longer, bold) > width) {
-            rows.append(row);
-            row = step;
-        } else {
-            row = longer;
-        }
-    }
-    rows.append(row);
-    return rows.join(u'\n');
+    QStringList steps = line.split(u' ');
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        steps[i].prepend(u' ');
+    return piecesOnLines(steps,
+                         [&](const QString& s) { return page.width(points, s, bold) > width; });
 }
 
-} // namespace
-
-// Circled numbers, as worksheets number steps, keep an order of eight on one
-// line of a column.
+// An order of events after START in button words, numbered as the pupil's
+// blanks are (the first event is step 2): "②堆積 ③隆起 ④しん食". Circled
+// numbers, as worksheets number steps, keep an order of eight on one line of
+// a column.
 QString numberedOrder(const std::vector<EventCode>& order) {
     QStringList steps;
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -128,10 +115,13 @@ QString numberedOrder(const std::vector<EventCode>& order) {
     return steps.join(u' ');
 }
 
+// What the marking page says of a sheet with one right order only.
 QString noOtherOrder() {
     return u"（ほかの正解なし）"_s;
 }
 
+// The lines of the marking page for one sheet: its key order, then every
+// other right order, or noOtherOrder() when there is none.
 QStringList markingLines(const Sheet& sheet) {
     QStringList lines;
     std::vector<EventCode> key;
@@ -147,17 +137,19 @@ QStringList markingLines(const Sheet& sheet) {
     return lines;
 }
 
+} // namespace
+
 // The sheets run down the left half of the page, then the right one; when
 // the rest of the class fits on the page, the halves are made about even.
-void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets, const QFont& font, int dpi,
+void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets,
                       const std::function<void()>& nextPage) {
-    Page page{painter, font, dpi};
+    Page page{painter};
     const double columnWidth = (pageWidth - 2 * margin - (columns - 1) * gutter) / columns;
     const double ordersWidth = columnWidth - numberWidth;
     QList<QStringList> orders;
     for (const Sheet& sheet : sheets)
         orders.append(markingLines(sheet));
-    const double points = fittedPoints(page, orders, font.pointSizeF(), ordersWidth);
+    const double points = fittedPoints(page, orders, tablePoints, ordersWidth);
     struct Block {
         QStringList lines;
         QList<double> heights;
@@ -203,10 +195,10 @@ void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets, const QFont
         const Sheet& sheet = sheets[s];
         const QString number =
             sheet.number ? u"No. %1"_s.arg(*sheet.number) : u"No. %1"_s.arg(s + 1);
-        page.text(page.box(left, y, numberWidth, block.heights[0]), points, number,
+        page.text(box(left, y, numberWidth, block.heights[0]), points, number,
                   Qt::AlignLeft | Qt::AlignTop, true);
         for (qsizetype i = 0; i < block.lines.size(); ++i) {
-            page.text(page.box(left + numberWidth, y, ordersWidth, block.heights[i]), points,
+            page.text(box(left + numberWidth, y, ordersWidth, block.heights[i]), points,
                       block.lines[i], Qt::AlignLeft | Qt::AlignTop, i == 0);
             y += block.heights[i];
         }

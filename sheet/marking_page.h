@@ -5,10 +5,7 @@
 
 #include "worksheet.h"
 
-#include <QFont>
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -16,24 +13,13 @@ class QPainter;
 
 namespace strativa::sheet {
 
-// An order of events after START in button words, numbered as the pupil's
-// blanks are (the first event is step 2): "②堆積 ③隆起 ④しん食".
-QString numberedOrder(const std::vector<EventCode>& order);
-
-// What the marking page says of a sheet with one right order only.
-QString noOtherOrder();
-
-// The lines of the marking page for one sheet: its key order, then every
-// other right order, or noOtherOrder() when there is none.
-QStringList markingLines(const Sheet& sheet);
-
 // The marking pages that open a class set's answer booklet: one table of
 // every sheet number with its key and every other right order, under the
 // rule that every order giving the same section is right, in two columns.
 // One page holds a class of 30 at any level; a larger class goes on over as
-// many as it needs, each begun by `nextPage`. `font` is the booklet's face at the size of the
-// table's text, `dpi` the painter's resolution.
-void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets, const QFont& font, int dpi,
+// many as it needs, each begun by `nextPage`, on a painter at the pages'
+// resolution.
+void drawMarkingPages(QPainter& painter, const QList<Sheet>& sheets,
                       const std::function<void()>& nextPage);
 
 } // namespace strativa::sheet

@@ -3,6 +3,7 @@
 
 #include "qr_code.h"
 
+#include "page_units.h"
 #include "worksheet.h"
 
 #include <QFontDatabase>
@@ -19,15 +20,10 @@ namespace strativa::sheet {
 namespace {
 
 constexpr int quietZone = 4;
-constexpr int dpi = 300; // the pages' own
 constexpr double pageWidth = 210;
 constexpr double margin = 15;
 constexpr double smallestCode = 25;    // mm: at 200 dpi a module of a version-6 code is 4 dots
 constexpr double smallestModule = 0.4; // mm
-
-double mm(double v) {
-    return v * dpi / 25.4;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "results_pdf.h"
 
 #include "marking.h"
+#include "page_units.h"
 #include "sheet_texts.h"
 #include "worksheet.h"
 
@@ -21,18 +22,10 @@ namespace strativa::sheet {
 
 namespace {
 
-constexpr int dpi = 300;
 constexpr double margin = 15;
 constexpr double pageBottom = 297 - 12;
 constexpr double rowPoints = 7.5;
 constexpr double padding = 0.8;
-
-double mm(double v) {
-    return v * dpi / 25.4;
-}
-QRectF box(double x, double y, double w, double h) {
-    return {mm(x), mm(y), mm(w), mm(h)};
-}
 
 struct Column {
     QString title;
@@ -85,7 +78,7 @@ public:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const QRectF r = p_.boundingRect(box(0, 0, columns[i].width - 2 * padding, 200),
                                              Qt::TextWordWrap, cells[i]);
-            height = std::max(height, r.height() * 25.4 / dpi);
+            height = std::max(height, mmOfDots(r.height()));
         }
         return height + 2 * padding;
     }

@@ -11,6 +11,7 @@
 #include "generator.h"
 #include "marking_page.h"
 #include "mono_fill.h"
+#include "page_units.h"
 #include "parallel.h"
 #include "qr_code.h"
 #include "sheet_files.h"
@@ -40,7 +41,6 @@ namespace strativa::sheet {
 
 namespace {
 
-constexpr int dpi = 300;
 constexpr double pageWidth = 210;
 constexpr double margin = 15;
 
@@ -59,16 +59,6 @@ constexpr double keyCellWidth = (pageWidth - 2 * margin) / keyColumns;
 constexpr double keyPicture = 40;
 constexpr double keyCellHeight = 60;
 constexpr double keyTop = 30;
-
-double mm(double v) {
-    return v * dpi / 25.4;
-}
-QRectF box(double x, double y, double w, double h) {
-    return {mm(x), mm(y), mm(w), mm(h)};
-}
-QPointF point(double x, double y) {
-    return {mm(x), mm(y)};
-}
 
 QPen linePen(double widthMm, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(Qt::black, mm(widthMm), style);
@@ -253,6 +243,21 @@ struct MonoPictures {
     QList<QImage> steps;
 };
 
+// The colours of an RGB32 picture in the order they are met, row by row; a
+// run of one colour along a row is looked up once, as a section's layers are
+// wide.
+QList<QRgb> coloursOf(const QImage& image) {
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((x == 0 || line[x] != line[x - 1]) && !colours.contains(line[x]))
+                colours.append(line[x]);
+        }
+    }
+    return colours;
+}
+
 // A thin line along the pixels' edges wherever two look-alike colours meet,
 // so that the pupil sees two rocks where the colours alone would show one.
 // A black-and-white picture parts every two rocks already.
@@ -269,13 +274,7 @@ void drawLookAlikeEdges(QPainter& p, const QRectF& r, const QImage& source) {
     };
     // Most pictures hold no two look-alike colours: find out from the few
     // colours they hold before looking at every edge.
-    QList<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((x == 0 || at(x, y) != at(x - 1, y)) && !colours.contains(at(x, y)))
-                colours.append(at(x, y));
-        }
-    }
+    const QList<QRgb> colours = coloursOf(image);
     QSet<QRgb> alike;
     for (qsizetype i = 0; i < colours.size(); ++i) {
         for (qsizetype j = 0; j < i; ++j) {
@@ -574,14 +573,9 @@ void drawColumns(QPainter& p, const QImage& finalPicture, const QList<int>& colu
 double drawLegend(QPainter& p, const QImage& finalPicture, bool mono, GivenReadings& given) {
     const QImage image = finalPicture.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> seen;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (x == 0 || line[x] != line[x - 1]) {
-                if (!seen.contains(line[x] | 0xff000000u))
-                    seen.append(line[x] | 0xff000000u);
-            }
-        }
+    for (QRgb colour : coloursOf(image)) {
+        if (!seen.contains(colour | 0xff000000u))
+            seen.append(colour | 0xff000000u);
     }
     std::sort(seen.begin(), seen.end(), [](QRgb a, QRgb b) {
         return std::pair(int(kindOf(a)), a) < std::pair(int(kindOf(b)), b);
@@ -613,7 +607,7 @@ double drawLegend(QPainter& p, const QImage& finalPicture, bool mono, GivenReadi
         while (end < seen.size() && kindOf(seen[end]) == kind)
             ++end;
         const QString name = kindName(kind);
-        const double nameWidth = metrics.horizontalAdvance(name) * 25.4 / dpi + 1;
+        const double nameWidth = mmOfDots(metrics.horizontalAdvance(name)) + 1;
         if (x + step + nameWidth > right) {
             x = margin + 12;
             y += lineHeight;
@@ -731,21 +725,11 @@ void drawPupilPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono,
 
 // Pieces of a line of the key, going on over the next line only between two
 // pieces, so that no step is parted from its number or broken inside its
-// word; a piece that starts a line leaves out its leading blank.
+// word.
 QString keyLines(QPainter& p, const QStringList& pieces, double points, double width) {
     const QFontMetricsF metrics(sheetFont(points), p.device());
-    QString text;
-    qsizetype lineStart = 0;
-    for (const QString& piece : pieces) {
-        if (!text.isEmpty() && metrics.horizontalAdvance(text.mid(lineStart) + piece) > width) {
-            text += u'\n';
-            lineStart = text.size();
-            text += piece.trimmed();
-        } else {
-            text += piece;
-        }
-    }
-    return text;
+    return piecesOnLines(pieces,
+                         [&](const QString& s) { return metrics.horizontalAdvance(s) > width; });
 }
 
 QStringList answerPieces(const Sheet& sheet) {
@@ -807,7 +791,7 @@ void drawAnswerPage(QPainter& p, const Sheet& sheet, const MonoPictures& mono) {
         const QRectF used =
             p.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
         text(p, room, 8.5, line, Qt::AlignLeft | Qt::AlignTop);
-        y += used.height() * 25.4 / dpi + 1;
+        y += mmOfDots(used.height()) + 1;
     }
     const double gridTop = std::max(keyTop, y + 2);
     const auto& steps = sheet.steps;
@@ -954,8 +938,7 @@ bool writeClassBooklets(const QString& pupilsPath, const QString& answersPath,
         return false;
     const auto count = int(keys.size());
     // The marking pages begin each of their pages themselves.
-    drawMarkingPages(answers.painter(), keys, sheetFont(7), dpi,
-                     [&answers] { answers.nextPage(); });
+    drawMarkingPages(answers.painter(), keys, [&answers] { answers.nextPage(); });
     // Both booklets take each batch of sheets in turn, so that only one
     // batch's pictures are held at a time, whatever the size of the class.
     for (int first = 0; first < count; first += sheetBatchSize) {
