@@ -25,7 +25,7 @@ QString sheetText(QStringView english);
 
 // The English of `strativa-sheet --help`, before and after its list of
 // words: named once, for the call and for its row in the table.
-inline constexpr char16_t sheetHelpUsage[] =
+inline constexpr QStringView sheetHelpUsage =
     u"Usage: strativa-sheet [options] WORD... --out DIR\n"
     u"       strativa-sheet [options] --level L [--seed S] --out DIR\n"
     u"       strativa-sheet [options] --class N --level L [--seed S] --out DIR\n"
@@ -72,7 +72,7 @@ inline constexpr char16_t sheetHelpUsage[] =
     u"  --version                 the version\n"
     u"\n"
     u"Words (separated by blanks or commas):\n";
-inline constexpr char16_t sheetHelpExitStatus[] =
+inline constexpr QStringView sheetHelpExitStatus =
     u"\n\n"
     u"Exit status: 0 written, 1 the folder could not be written (a full disk, or\n"
     u"another run writing into it), 2 bad input (an argument, SOURCE_DATE_EPOCH,\n"
